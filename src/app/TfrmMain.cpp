@@ -1,0 +1,267 @@
+#include "TfrmMain.h"
+#include "StartupFolders.h"
+#include "WindowPlacement.h"
+#include "capture/PurgeOldItems.h"
+#include "platform/ClipboardPort.h"
+#include "platform/Dialogs.h"
+#include "platform/FileChangePort.h"
+#include "platform/HotKeyPort.h"
+#include "storage/AppContext.h"
+#include "storage/FileSystem.h"
+#include "storage/ItemTableFile.h"
+#include "storage/ScrambledFile.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+#include "views/DisplayFormat.h"
+#include "views/ItemTableModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+constexpr int kHourMs = 3600 * 1000;
+
+bool isUpdaterName(const QString &executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().toLower();
+    return name == u"acu" || name == u"acu.exe";
+}
+
+// The hourglass for the life of a scope, also when an error leaves it.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_executableFolder(QFileInfo(executablePath).absolutePath()),
+      m_isUpdater(isUpdaterName(executablePath))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    buildLayout();
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(kHourMs);
+    connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
+    Timer3->start();
+    connect(&m_context, &AppContext::lastCopiedChanged, this, &TfrmMain::showLastCopied);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+bool TfrmMain::FormCreate()
+{
+    firstTimeActivate = true;
+    // The clipboard formats need no registration on X11: the port maps MIME types.
+    m_context.settings.clear();
+    fCurrentDay = QDate::currentDate().day();
+    fCurrentSelectedRow = -1;
+    fCloseForUpdate = false;
+    setAcceptDrops(true);
+    m_context.folders = DataFolders::forExecutableFolder(m_executableFolder);
+
+    if (m_isUpdater) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Timer2->start();
+        return true;
+    }
+
+    if (!CreateDataFolders(m_context.folders)) {
+        m_context.dialogs.showError(
+            TranslateText(QStringLiteral("Error creating data folders, please run Stow.it \"as administrator\"")));
+        return false;
+    }
+    DeleteLeftovers(m_context.folders);
+    VersionChecked = false;
+    // The designed layout of the table view is captured by the views before a saved one applies.
+
+    try {
+        LoadWorkingData(true);
+    } catch (const StorageError &error) {
+        // Going on could overwrite files that were not read: end before anything is written.
+        m_context.dialogs.showError(error.message());
+        return false;
+    }
+
+    cxGrid1->setCurrentWidget(cxGrid1DBTableView1);
+    try {
+        EmptyFolder(m_context.folders.temp, false);
+        PurgeOldItems(m_context);
+    } catch (const StorageError &error) {
+        m_context.dialogs.showError(error.message());
+    }
+
+    applyLayoutSetting();
+    cbActive->setChecked(m_context.settings.generalBool(QStringLiteral("kvScrapbookActive"), true));
+    QFont previewFont = pnlPreview->font();
+    previewFont.setPointSize(int(m_context.settings.generalInt(QStringLiteral("ClippedTextSize"), 10)));
+    pnlPreview->setFont(previewFont);
+
+    // The tray icon is added here once the tray is built.
+    if (m_context.clipboard)
+        m_context.clipboard->startWatching();
+    UpdateRetries = 0;
+    // The window's texts are translated here once translations are built.
+    if (m_context.hotKey)
+        m_context.hotKey->registerHotKey(QKeySequence(m_context.settings.general(QStringLiteral("HotKey"))));
+    FocusFirstRecord();
+    if (m_context.fileChanges && m_context.settings.generalBool(QStringLiteral("ShellAsSource"), false))
+        m_context.fileChanges->start({});
+    m_model->setLastUsedFormat(
+        LastUsedDisplayFormat(m_context.settings.general(QStringLiteral("DateFormat"), QStringLiteral("dd/mm/yyyy")),
+                              m_context.settings.general(QStringLiteral("TimeFormat"), QStringLiteral("hh:nn"))));
+    // The welcome panel opens last, when StartWizard is set, once it is built.
+    return true;
+}
+
+void TfrmMain::LoadWorkingData(bool reload)
+{
+    BusyCursor busy;
+    DataFolders &folders = m_context.folders;
+    m_context.settings.clear();
+    LoadSettingsFile(m_context.settings, folders.settingsFile());
+
+    const QString working = ResolveWorkingFolder(folders);
+    if (working != folders.working && QFileInfo(working).isDir()
+        && QFileInfo(working + QStringLiteral("kvScrapbookSettings")).isDir()) {
+        folders.switchWorkingFolder(working);
+        LoadSettingsFile(m_context.settings, folders.settingsFile());
+        reload = true;
+    }
+    if (!reload)
+        return;
+
+    const QString damaged = LoadItemTableKeepingDamaged(m_context.items, folders.settings);
+    if (!damaged.isEmpty())
+        m_context.dialogs.showError(damaged);
+    m_context.items.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
+    m_context.items.addIndex(QStringLiteral("lastused"), ItemField::LastUsed, true);
+    m_context.items.addIndex(QStringLiteral("mostused"), ItemField::TimesUsed, true);
+
+    m_context.icons.resetToBuiltIn();
+    const QString iconsFile = folders.iconsFile();
+    try {
+        if (QFileInfo(iconsFile).isFile())
+            m_context.icons.load(iconsFile);
+        else
+            m_context.icons.save(iconsFile);
+    } catch (const StorageError &) {
+        // A cache: rebuilt from the built-in images; own icons of older items are lost.
+        m_context.icons.resetToBuiltIn();
+        m_context.icons.save(iconsFile);
+    }
+    m_model->refreshRowImages();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (firstTimeActivate)
+        FormActivate();
+}
+
+void TfrmMain::FormActivate()
+{
+    firstTimeActivate = false;
+    if (m_isUpdater)
+        return;
+    const QSize screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->availableSize();
+    const WindowPlacement placement = PlacementFromSettings(m_context.settings, screen);
+    resize(placement.geometry.size());
+    move(placement.geometry.topLeft());
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_context.settings.generalBool(QStringLiteral("StartMinimize"), false))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+    if (VersionChecked)
+        return;
+    cxLabel1->clear();
+    VersionChecked = true;
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (fCloseForUpdate || !m_context.settings.generalBool(QStringLiteral("ConfirmExit"), false))
+        return true;
+    return m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")))
+           == Dialogs::Answer::Yes;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_isUpdater) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::FormClose()
+{
+    if (m_context.clipboard)
+        m_context.clipboard->stopWatching();
+    const bool maximized = isMaximized();
+    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    StorePlacement(m_context.settings, {maximized, normal});
+    m_context.saveSettings();
+    if (m_context.fileChanges)
+        m_context.fileChanges->stop();
+    if (m_context.hotKey)
+        m_context.hotKey->unregisterHotKey();
+    setAcceptDrops(false);
+}
+
+void TfrmMain::EndSession()
+{
+    fCloseForUpdate = true;
+    close();
+}
+
+bool TfrmMain::Timer3Timer()
+{
+    const int today = QDate::currentDate().day();
+    if (today == fCurrentDay)
+        return false;
+    fCurrentDay = today;
+    emit dayChanged();
+    return true;
+}
+
+void TfrmMain::Timer2Timer()
+{
+    // The self-update finishes from here; until it is built the updater's copy only waits.
+}
+
+void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
+{
+    lvSelected->clear();
+    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), caption);
+    lvSelected->addItem(entry);
+}
+
+void TfrmMain::FocusFirstRecord()
+{
+    if (m_model->rowCount() > 0)
+        cxGrid1DBTableView1->selectRow(0);
+}

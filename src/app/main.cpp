@@ -1,0 +1,67 @@
+#include "InstanceGuard.h"
+#include "Look.h"
+#include "SessionEnd.h"
+#include "TfrmMain.h"
+#include "platform/linux/MessageBoxDialogs.h"
+#include "storage/AppContext.h"
+#include "storage/DataFolders.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The working folder this start would use, found without writing anything.
+QString intendedWorkingFolder(const QString &executableFolder)
+{
+    const DataFolders folders = DataFolders::forExecutableFolder(executableFolder);
+    try {
+        return ResolveWorkingFolder(folders);
+    } catch (const StorageError &) {
+        return folders.localDataFolder();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Stow.it"));
+    QApplication::setApplicationVersion(QStringLiteral("2.3.2"));
+    const QString executablePath = QApplication::applicationFilePath();
+    const QString executableFolder = QFileInfo(executablePath).absolutePath();
+
+    MessageBoxDialogs dialogs;
+    AppContext context(dialogs);
+    TfrmMain mainWindow(context, executablePath);
+
+    // The updater's copy runs while the old program ends: it takes no working folder.
+    InstanceGuard guard(intendedWorkingFolder(executableFolder));
+    if (!mainWindow.isUpdater()) {
+        switch (guard.acquire()) {
+        case InstanceGuard::Outcome::Acquired: break;
+        case InstanceGuard::Outcome::OtherRaised: return 0;
+        case InstanceGuard::Outcome::OtherUnreachable:
+            dialogs.showError(TranslateText(
+                QStringLiteral("Stow.it is already running with this data folder, but it does not answer.")));
+            return 1;
+        }
+    }
+    QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, [&mainWindow] {
+        mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        mainWindow.show();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    });
+
+    if (!mainWindow.FormCreate())
+        return 1;
+    ApplyLook(app);
+    SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);
+    mainWindow.show();
+    return app.exec();
+}

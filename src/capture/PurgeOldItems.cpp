@@ -1,0 +1,48 @@
+#include "PurgeOldItems.h"
+#include "storage/AppContext.h"
+#include "storage/SideFiles.h"
+
+namespace {
+
+// Deletes the marked rows in one pass and saves once, also when a side file could not be
+// deleted and the purge ends early.
+class BatchDelete
+{
+public:
+    explicit BatchDelete(AppContext &context)
+        : m_context(context)
+    {
+        m_context.items.setAfterDeleteEnabled(false);
+    }
+    ~BatchDelete()
+    {
+        m_context.items.removeRows(rows);
+        m_context.items.setAfterDeleteEnabled(true);
+        if (!rows.empty())
+            m_context.saveItemTable();
+    }
+    std::vector<int> rows;
+
+private:
+    AppContext &m_context;
+};
+
+} // namespace
+
+void PurgeOldItems(AppContext &context)
+{
+    const qint64 days = context.settings.generalInt(QStringLiteral("OlderThanDays"), 0);
+    if (days == 0)
+        return;
+    const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
+    const bool zipFolder = context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    BatchDelete batch(context);
+    const ItemTable &items = context.items;
+    for (int row = 0; row < items.rowCount(); ++row) {
+        const ItemRecord &item = items.row(row);
+        if (item.isProtected || !(item.lastUsed < cutoff))
+            continue;
+        DeleteItemFiles(item.contentType, item.caption, context.folders.working, zipFolder);
+        batch.rows.push_back(row);
+    }
+}

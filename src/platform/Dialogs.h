@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes and questions to the user. Captions are always "Stow.it"; texts arrive already
+// translated. Tests answer through a scripted fake.
+class Dialogs
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+    virtual void showMessage(const QString &text) = 0;
+    virtual void showError(const QString &text) = 0;
+    virtual Answer askYesNo(const QString &question) = 0;
+    virtual Answer askYesNoCancel(const QString &question) = 0;
+};

@@ -1,0 +1,61 @@
+#include "FileSystem.h"
+#include "StorageError.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+qint64 roundedKB(qint64 bytes)
+{
+    qint64 kb = bytes / 1024;
+    const qint64 rest = bytes % 1024;
+    if (rest > 512 || (rest == 512 && (kb & 1)))
+        ++kb;
+    return kb;
+}
+
+constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+} // namespace
+
+qint64 FileSizeKB(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return -1;
+    return roundedKB(info.size());
+}
+
+qint64 FolderSizeKB(const QString &path, qint64 bound)
+{
+    qint64 sum = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        sum += roundedKB(it.fileInfo().size());
+        if (bound > 0 && sum > bound)
+            break;
+    }
+    return sum;
+}
+
+void EmptyFolder(const QString &path, bool removeFolderItself)
+{
+    const QDir dir(path);
+    if (!QFileInfo(path).isDir())
+        return;
+    const QFileInfoList entries = dir.entryInfoList(kEverything);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            EmptyFolder(entry.filePath(), true);
+        } else if (!QFile::remove(entry.filePath())) {
+            throw StorageError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(entry.filePath())));
+        }
+    }
+    if (removeFolderItself && !QDir().rmdir(path))
+        throw StorageError(QStringLiteral("Cannot delete the folder %1").arg(QDir::toNativeSeparators(path)));
+}

@@ -1,0 +1,139 @@
+#include "ItemTable.h"
+
+#include <algorithm>
+
+ItemTable::ItemTable(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ItemTable::setCurrentRow(int index)
+{
+    const int bounded = m_rows.empty() ? -1 : std::clamp(index, -1, rowCount() - 1);
+    if (bounded == m_current)
+        return;
+    m_current = bounded;
+    emit currentRowChanged(m_current);
+}
+
+int ItemTable::append(ItemRecord record)
+{
+    record.id = m_nextId++;
+    m_rows.push_back(std::move(record));
+    const int index = rowCount() - 1;
+    emit rowAppended(index);
+    setCurrentRow(index);
+    if (afterPost)
+        afterPost();
+    return index;
+}
+
+void ItemTable::post(int index, const ItemRecord &record)
+{
+    ItemRecord &target = m_rows[size_t(index)];
+    const qint32 id = target.id;
+    target = record;
+    target.id = id;
+    emit rowChanged(index);
+    if (afterPost)
+        afterPost();
+}
+
+void ItemTable::remove(int index)
+{
+    m_rows.erase(m_rows.begin() + index);
+    emit rowRemoved(index);
+    m_current = -2; // force the signal: the row under the cursor changed
+    setCurrentRow(std::min(index, rowCount() - 1));
+    if (afterDelete && m_afterDeleteEnabled)
+        afterDelete();
+}
+
+void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
+{
+    if (ascendingIndexes.empty())
+        return;
+    size_t next = 0;
+    size_t out = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (next < ascendingIndexes.size() && size_t(ascendingIndexes[next]) == i) {
+            ++next;
+            continue;
+        }
+        if (out != i)
+            m_rows[out] = std::move(m_rows[i]);
+        ++out;
+    }
+    m_rows.resize(out);
+    const int firstRemoved = ascendingIndexes.front();
+    emit rowsReset();
+    m_current = -2;
+    setCurrentRow(std::min(firstRemoved, rowCount() - 1));
+    if (afterDelete && m_afterDeleteEnabled)
+        afterDelete();
+}
+
+int ItemTable::rowOfId(qint32 id) const
+{
+    if (m_idsAscending) {
+        auto it = std::lower_bound(m_rows.begin(), m_rows.end(), id,
+                                   [](const ItemRecord &r, qint32 v) { return r.id < v; });
+        return it != m_rows.end() && it->id == id ? int(it - m_rows.begin()) : -1;
+    }
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [id](const ItemRecord &r) { return r.id == id; });
+    return it != m_rows.end() ? int(it - m_rows.begin()) : -1;
+}
+
+void ItemTable::resetRows(std::vector<ItemRecord> rows)
+{
+    m_rows = std::move(rows);
+    qint32 maxId = 0;
+    m_idsAscending = true;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        maxId = std::max(maxId, m_rows[i].id);
+        if (i > 0 && m_rows[i].id <= m_rows[i - 1].id)
+            m_idsAscending = false;
+    }
+    m_nextId = maxId + 1;
+    m_current = m_rows.empty() ? -1 : 0;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+}
+
+void ItemTable::addIndex(const QString &name, ItemField field, bool descending)
+{
+    std::erase_if(m_indexes, [&](const Index &i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
+    m_indexes.push_back({name, field, descending});
+}
+
+bool ItemTable::hasIndex(const QString &name) const
+{
+    return std::any_of(m_indexes.begin(), m_indexes.end(),
+                       [&](const Index &i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+std::vector<int> ItemTable::indexOrder(const QString &name) const
+{
+    auto it = std::find_if(m_indexes.begin(), m_indexes.end(),
+                           [&](const Index &i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    if (it == m_indexes.end())
+        return order;
+    const Index index = *it;
+    auto less = [&](int a, int b) {
+        const ItemRecord &ra = m_rows[size_t(a)];
+        const ItemRecord &rb = m_rows[size_t(b)];
+        switch (index.field) {
+        case ItemField::LastUsed: return ra.lastUsed < rb.lastUsed;
+        case ItemField::TimesUsed: return ra.timesUsed < rb.timesUsed;
+        default: return QVariant::compare(ra.value(index.field), rb.value(index.field)) == QPartialOrdering::Less;
+        }
+    };
+    if (index.descending)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+    else
+        std::stable_sort(order.begin(), order.end(), less);
+    return order;
+}

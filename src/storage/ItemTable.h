@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ItemRecord.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+// The in-memory item table: rows in insertion order, a current-row cursor, named orders
+// (indexes) and hooks that run after every post and delete (the owner saves there).
+class ItemTable : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ItemTable(QObject *parent = nullptr);
+
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const ItemRecord &row(int index) const { return m_rows[size_t(index)]; }
+    const std::vector<ItemRecord> &rows() const { return m_rows; }
+
+    // -1 when there is no current row.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int index);
+    const ItemRecord *current() const { return m_current >= 0 ? &m_rows[size_t(m_current)] : nullptr; }
+
+    // Appends a row with the next identifier, makes it current and posts it. Returns its index.
+    int append(ItemRecord record);
+    // Stores new values in a row (its identifier stays) and posts it.
+    void post(int index, const ItemRecord &record);
+    // Deletes a row; the row after it (or the new last row) becomes current.
+    void remove(int index);
+    // Deletes many rows in one pass (indexes ascending); the hook runs once.
+    void removeRows(const std::vector<int> &ascendingIndexes);
+    // Index of the row with this identifier, or -1.
+    int rowOfId(qint32 id) const;
+    qint32 nextId() const { return m_nextId; }
+
+    // Replaces all rows at once (a load); no hooks run.
+    void resetRows(std::vector<ItemRecord> rows);
+    void clear() { resetRows({}); }
+
+    // Named orders over the rows, built when asked for; none is stored.
+    void addIndex(const QString &name, ItemField field, bool descending);
+    bool hasIndex(const QString &name) const;
+    // Row indexes in the index's order (ties keep insertion order).
+    std::vector<int> indexOrder(const QString &name) const;
+
+    // Run after every post and every delete.
+    std::function<void()> afterPost;
+    std::function<void()> afterDelete;
+    // The age purge detaches the after-delete hook and saves once at its end.
+    void setAfterDeleteEnabled(bool enabled) { m_afterDeleteEnabled = enabled; }
+
+signals:
+    void rowsReset();
+    void rowAppended(int index);
+    void rowChanged(int index);
+    void rowRemoved(int index);
+    void currentRowChanged(int index);
+
+private:
+    struct Index
+    {
+        QString name;
+        ItemField field;
+        bool descending;
+    };
+
+    std::vector<ItemRecord> m_rows;
+    std::vector<Index> m_indexes;
+    int m_current = -1;
+    qint32 m_nextId = 1;
+    bool m_idsAscending = true;
+    bool m_afterDeleteEnabled = true;
+};

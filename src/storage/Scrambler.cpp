@@ -1,0 +1,51 @@
+#include "Scrambler.h"
+
+namespace {
+
+inline std::uint16_t nextState(std::uint8_t plain, std::uint16_t state, const ScramblerKey &key)
+{
+    const std::uint8_t mixed = std::uint8_t(plain + (state & 0xFF));
+    return std::uint16_t(mixed * key.multiplier + key.addend);
+}
+
+} // namespace
+
+void ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key)
+{
+    std::uint16_t state = key.initialState;
+    for (std::int64_t i = 0; i < length; ++i) {
+        const std::uint8_t plain = input[i];
+        output[i] = plain ^ std::uint8_t(state >> 8);
+        state = nextState(plain, state, key);
+    }
+}
+
+void UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key)
+{
+    std::uint16_t state = key.initialState;
+    for (std::int64_t i = 0; i < length; ++i) {
+        const std::uint8_t plain = input[i] ^ std::uint8_t(state >> 8);
+        output[i] = plain;
+        state = nextState(plain, state, key);
+    }
+}
+
+bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
+                    std::int32_t outputLength, ScramblerKey key)
+{
+    if (inputLength != outputLength || inputLength < 0)
+        return false;
+    ScrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
+                  inputLength, key);
+    return true;
+}
+
+bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output,
+                      std::int32_t outputLength, ScramblerKey key)
+{
+    if (inputLength != outputLength || inputLength < 0)
+        return false;
+    UnscrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
+                    inputLength, key);
+    return true;
+}

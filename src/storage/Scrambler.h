@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// The byte-stream scrambler that every .stm file except the icon cache passes through.
+// Its state follows the plain bytes, so unscrambling undoes scrambling exactly.
+struct ScramblerKey
+{
+    std::uint16_t multiplier;
+    std::uint16_t addend;
+    std::uint16_t initialState;
+};
+
+// The one key of every scrambled file; files written with another key cannot be read.
+inline constexpr ScramblerKey kFileKey{0x6A2D, 0x3E91, 0xB5C7};
+
+// Both return false and write nothing when the lengths differ. The buffers may be the same
+// (in-place), which saves a second copy of large tables.
+bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
+                    std::int32_t outputLength, ScramblerKey key);
+bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output,
+                      std::int32_t outputLength, ScramblerKey key);
+
+// The same for buffers beyond 2 GiB, used by the item table file.
+void ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key);
+void UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key);

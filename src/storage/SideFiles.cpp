@@ -1,0 +1,82 @@
+#include "SideFiles.h"
+#include "FileSystem.h"
+#include "ItemRecord.h"
+#include "StorageError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+namespace {
+
+QString zipError(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+void removeFile(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw StorageError(QStringLiteral("Cannot delete %1").arg(path));
+}
+
+} // namespace
+
+void ZipSideFile(const QString &path, const QString &workingFolder)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString archivePath = workingFolder + name + QStringLiteral("-File.zip");
+    int error = 0;
+    // libzip writes to a temporary file and renames it on close: an interrupted zip leaves no
+    // half archive, and the file is deleted only after the archive is complete.
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        throw StorageError(QStringLiteral("Cannot create %1: %2").arg(archivePath, why));
+    }
+    zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+    const QByteArray entryName = name.toUtf8();
+    const zip_int64_t index = source ? zip_file_add(archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
+        const QString why = zipError(archive);
+        if (source && index < 0)
+            zip_source_free(source);
+        zip_discard(archive);
+        throw StorageError(QStringLiteral("Cannot zip %1: %2").arg(path, why));
+    }
+    if (zip_close(archive) < 0) {
+        const QString why = zipError(archive);
+        zip_discard(archive);
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(archivePath, why));
+    }
+    removeFile(path);
+}
+
+void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder)
+{
+    // A side file is always directly in the working folder: a caption that is empty, "." or
+    // ".." or holds a separator (an imported or hand-edited table) names no side file of ours.
+    if (caption.isEmpty() || caption == u"." || caption == u".." || caption.contains(u'/') || caption.contains(u'\\'))
+        return;
+    const QString plain = workingFolder + caption;
+    if (IsFileLike(contentType)) {
+        const QString zipped = plain + QStringLiteral("-File.zip");
+        if (zipFolder && QFileInfo(zipped).isFile())
+            removeFile(zipped);
+        else if (QFileInfo(plain).isFile())
+            removeFile(plain);
+    } else if (contentType == ContentCode::Folder) {
+        const QString zipped = plain + QStringLiteral("-Folder.zip");
+        const QFileInfo folder(plain);
+        if (zipFolder && QFileInfo(zipped).isFile())
+            removeFile(zipped);
+        else if (folder.isSymLink())
+            removeFile(plain);
+        else if (folder.isDir())
+            EmptyFolder(plain, true);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Wraps the file into workingFolder + its name + "-File.zip" (one entry under its own name,
+// Deflate) and deletes the file once the archive is complete. Throws StorageError.
+void ZipSideFile(const QString &path, const QString &workingFolder);
+
+// Removes the side file or side folder of an item. A zipped form is looked for only while
+// zipFolder is on; the plain form is the fallback. A side file that is already gone is skipped;
+// one that cannot be deleted throws StorageError.
+void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder);
