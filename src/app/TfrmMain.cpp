@@ -54,9 +54,11 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     setWindowTitle(QString::fromLatin1(kCaption));
     buildLayout();
     Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(500);
     connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
     Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(kHourMs);
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();

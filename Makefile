@@ -1,0 +1,22 @@
+# The two set-up commands: `make run` installs what is missing, builds and starts Stow.it;
+# `make test` installs what is missing (test tools too), builds and runs every test.
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: run test build setup setup-tests
+
+run: setup build
+	$(BUILD)/bin/StowIt
+
+test: setup-tests build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+setup:
+	./scripts/setup.sh
+
+setup-tests:
+	WITH_TESTS=1 ./scripts/setup.sh

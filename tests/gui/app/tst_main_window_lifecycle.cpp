@@ -1,0 +1,220 @@
+#include "app/TfrmMain.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/AppContext.h"
+#include "storage/ItemTableFile.h"
+#include "storage/ItemTableStream.h"
+#include "storage/ScrambledFile.h"
+#include "support/TempFolder.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A program folder of its own: the main window takes its data folder from the executable's path.
+struct Program
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    AppContext context{dialogs};
+    std::unique_ptr<TfrmMain> window;
+
+    explicit Program(const QString &executableName = QStringLiteral("StowIt")) { start(executableName); }
+    void start(const QString &executableName = QStringLiteral("StowIt"))
+    {
+        window = std::make_unique<TfrmMain>(context, tmp.path(executableName));
+    }
+    QString data(const QString &name = {}) const { return tmp.path(QStringLiteral("data/") + name); }
+    QStringList entries(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    void saveSettings(const QString &folder, const QStringList &lines) const
+    {
+        QDir().mkpath(folder);
+        SaveScrambledText(lines, folder + QStringLiteral("kvScrapbookSettings.stm"));
+    }
+};
+
+const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
+
+} // namespace
+
+class TestMainWindowLifecycle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartCreatesTheDataFolders()
+    {
+        Program p;
+        QVERIFY(p.window->FormCreate());
+        QCOMPARE(p.entries(p.data()), QStringList{QStringLiteral("kvScrapbookSettings")});
+        QCOMPARE(p.entries(p.data(kSettingsFolder)),
+                 (QStringList{"Icons.stm", "Temp", "Versions", "unziptoclip"}));
+        QVERIFY(p.context.settings.isEmpty());
+        QCOMPARE(p.context.items.rowCount(), 0);
+        QCOMPARE(p.context.icons.count(), 7);
+        QVERIFY(p.window->findChild<QCheckBox *>(QStringLiteral("cbActive"))->isChecked());
+        QCOMPARE(p.window->windowTitle(), QStringLiteral("Stow.It 2.3.2"));
+    }
+
+    void unwritableDataFolderEndsTheProgram()
+    {
+        Program p;
+        p.tmp.write(QStringLiteral("data"), "a file where the data folder belongs");
+        QVERIFY(!p.window->FormCreate());
+        QCOMPARE(p.dialogs.shown,
+                 QStringList{"Error creating data folders, please run Stow.it \"as administrator\""});
+        QCOMPARE(p.entries(p.tmp.path()), QStringList{"data"});
+    }
+
+    void updaterCopyTouchesNothing()
+    {
+        Program p(QStringLiteral("acu"));
+        p.tmp.write(QStringLiteral("NewVersion"), "new");
+        QVERIFY(p.window->FormCreate());
+        QVERIFY(p.window->findChild<QTimer *>(QStringLiteral("Timer2"))->isActive());
+        QCOMPARE(p.entries(p.tmp.path()), QStringList{"NewVersion"});
+        QVERIFY(p.context.settings.isEmpty());
+        QApplication::restoreOverrideCursor();
+    }
+
+    void startRemovesLeftovers()
+    {
+        Program p;
+        p.tmp.write(QStringLiteral("acu"), "old updater");
+        p.tmp.write(QStringLiteral("NewVersion"), "downloaded");
+        p.tmp.write(QStringLiteral("data/kvScrapbookSettings/hItem.html"), "page");
+        p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/scratch.png"), "x");
+        p.tmp.folder(QStringLiteral("data/kvScrapbookSettings/Temp/sub"));
+        QVERIFY(p.window->FormCreate());
+        QCOMPARE(p.entries(p.tmp.path()), QStringList{"data"});
+        QVERIFY(!QFileInfo::exists(p.data(kSettingsFolder + QStringLiteral("hItem.html"))));
+        QCOMPARE(p.entries(p.data(kSettingsFolder + QStringLiteral("Temp"))), QStringList{});
+    }
+
+    void workingFolderNamedByTheBootstrapFile_data()
+    {
+        QTest::addColumn<bool>("hasSettingsFolder");
+        QTest::newRow("prepared folder: switched to") << true;
+        QTest::newRow("folder without settings folder: stays local") << false;
+    }
+    void workingFolderNamedByTheBootstrapFile()
+    {
+        QFETCH(bool, hasSettingsFolder);
+        Program p;
+        const QString other = p.tmp.folder(QStringLiteral("other"));
+        p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "CurrentWorkingFolder=" + other, "Layout=7"});
+        if (hasSettingsFolder) {
+            p.saveSettings(other + kSettingsFolder, {"[General Settings]", "Layout=1"});
+            ItemTable items;
+            ItemRecord r;
+            r.caption = r.theContent = QStringLiteral("from the other folder");
+            items.append(r);
+            SaveItemTable(items, other + kSettingsFolder);
+        }
+        QVERIFY(p.window->FormCreate());
+        QCOMPARE(p.context.folders.working, hasSettingsFolder ? other : p.data());
+        QCOMPARE(p.context.settings.generalInt(QStringLiteral("Layout"), 0), hasSettingsFolder ? 1 : 7);
+        QCOMPARE(p.context.items.rowCount(), hasSettingsFolder ? 1 : 0);
+    }
+
+    void damagedItemTableIsKeptAsideAtStart()
+    {
+        Program p;
+        QDir().mkpath(p.data(kSettingsFolder));
+        SaveScrambledBytes(p.data(kSettingsFolder + QStringLiteral("ClipboardContainer.stm")), "garbage");
+        QVERIFY(p.window->FormCreate());
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QVERIFY(p.dialogs.shown.first().contains(QStringLiteral("could not be read")));
+        QCOMPARE(p.context.items.rowCount(), 0);
+        QCOMPARE(QDir(p.data(kSettingsFolder)).entryList({"ClipboardContainer.stm*"}).size(), 1);
+    }
+
+    void oldItemsArePurgedAtStart()
+    {
+        Program p;
+        p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "OlderThanDays=2"});
+        ItemTable items;
+        for (int age : {0, 5}) {
+            ItemRecord r;
+            r.caption = r.theContent = QStringLiteral("%1 days old").arg(age);
+            r.lastUsed = QDateTime::currentDateTime().addDays(-age);
+            items.append(r);
+        }
+        SaveItemTable(items, p.data(kSettingsFolder));
+        QVERIFY(p.window->FormCreate());
+        QCOMPARE(p.context.items.rowCount(), 1);
+        QCOMPARE(p.context.items.row(0).caption, QStringLiteral("0 days old"));
+        QVERIFY(p.window->findChild<QTableView *>(QStringLiteral("cxGrid1DBTableView1"))->selectionModel()->isRowSelected(0, {}));
+    }
+
+    void closingAsksOnlyWhenConfirmExitIsSet_data()
+    {
+        QTest::addColumn<QString>("confirmExit");
+        QTest::addColumn<QList<Dialogs::Answer>>("answers");
+        QTest::addColumn<bool>("endOfSession");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("questions");
+        using A = Dialogs::Answer;
+        QTest::newRow("no confirmation") << "0" << QList<A>{} << false << true << 0;
+        QTest::newRow("confirmed") << "1" << QList<A>{A::Yes} << false << true << 1;
+        QTest::newRow("refused") << "1" << QList<A>{A::No} << false << false << 1;
+        QTest::newRow("end of session never asks") << "1" << QList<A>{A::No} << true << true << 0;
+    }
+    void closingAsksOnlyWhenConfirmExitIsSet()
+    {
+        QFETCH(QString, confirmExit);
+        QFETCH(QList<Dialogs::Answer>, answers);
+        QFETCH(bool, endOfSession);
+        QFETCH(bool, closes);
+        QFETCH(int, questions);
+        Program p;
+        p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "ConfirmExit=" + confirmExit});
+        QVERIFY(p.window->FormCreate());
+        p.window->show();
+        p.dialogs.answers = answers;
+        if (endOfSession)
+            p.window->EndSession();
+        else
+            p.window->close();
+        QCOMPARE(p.window->isVisible(), !closes);
+        QCOMPARE(p.dialogs.shown.size(), questions);
+        if (questions > 0)
+            QCOMPARE(p.dialogs.shown.first(), QStringLiteral("Are you sure you want to exit?"));
+
+        SettingsDocument saved;
+        LoadSettingsFile(saved, p.data(kSettingsFolder + QStringLiteral("kvScrapbookSettings.stm")));
+        QCOMPARE(saved.hasKey(QStringLiteral("Application Position"), QStringLiteral("Width")), closes);
+    }
+
+    void firstShowPlacesTheWindow()
+    {
+        Program p;
+        p.saveSettings(p.data(kSettingsFolder),
+                       {"[Application Position]", "Left=-30", "Top=12", "Width=640", "Height=480"});
+        QVERIFY(p.window->FormCreate());
+        p.window->show();
+        QVERIFY(!p.window->firstTimeActivate);
+        QCOMPARE(p.window->size(), QSize(640, 480));
+        QCOMPARE(p.window->pos(), QPoint(0, 12));
+    }
+
+    void hourlyTimerNoticesANewDay()
+    {
+        Program p;
+        QVERIFY(p.window->FormCreate());
+        QSignalSpy spy(p.window.get(), &TfrmMain::dayChanged);
+        QVERIFY(!p.window->Timer3Timer());
+        p.window->fCurrentDay = QDate::currentDate().day() % 28 + 1;
+        QVERIFY(p.window->Timer3Timer());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(p.window->fCurrentDay, QDate::currentDate().day());
+    }
+};
+
+QTEST_MAIN(TestMainWindowLifecycle)
+#include "tst_main_window_lifecycle.moc"
