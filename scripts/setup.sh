@@ -7,7 +7,7 @@ build_packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-pdf-dev qt6-svg-dev
   libqt6opengl6-dev libgl-dev
-  libzip-dev libxlsxwriter-dev libcurl4-openssl-dev
+  libzip-dev zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev
   libxtst-dev libxres-dev libx11-xcb-dev libxcb1-dev libxfixes-dev
 )
 test_packages=(

@@ -7,10 +7,13 @@
 
 #include <QObject>
 
-class Dialogs;
+class Alerts;
 class ClipboardPort;
-class HotKeyPort;
+class DesktopPort;
+class Dialogs;
 class FileChangePort;
+class HotKeyPort;
+class SoundPort;
 
 // What the logic of every feature works on: the item table, the settings document, the folder
 // paths, the content-type image list and the ports to the desktop. Owned by the main window's
@@ -26,10 +29,16 @@ public:
     ItemTable items;
     ContentTypeIcons icons;
     Dialogs &dialogs;
-    // Ports of features that arrive later stay null until then.
     ClipboardPort *clipboard = nullptr;
+    DesktopPort *desktop = nullptr;
+    SoundPort *sound = nullptr;
+    Alerts *alerts = nullptr;
+    // Ports of features that arrive later stay null until then.
     HotKeyPort *hotKey = nullptr;
     FileChangePort *fileChanges = nullptr;
+
+    // The program is writing the clipboard itself: the next change it causes is not an item.
+    bool copyFromWithin = false;
 
     // Saves the item table to the settings folder in use (three tries).
     bool saveItemTable();
@@ -40,6 +49,8 @@ public:
 signals:
     // The "Last copied:" box shows this item.
     void lastCopiedChanged(const QString &caption, qint32 contentType);
+    // The preview pane shows the focused item anew.
+    void previewRefreshRequested();
 };
 
 // Marks the current row used: LastUsed now, TimesUsed one more, posted. With showLastCopied the

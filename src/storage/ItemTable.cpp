@@ -16,9 +16,16 @@ void ItemTable::setCurrentRow(int index)
     emit currentRowChanged(m_current);
 }
 
+void ItemTable::logChange(qint32 id, bool deleted)
+{
+    if (!m_changes.everything)
+        m_changes.events.push_back({id, deleted});
+}
+
 int ItemTable::append(ItemRecord record)
 {
     record.id = m_nextId++;
+    logChange(record.id, false);
     m_rows.push_back(std::move(record));
     const int index = rowCount() - 1;
     emit rowAppended(index);
@@ -34,6 +41,7 @@ void ItemTable::post(int index, const ItemRecord &record)
     const qint32 id = target.id;
     target = record;
     target.id = id;
+    logChange(id, false);
     emit rowChanged(index);
     if (afterPost)
         afterPost();
@@ -41,6 +49,7 @@ void ItemTable::post(int index, const ItemRecord &record)
 
 void ItemTable::remove(int index)
 {
+    logChange(m_rows[size_t(index)].id, true);
     m_rows.erase(m_rows.begin() + index);
     emit rowRemoved(index);
     m_current = -2; // force the signal: the row under the cursor changed
@@ -57,6 +66,7 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
     size_t out = 0;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (next < ascendingIndexes.size() && size_t(ascendingIndexes[next]) == i) {
+            logChange(m_rows[i].id, true);
             ++next;
             continue;
         }
@@ -95,6 +105,7 @@ void ItemTable::resetRows(std::vector<ItemRecord> rows)
             m_idsAscending = false;
     }
     m_nextId = maxId + 1;
+    markAllChanged();
     m_current = m_rows.empty() ? -1 : 0;
     emit rowsReset();
     emit currentRowChanged(m_current);

@@ -6,8 +6,33 @@
 #include <functional>
 #include <vector>
 
+// What the table's file knows of it: where it was last written and how the file ended, so that
+// the next save can add only what changed.
+struct ItemTableFileState
+{
+    QString path;
+    qint64 length = -1;         // bytes of the file that hold complete records
+    qint64 modifiedMs = 0;      // the file's modification time then; another writer changes it
+    quint16 scramblerState = 0; // the scrambler's state after the last byte
+    qint64 records = 0;         // records in the file
+    qint64 compactLength = 0;   // the file's length when it was last written whole
+};
+
+// Changes since the table was last saved: rows posted or deleted, in order, or "everything".
+struct ItemTableChanges
+{
+    struct Event
+    {
+        qint32 id;
+        bool deleted;
+    };
+    bool everything = true;
+    std::vector<Event> events;
+};
+
 // The in-memory item table: rows in insertion order, a current-row cursor, named orders
-// (indexes) and hooks that run after every post and delete (the owner saves there).
+// (indexes), a log of changes since the last save and hooks that run after every post and
+// delete (the owner saves there).
 class ItemTable : public QObject
 {
     Q_OBJECT
@@ -46,6 +71,11 @@ public:
     // Row indexes in the index's order (ties keep insertion order).
     std::vector<int> indexOrder(const QString &name) const;
 
+    const ItemTableChanges &changes() const { return m_changes; }
+    void clearChanges() { m_changes = {false, {}}; }
+    void markAllChanged() { m_changes = {true, {}}; }
+    ItemTableFileState fileState;
+
     // Run after every post and every delete.
     std::function<void()> afterPost;
     std::function<void()> afterDelete;
@@ -67,8 +97,11 @@ private:
         bool descending;
     };
 
+    void logChange(qint32 id, bool deleted);
+
     std::vector<ItemRecord> m_rows;
     std::vector<Index> m_indexes;
+    ItemTableChanges m_changes;
     int m_current = -1;
     qint32 m_nextId = 1;
     bool m_idsAscending = true;

@@ -3,16 +3,33 @@
 #include "StorageError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringEncoder>
 #include <QtEndian>
 #include <cstring>
 #include <limits>
+
+#include <zlib.h>
 
 namespace {
 
 constexpr char kMagic[4] = {'S', 'I', 'T', 'B'};
 constexpr quint16 kVersion = 1;
 constexpr qint64 kNullDateTime = std::numeric_limits<qint64>::min();
+enum RecordKind : quint8 { PutRow = 1, DeleteRow = 2 };
+constexpr qsizetype kRecordOverhead = 1 + 4 + 4; // kind, payload length, checksum
+
+// CRC-32 of a record's kind byte followed by its payload.
+quint32 recordChecksum(const char *kind, const char *payload, quint32 length)
+{
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(kind), 1);
+    return quint32(crc32(crc, reinterpret_cast<const Bytef *>(payload), length));
+}
+
+StorageError damaged(const QString &why)
+{
+    return StorageError(QStringLiteral("The item table is damaged: %1.").arg(why));
+}
 
 class Writer
 {
@@ -35,21 +52,39 @@ public:
     void dateTime(const QDateTime &v) { number<qint64>(v.isValid() ? v.toMSecsSinceEpoch() : kNullDateTime); }
     void text(const QString &s)
     {
-        // Length first, patched after encoding straight into the buffer.
+        // Encoded straight into the buffer; the length in front is filled in afterwards.
         const qsizetype lengthAt = m_out.size();
         number<quint32>(0);
-        const qsizetype maxBytes = s.size() * 3;
         const qsizetype start = m_out.size();
-        m_out.resize(start + maxBytes);
+        m_out.resize(start + s.size() * 3);
         char *end = m_encoder.appendToBuffer(m_out.data() + start, s);
         const qsizetype used = end - (m_out.data() + start);
         m_out.resize(start + used);
-        const quint32 le = qToLittleEndian(quint32(used));
-        std::memcpy(m_out.data() + lengthAt, &le, sizeof le);
+        patch(lengthAt, quint32(used));
     }
+
+    // A record: kind, payload length, payload written by fill, checksum of kind and payload.
+    template<typename Fill>
+    void record(RecordKind kind, Fill fill)
+    {
+        const qsizetype start = m_out.size();
+        number<quint8>(kind);
+        number<quint32>(0);
+        fill();
+        const qsizetype payload = m_out.size() - start - 5;
+        patch(start + 1, quint32(payload));
+        number<quint32>(recordChecksum(m_out.constData() + start, m_out.constData() + start + 5, quint32(payload)));
+    }
+
     QByteArray take() { return std::move(m_out); }
 
 private:
+    void patch(qsizetype at, quint32 value)
+    {
+        const quint32 le = qToLittleEndian(value);
+        std::memcpy(m_out.data() + at, &le, sizeof le);
+    }
+
     QByteArray m_out;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
@@ -57,15 +92,19 @@ private:
 class Reader
 {
 public:
+    Reader(const char *begin, const char *end)
+        : m_begin(begin), m_p(begin), m_end(end)
+    {
+    }
     explicit Reader(QByteArrayView data)
-        : m_p(data.data()), m_end(data.data() + data.size())
+        : Reader(data.data(), data.data() + data.size())
     {
     }
 
     const char *take(qsizetype n)
     {
         if (n < 0 || m_end - m_p < n)
-            throw StorageError(QStringLiteral("The item table ends too early: it is damaged."));
+            throw damaged(QStringLiteral("a value runs past its end"));
         const char *at = m_p;
         m_p += n;
         return at;
@@ -96,8 +135,11 @@ public:
     }
     bool atEnd() const { return m_p == m_end; }
     qsizetype remaining() const { return m_end - m_p; }
+    qsizetype position() const { return m_p - m_begin; }
+    const char *current() const { return m_p; }
 
 private:
+    const char *m_begin;
     const char *m_p;
     const char *m_end;
 };
@@ -121,7 +163,7 @@ private:
     QSet<QString> m_pool;
 };
 
-void writeHeader(Writer &w, const std::vector<FieldDescriptor> &fields, quint32 rowCount)
+void writeHeader(Writer &w, const std::vector<FieldDescriptor> &fields)
 {
     w.bytes(kMagic, sizeof kMagic);
     w.number<quint16>(kVersion);
@@ -133,10 +175,9 @@ void writeHeader(Writer &w, const std::vector<FieldDescriptor> &fields, quint32 
         w.number<quint8>(quint8(f.type));
         w.number<quint32>(f.size);
     }
-    w.number<quint32>(rowCount);
 }
 
-std::vector<FieldDescriptor> readHeader(Reader &r, quint32 &rowCount)
+std::vector<FieldDescriptor> readHeader(Reader &r)
 {
     if (r.remaining() < qsizetype(sizeof kMagic) || std::memcmp(r.take(sizeof kMagic), kMagic, sizeof kMagic) != 0)
         throw StorageError(QStringLiteral("The file is not an item table, or it is damaged."));
@@ -144,6 +185,8 @@ std::vector<FieldDescriptor> readHeader(Reader &r, quint32 &rowCount)
     if (version != kVersion)
         throw StorageError(QStringLiteral("The item table has an unknown format version (%1).").arg(version));
     const quint16 count = r.number<quint16>();
+    if (count == 0)
+        throw damaged(QStringLiteral("it has no fields"));
     std::vector<FieldDescriptor> fields;
     for (quint16 i = 0; i < count; ++i) {
         const quint8 nameLength = r.number<quint8>();
@@ -151,17 +194,92 @@ std::vector<FieldDescriptor> readHeader(Reader &r, quint32 &rowCount)
         f.name = QString::fromUtf8(r.take(nameLength), nameLength);
         const quint8 type = r.number<quint8>();
         if (type < quint8(FieldType::String) || type > quint8(FieldType::DateTime))
-            throw StorageError(QStringLiteral("The item table has a field of unknown type: it is damaged."));
+            throw damaged(QStringLiteral("a field has an unknown type"));
         f.type = FieldType(type);
         f.size = r.number<quint32>();
         fields.push_back(f);
     }
-    rowCount = r.number<quint32>();
-    // Every row takes at least one byte per field: a count beyond that is damage, not a row.
-    if (!fields.empty() && rowCount > quint64(r.remaining()) / fields.size())
-        throw StorageError(QStringLiteral("The item table's row count does not fit its size: it is damaged."));
     return fields;
 }
+
+// Walks the records after the header. A last record cut short (too few bytes, or a checksum that
+// fails on the very last record) ends the walk: a save was interrupted there. Any other fault is
+// damage. Returns the length of the complete records' part and their count.
+template<typename OnPut, typename OnDelete>
+std::pair<qint64, qint64> walkRecords(Reader &r, OnPut onPut, OnDelete onDelete)
+{
+    qint64 records = 0;
+    while (!r.atEnd()) {
+        const qsizetype start = r.position();
+        if (r.remaining() < kRecordOverhead)
+            return {start, records};
+        const char *head = r.current();
+        const quint8 kind = r.number<quint8>();
+        const quint32 length = r.number<quint32>();
+        if (qint64(length) > r.remaining() - 4)
+            return {start, records};
+        const char *payload = r.take(length);
+        const quint32 stored = r.number<quint32>();
+        if (recordChecksum(head, payload, length) != stored) {
+            if (r.atEnd())
+                return {start, records};
+            throw damaged(QStringLiteral("a record's checksum does not match"));
+        }
+        Reader values(payload, payload + length);
+        if (kind == PutRow)
+            onPut(values);
+        else if (kind == DeleteRow)
+            onDelete(values.number<qint32>());
+        else
+            throw damaged(QStringLiteral("a record of unknown kind"));
+        if (!values.atEnd())
+            throw damaged(QStringLiteral("a record holds more than its values"));
+        ++records;
+    }
+    return {r.position(), records};
+}
+
+// Rows in the order of their first put; a put of a known identifier replaces the row, a delete
+// leaves a hole that is closed at the end.
+template<typename Row>
+class Replay
+{
+public:
+    void put(qint64 id, Row row)
+    {
+        auto it = m_index.constFind(id);
+        if (it != m_index.constEnd() && *it >= 0) {
+            m_rows[size_t(*it)] = std::move(row);
+            return;
+        }
+        m_index.insert(id, int(m_rows.size()));
+        m_rows.push_back(std::move(row));
+        m_alive.push_back(true);
+    }
+    void remove(qint64 id)
+    {
+        auto it = m_index.find(id);
+        if (it == m_index.end() || *it < 0)
+            return;
+        m_alive[size_t(*it)] = false;
+        m_rows[size_t(*it)] = Row();
+        *it = -1;
+    }
+    std::vector<Row> take()
+    {
+        std::vector<Row> out;
+        out.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_alive[i])
+                out.push_back(std::move(m_rows[i]));
+        return out;
+    }
+
+private:
+    QHash<qint64, int> m_index;
+    std::vector<Row> m_rows;
+    std::vector<bool> m_alive;
+};
 
 void writeValue(Writer &w, FieldType type, const QVariant &v)
 {
@@ -190,16 +308,35 @@ QVariant readValue(Reader &r, FieldType type)
     return {};
 }
 
+void writeRow(Writer &w, const ItemRecord &rec)
+{
+    w.number<qint32>(rec.id);
+    w.text(rec.caption);
+    w.text(rec.theContent);
+    w.dateTime(rec.lastUsed);
+    w.text(rec.copiedFrom);
+    w.text(rec.group);
+    w.number<qint32>(rec.contentType);
+    w.number<quint8>(rec.isProtected ? 1 : 0);
+    w.number<quint8>(rec.favorite ? 1 : 0);
+    w.number<qint64>(rec.timesUsed);
+    w.text(rec.applicationName);
+    w.dateTime(rec.reminderDate);
+    w.real(rec.itemSize);
+    w.number<qint32>(rec.withReminder);
+    w.number<qint32>(rec.eventType);
+    w.text(rec.notes);
+}
+
 bool matchesDesign(const std::vector<FieldDescriptor> &stored)
 {
     const auto &designed = DesignedItemFields();
     if (stored.size() != designed.size())
         return false;
-    for (const FieldDescriptor &s : stored) {
-        auto same = [&](const FieldDescriptor &d) {
-            return d.name.compare(s.name, Qt::CaseInsensitive) == 0 && d.type == s.type && d.size == s.size;
-        };
-        if (std::none_of(designed.begin(), designed.end(), same))
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const FieldDescriptor &s = stored[i];
+        const FieldDescriptor &d = designed[i];
+        if (d.name.compare(s.name, Qt::CaseInsensitive) != 0 || d.type != s.type || d.size != s.size)
             return false;
     }
     return true;
@@ -214,40 +351,26 @@ int designedFieldIndex(const QString &name)
     return -1;
 }
 
-// The fast path: the stored fields are the designed ones, possibly in another order.
-std::vector<ItemRecord> readDesignedRows(Reader &r, const std::vector<FieldDescriptor> &fields, quint32 rowCount)
+ItemRecord readDesignedRow(Reader &r, TextPool &pool)
 {
-    std::vector<ItemField> order;
-    for (const FieldDescriptor &f : fields)
-        order.push_back(ItemField(designedFieldIndex(f.name)));
-    TextPool pool;
-    std::vector<ItemRecord> rows;
-    rows.reserve(rowCount);
-    for (quint32 i = 0; i < rowCount; ++i) {
-        ItemRecord rec;
-        for (ItemField field : order) {
-            switch (field) {
-            case ItemField::ID: rec.id = r.number<qint32>(); break;
-            case ItemField::Caption: rec.caption = r.text(); break;
-            case ItemField::TheContent: rec.theContent = r.text(); break;
-            case ItemField::LastUsed: rec.lastUsed = r.dateTime(); break;
-            case ItemField::CopiedFrom: rec.copiedFrom = pool.intern(r.text()); break;
-            case ItemField::Group: rec.group = pool.intern(r.text()); break;
-            case ItemField::ContentType: rec.contentType = r.number<qint32>(); break;
-            case ItemField::Protected: rec.isProtected = r.number<quint8>() != 0; break;
-            case ItemField::Favorite: rec.favorite = r.number<quint8>() != 0; break;
-            case ItemField::TimesUsed: rec.timesUsed = r.number<qint64>(); break;
-            case ItemField::ApplicationName: rec.applicationName = pool.intern(r.text()); break;
-            case ItemField::ReminderDate: rec.reminderDate = r.dateTime(); break;
-            case ItemField::ItemSize: rec.itemSize = r.real(); break;
-            case ItemField::WithReminder: rec.withReminder = r.number<qint32>(); break;
-            case ItemField::EventType: rec.eventType = r.number<qint32>(); break;
-            case ItemField::Notes: rec.notes = r.text(); break;
-            }
-        }
-        rows.push_back(std::move(rec));
-    }
-    return rows;
+    ItemRecord rec;
+    rec.id = r.number<qint32>();
+    rec.caption = r.text();
+    rec.theContent = r.text();
+    rec.lastUsed = r.dateTime();
+    rec.copiedFrom = pool.intern(r.text());
+    rec.group = pool.intern(r.text());
+    rec.contentType = r.number<qint32>();
+    rec.isProtected = r.number<quint8>() != 0;
+    rec.favorite = r.number<quint8>() != 0;
+    rec.timesUsed = r.number<qint64>();
+    rec.applicationName = pool.intern(r.text());
+    rec.reminderDate = r.dateTime();
+    rec.itemSize = r.real();
+    rec.withReminder = r.number<qint32>();
+    rec.eventType = r.number<qint32>();
+    rec.notes = r.text();
+    return rec;
 }
 
 qsizetype expectedSize(const std::vector<ItemRecord> &rows)
@@ -264,70 +387,91 @@ qsizetype expectedSize(const std::vector<ItemRecord> &rows)
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows)
 {
     Writer w(expectedSize(rows));
-    writeHeader(w, DesignedItemFields(), quint32(rows.size()));
-    for (const ItemRecord &rec : rows) {
-        w.number<qint32>(rec.id);
-        w.text(rec.caption);
-        w.text(rec.theContent);
-        w.dateTime(rec.lastUsed);
-        w.text(rec.copiedFrom);
-        w.text(rec.group);
-        w.number<qint32>(rec.contentType);
-        w.number<quint8>(rec.isProtected ? 1 : 0);
-        w.number<quint8>(rec.favorite ? 1 : 0);
-        w.number<qint64>(rec.timesUsed);
-        w.text(rec.applicationName);
-        w.dateTime(rec.reminderDate);
-        w.real(rec.itemSize);
-        w.number<qint32>(rec.withReminder);
-        w.number<qint32>(rec.eventType);
-        w.text(rec.notes);
-    }
+    writeHeader(w, DesignedItemFields());
+    for (const ItemRecord &rec : rows)
+        w.record(PutRow, [&] { writeRow(w, rec); });
     return w.take();
 }
 
 QByteArray WriteStoredTable(const StoredTable &table)
 {
     Writer w(4096);
-    writeHeader(w, table.fields, quint32(table.rows.size()));
+    writeHeader(w, table.fields);
     for (const auto &row : table.rows)
-        for (size_t f = 0; f < table.fields.size(); ++f)
-            writeValue(w, table.fields[f].type, f < row.size() ? row[f] : QVariant());
+        w.record(PutRow, [&] {
+            for (size_t f = 0; f < table.fields.size(); ++f)
+                writeValue(w, table.fields[f].type, f < row.size() ? row[f] : QVariant());
+        });
+    return w.take();
+}
+
+QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
+{
+    const auto &events = table.changes().events;
+    // Only the last event of each row matters: its current values, or its deletion.
+    QHash<qint32, size_t> last;
+    for (size_t i = 0; i < events.size(); ++i)
+        last.insert(events[i].id, i);
+    Writer w(4096);
+    qint64 count = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const auto &event = events[i];
+        if (last.value(event.id) != i)
+            continue;
+        if (event.deleted) {
+            w.record(DeleteRow, [&] { w.number<qint32>(event.id); });
+        } else {
+            const int row = table.rowOfId(event.id);
+            if (row < 0)
+                continue;
+            w.record(PutRow, [&] { writeRow(w, table.row(row)); });
+        }
+        ++count;
+    }
+    if (recordCount)
+        *recordCount = count;
     return w.take();
 }
 
 StoredTable ReadStoredTable(QByteArrayView stream)
 {
     Reader r(stream);
-    quint32 rowCount = 0;
     StoredTable table;
-    table.fields = readHeader(r, rowCount);
-    table.rows.reserve(rowCount);
-    for (quint32 i = 0; i < rowCount; ++i) {
-        std::vector<QVariant> row;
-        row.reserve(table.fields.size());
-        for (const FieldDescriptor &f : table.fields)
-            row.push_back(readValue(r, f.type));
-        table.rows.push_back(std::move(row));
-    }
-    if (!r.atEnd())
-        throw StorageError(QStringLiteral("The item table has data after its last row: it is damaged."));
+    table.fields = readHeader(r);
+    Replay<std::vector<QVariant>> replay;
+    walkRecords(
+        r,
+        [&](Reader &values) {
+            std::vector<QVariant> row;
+            row.reserve(table.fields.size());
+            for (const FieldDescriptor &f : table.fields)
+                row.push_back(readValue(values, f.type));
+            const qint64 id = row.front().toLongLong();
+            replay.put(id, std::move(row));
+        },
+        [&](qint32 id) { replay.remove(id); });
+    table.rows = replay.take();
     return table;
 }
 
-bool LoadItemTableStream(QByteArrayView stream, ItemTable &table)
+StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
 {
-    {
-        Reader r(stream);
-        quint32 rowCount = 0;
-        const std::vector<FieldDescriptor> fields = readHeader(r, rowCount);
-        if (matchesDesign(fields)) {
-            std::vector<ItemRecord> rows = readDesignedRows(r, fields, rowCount);
-            if (!r.atEnd())
-                throw StorageError(QStringLiteral("The item table has data after its last row: it is damaged."));
-            table.resetRows(std::move(rows));
-            return false;
-        }
+    StreamLoad result;
+    Reader r(stream);
+    const std::vector<FieldDescriptor> fields = readHeader(r);
+    if (matchesDesign(fields)) {
+        TextPool pool;
+        Replay<ItemRecord> replay;
+        std::tie(result.validLength, result.records) = walkRecords(
+            r,
+            [&](Reader &values) {
+                ItemRecord rec = readDesignedRow(values, pool);
+                const qint32 id = rec.id;
+                replay.put(id, std::move(rec));
+            },
+            [&](qint32 id) { replay.remove(id); });
+        table.resetRows(replay.take());
+        return result;
     }
 
     // Another field set: copy by name, every stored field but the identifier; new identifiers.
@@ -347,5 +491,7 @@ bool LoadItemTableStream(QByteArrayView stream, ItemTable &table)
         rows.push_back(std::move(rec));
     }
     table.resetRows(std::move(rows));
-    return true;
+    result.converted = true;
+    result.validLength = stream.size();
+    return result;
 }

@@ -9,22 +9,36 @@
 class ItemTable;
 
 // The plain (unscrambled) item table stream: a header with the field descriptions (name, type,
-// size), then every row, each value in its field's binary form.
+// size), then records. A "put" record holds one whole row; a "delete" record an identifier.
+// Replaying them in order gives the table: a put of a known identifier replaces that row in
+// place, a new one appends. A save adds records for what changed at the end of the file; now and
+// then the file is written whole again, one put per row. Each record carries a checksum; a last
+// record cut short by a crash during a save is left out on reading.
 
-// A stored table with any field set, values held generically.
+// A stored table with any field set, values held generically; the first field identifies rows.
 struct StoredTable
 {
     std::vector<FieldDescriptor> fields;
     std::vector<std::vector<QVariant>> rows;
 };
 
+// The whole table: header and one put record per row.
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows);
 QByteArray WriteStoredTable(const StoredTable &table);
+// The records for the table's pending changes (to add at the end of its stream).
+QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
 
 // Reads any stream; throws StorageError on damaged or foreign data.
 StoredTable ReadStoredTable(QByteArrayView stream);
 
+struct StreamLoad
+{
+    bool converted = false; // another field set: converted, identifiers renumbered
+    qint64 validLength = 0; // bytes of complete records; less than the stream when its end was cut
+    qint64 records = 0;
+};
+
 // Puts a stream into the table. A stream with another field set is converted: rows keep their
-// order, values go by field name, identifiers are renumbered from 1. Returns true when it
-// converted (the caller then saves at once). Throws StorageError; the table is unchanged then.
-bool LoadItemTableStream(QByteArrayView stream, ItemTable &table);
+// order, values go by field name, identifiers are renumbered from 1 (the caller then saves at
+// once). Throws StorageError; the table is unchanged then.
+StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table);

@@ -50,14 +50,14 @@ QByteArray LoadScrambledBytes(const QString &path)
 {
     QByteArray data = ReadWholeFile(path);
     auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
-    UnscrambleBytes(bytes, bytes, data.size(), kFileKey);
+    UnscrambleBytes(bytes, bytes, data.size(), kFileKey, kFileKey.initialState);
     return data;
 }
 
 void SaveScrambledBytes(const QString &path, QByteArray data)
 {
     auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
-    ScrambleBytes(bytes, bytes, data.size(), kFileKey);
+    ScrambleBytes(bytes, bytes, data.size(), kFileKey, kFileKey.initialState);
     WriteFileAtomically(path, data);
 }
 

@@ -10,24 +10,26 @@ inline std::uint16_t nextState(std::uint8_t plain, std::uint16_t state, const Sc
 
 } // namespace
 
-void ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key)
+std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
+                            ScramblerKey key, std::uint16_t state)
 {
-    std::uint16_t state = key.initialState;
     for (std::int64_t i = 0; i < length; ++i) {
         const std::uint8_t plain = input[i];
         output[i] = plain ^ std::uint8_t(state >> 8);
         state = nextState(plain, state, key);
     }
+    return state;
 }
 
-void UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key)
+std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
+                              ScramblerKey key, std::uint16_t state)
 {
-    std::uint16_t state = key.initialState;
     for (std::int64_t i = 0; i < length; ++i) {
         const std::uint8_t plain = input[i] ^ std::uint8_t(state >> 8);
         output[i] = plain;
         state = nextState(plain, state, key);
     }
+    return state;
 }
 
 bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
@@ -36,7 +38,7 @@ bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
     if (inputLength != outputLength || inputLength < 0)
         return false;
     ScrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
-                  inputLength, key);
+                  inputLength, key, key.initialState);
     return true;
 }
 
@@ -46,6 +48,6 @@ bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output,
     if (inputLength != outputLength || inputLength < 0)
         return false;
     UnscrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
-                    inputLength, key);
+                    inputLength, key, key.initialState);
     return true;
 }

@@ -21,6 +21,9 @@ bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
 bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output,
                       std::int32_t outputLength, ScramblerKey key);
 
-// The same for buffers beyond 2 GiB, used by the item table file.
-void ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key);
-void UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key);
+// The same for any length, starting from a given state and returning the state after the last
+// byte: a scrambled file can then grow at its end without scrambling it again from the start.
+std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
+                            ScramblerKey key, std::uint16_t state);
+std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
+                              ScramblerKey key, std::uint16_t state);

@@ -121,13 +121,14 @@ private slots:
         QTest::addColumn<QByteArray>("plain");
         QTest::newRow("foreign bytes") << QByteArray("this is not an item table at all");
         QTest::newRow("empty file") << QByteArray();
-        QByteArray truncated = WriteItemTableStream({textItem(QStringLiteral("a")), textItem(QStringLiteral("b"))});
-        truncated.chop(9);
-        QTest::newRow("truncated") << truncated;
-        QByteArray hugeCount = WriteItemTableStream({});
-        hugeCount.chop(4);
-        hugeCount.append("\xFF\xFF\xFF\x7F", 4);
-        QTest::newRow("row count beyond the data") << hugeCount;
+        const QByteArray whole = WriteItemTableStream({textItem(QStringLiteral("a")), textItem(QStringLiteral("b"))});
+        QTest::newRow("header cut short") << whole.left(9);
+        QByteArray unknownVersion = whole;
+        unknownVersion[4] = 9;
+        QTest::newRow("unknown version") << unknownVersion;
+        QByteArray unknownKind = whole;
+        unknownKind[unknownKind.indexOf("b") - 40] = 0x77;
+        QTest::newRow("record damaged before the last") << unknownKind;
     }
     void damagedTableIsKeptAsideNeverOverwritten()
     {
@@ -186,8 +187,102 @@ private slots:
             QVERIFY(table.rowCount() > 0);
             for (int i = 0; i < table.rowCount(); ++i)
                 QCOMPARE(table.row(i).theContent.size(), 20000);
+            // Life goes on after the crash: the next save is readable too.
+            table.append(textItem(QStringLiteral("after the crash")));
+            QVERIFY(SaveItemTable(table, settings));
+            ItemTable reloaded;
+            LoadItemTable(reloaded, settings);
+            QCOMPARE(reloaded.rowCount(), table.rowCount());
         }
-        QCOMPARE(QDir(settings).entryList(QDir::Files), QStringList{ItemTableFileName()});
+    }
+
+    void savesAddOnlyWhatChanged()
+    {
+        Workspace ws;
+        ItemTable &items = ws.context.items;
+        for (int i = 0; i < 50; ++i)
+            items.append(textItem(QStringLiteral("item %1 ").arg(i) + QString(1000, u'x')));
+        const QString path = ws.context.folders.itemTableFile();
+        const qint64 before = QFileInfo(path).size();
+        items.setCurrentRow(10);
+        MarkItemUsed(ws.context, false);
+        items.remove(20);
+        const qint64 grown = QFileInfo(path).size() - before;
+        // One row and one deletion were added, not the table.
+        QVERIFY2(grown < 2 * before / 50, qPrintable(QString::number(grown)));
+
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.rowCount(), 49);
+        QCOMPARE(loaded.row(10).timesUsed, 1);
+        QCOMPARE(loaded.row(20).caption, QStringLiteral("item 21 ") + QString(1000, u'x'));
+        QCOMPARE(ReadStoredTable(LoadScrambledBytes(path)).rows.size(), size_t(49));
+    }
+
+    void fileChangedBySomeoneElseIsWrittenWhole()
+    {
+        Workspace ws;
+        ws.context.items.append(textItem(QStringLiteral("mine")));
+        const QString path = ws.context.folders.itemTableFile();
+        ItemTable other;
+        ItemRecord theirs = textItem(QStringLiteral("theirs"));
+        other.append(theirs);
+        other.append(theirs);
+        QTest::qWait(5); // a different modification time
+        SaveItemTable(other, ws.context.folders.settings);
+        ws.context.items.append(textItem(QStringLiteral("mine again")));
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.rowCount(), 2);
+        QCOMPARE(loaded.row(0).caption, QStringLiteral("mine"));
+    }
+
+    void manySavesCompactTheFile()
+    {
+        Workspace ws;
+        ws.context.items.append(textItem(QString(10000, u'c')));
+        const qint64 compact = QFileInfo(ws.context.folders.itemTableFile()).size();
+        for (int i = 0; i < 400; ++i)
+            MarkItemUsed(ws.context, false);
+        QVERIFY(QFileInfo(ws.context.folders.itemTableFile()).size() < 300 * compact);
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.row(0).timesUsed, 400);
+    }
+
+    void cutEndLoadsTheCompletePartAndKeepsACopy()
+    {
+        Workspace ws;
+        ws.context.items.append(textItem(QStringLiteral("first")));
+        ws.context.items.append(textItem(QStringLiteral("second") + QString(500, u's')));
+        const QString path = ws.context.folders.itemTableFile();
+        QFile file(path);
+        QVERIFY(file.resize(file.size() - 100)); // the second save was cut short
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.rowCount(), 1);
+        QCOMPARE(loaded.row(0).caption, QStringLiteral("first"));
+        QCOMPARE(QDir(ws.context.folders.settings).entryList({QStringLiteral("*.cut-*")}).size(), 1);
+        // The next save writes the file whole: nothing is added after the cut end.
+        loaded.append(textItem(QStringLiteral("third")));
+        SaveItemTable(loaded, ws.context.folders.settings);
+        ItemTable again;
+        LoadItemTable(again, ws.context.folders.settings);
+        QCOMPARE(again.rowCount(), 2);
+    }
+
+    void damageBeforeTheEndIsNotMistakenForACutEnd()
+    {
+        Workspace ws;
+        for (int i = 0; i < 3; ++i)
+            ws.context.items.append(textItem(QStringLiteral("row %1").arg(i)));
+        const QString path = ws.context.folders.itemTableFile();
+        QByteArray plain = LoadScrambledBytes(path);
+        const qsizetype at = plain.indexOf("row 1");
+        plain[at] = 'R';
+        SaveScrambledBytes(path, plain);
+        ItemTable loaded;
+        QVERIFY_THROWS_EXCEPTION(StorageError, LoadItemTable(loaded, ws.context.folders.settings));
     }
 
     void markItemUsed()
