@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 #include "StartupFolders.h"
 #include "WindowPlacement.h"
+#include "capture/ClipboardCapture.h"
 #include "capture/PurgeOldItems.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
@@ -63,6 +64,9 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
     connect(&m_context, &AppContext::lastCopiedChanged, this, &TfrmMain::showLastCopied);
+    m_capture = new ClipboardCapture(m_context, this);
+    connect(m_capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
+    connect(m_capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -116,8 +120,11 @@ bool TfrmMain::FormCreate()
     pnlPreview->setFont(previewFont);
 
     // The tray icon is added here once the tray is built.
-    if (m_context.clipboard)
+    if (m_context.clipboard) {
+        connect(m_context.clipboard, &ClipboardPort::changed, this,
+                [this] { m_capture->handleChange(cbActive->isChecked()); });
         m_context.clipboard->startWatching();
+    }
     UpdateRetries = 0;
     // The window's texts are translated here once translations are built.
     if (m_context.hotKey)
@@ -260,6 +267,14 @@ void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
     lvSelected->clear();
     auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), caption);
     lvSelected->addItem(entry);
+}
+
+void TfrmMain::focusCurrentItem()
+{
+    fCurrentSelectedRow = -1;
+    const int row = m_context.items.currentRow();
+    if (row >= 0)
+        cxGrid1DBTableView1->selectRow(row);
 }
 
 void TfrmMain::FocusFirstRecord()

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class AppContext;
+class ClipboardCapture;
 class ItemTableModel;
 class QCheckBox;
 class QLabel;
@@ -38,7 +39,6 @@ public:
 
     // Fields shared with the features built on this window.
     quintptr hk1 = 0;
-    bool CopyFromWithin = false;
     bool VersionChecked = false;
     int UpdateRetries = 0;
     int fCurrentSelectedRow = -1;
@@ -65,12 +65,14 @@ private:
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType);
     void FocusFirstRecord();
+    void focusCurrentItem();
     void Timer2Timer();
 
     AppContext &m_context;
     const QString m_executableFolder;
     const bool m_isUpdater;
     ItemTableModel *m_model = nullptr;
+    ClipboardCapture *m_capture = nullptr;
 
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;

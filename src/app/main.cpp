@@ -2,7 +2,11 @@
 #include "Look.h"
 #include "SessionEnd.h"
 #include "TfrmMain.h"
+#include "AlertPopup.h"
+#include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
+#include "platform/linux/QtClipboardPort.h"
+#include "platform/linux/X11Desktop.h"
 #include "storage/AppContext.h"
 #include "storage/DataFolders.h"
 #include "storage/StorageError.h"
@@ -35,7 +39,15 @@ int main(int argc, char *argv[])
     const QString executableFolder = QFileInfo(executablePath).absolutePath();
 
     MessageBoxDialogs dialogs;
+    QtClipboardPort clipboard;
+    X11Desktop desktop;
+    MediaSoundPort sound;
+    AlertPopup alerts;
     AppContext context(dialogs);
+    context.clipboard = &clipboard;
+    context.desktop = &desktop;
+    context.sound = &sound;
+    context.alerts = &alerts;
     TfrmMain mainWindow(context, executablePath);
 
     // The updater's copy runs while the old program ends: it takes no working folder.

@@ -1,0 +1,195 @@
+#include "ClipboardCapture.h"
+#include "ClipboardTextKinds.h"
+#include "ItemAdmission.h"
+#include "platform/Alerts.h"
+#include "platform/ClipboardPort.h"
+#include "platform/SoundPort.h"
+#include "storage/AppContext.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+
+#include <QStringDecoder>
+#include <QThread>
+
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr int kRetryWaitMs = 500;
+constexpr int kFailureAlertMs = 10000;
+
+// RTF is 7-bit text as a rule; some writers put UTF-8, others raw bytes of their code page, which
+// are kept one to one rather than lost to replacement characters.
+QString DecodeRichText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+bool setting(const AppContext &context, const char *key, bool defaultValue)
+{
+    return context.settings.generalBool(QLatin1String(key), defaultValue);
+}
+
+} // namespace
+
+struct ClipboardCapture::Attempt
+{
+    bool nothingKept = false;
+    bool noKnownFormat = false;
+    ClipboardPort::Formats formats;
+};
+
+ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
+{
+}
+
+QString FaqAddress(const AppContext &context)
+{
+    return context.settings.general(QStringLiteral("FaqAddress"), QStringLiteral("https://www.stow.it/faq.html"));
+}
+
+void ClipboardCapture::handleChange(bool captureOn)
+{
+    if (!captureOn || !setting(m_context, "ClipboardAsSource", true) || !m_context.clipboard)
+        return;
+
+    Attempt state;
+    for (int failures = 0;;) {
+        state = {};
+        try {
+            attempt(state);
+            break;
+        } catch (const StorageError &) {
+            if (++failures < kAttempts) {
+                QThread::msleep(kRetryWaitMs);
+                continue;
+            }
+            if (setting(m_context, "ShowProgressPopup", true) && m_context.alerts)
+                m_context.alerts->show(QStringLiteral("Stow.it"),
+                                       TranslateText(QStringLiteral("Stow.it failed to keep the last item")), QImage(),
+                                       kFailureAlertMs);
+            state.nothingKept = false;
+            break;
+        }
+    }
+
+    if (!state.noKnownFormat) {
+        m_context.copyFromWithin = false;
+        if (state.nothingKept)
+            emit lastCopiedCleared();
+        else
+            MarkItemUsed(m_context, true);
+        emit focusRequested();
+    }
+    emit quickListsOutdated();
+    storeWelcomeItem();
+}
+
+void ClipboardCapture::attempt(Attempt &state)
+{
+    ClipboardPort &clipboard = *m_context.clipboard;
+    state.formats = clipboard.formats();
+    if (!state.formats) {
+        state.nothingKept = true;
+        state.noKnownFormat = true;
+        return;
+    }
+    const bool htmlPresent = state.formats.testFlag(ClipboardPort::Html);
+    const bool textPresent = state.formats.testFlag(ClipboardPort::Text);
+    if (htmlPresent)
+        captureHtml(state);
+    if (textPresent && !state.formats.testFlag(ClipboardPort::RichText))
+        captureText(state, htmlPresent);
+    // Pictures and file lists are known formats, but not kept as items yet.
+    if (state.formats.testFlag(ClipboardPort::Picture) || state.formats.testFlag(ClipboardPort::FileList)) {
+        state.nothingKept = true;
+        return;
+    }
+    if (state.formats.testFlag(ClipboardPort::RichText))
+        captureRichText(state);
+}
+
+void ClipboardCapture::captureHtml(Attempt &state)
+{
+    const qint64 htmlStore = m_context.settings.generalInt(QStringLiteral("HTMLStore"), 0);
+    if (!setting(m_context, "CopyHTML", true) || (htmlStore != 0 && htmlStore != 2)) {
+        state.nothingKept = true;
+        return;
+    }
+    QString html = JoinLines(SplitLines(QString::fromUtf8(m_context.clipboard->html()))).trimmed();
+    const qsizetype end = html.indexOf(QLatin1String("</html>"), 0, Qt::CaseInsensitive);
+    if (end >= 0)
+        html.truncate(end + 7);
+    if (html.isEmpty() || FindItemByContent(m_context, html) || m_context.copyFromWithin)
+        return;
+    if (!StoreItem(m_context, html, ContentCode::Html, false))
+        state.nothingKept = true;
+}
+
+void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
+{
+    const QString text = JoinLines(SplitLines(m_context.clipboard->text().trimmed()));
+    if (!text.isEmpty() && !FindItemByContent(m_context, text)) {
+        const QString trimmed = text.trimmed();
+        const qint64 htmlStore = m_context.settings.generalInt(QStringLiteral("HTMLStore"), 0);
+        bool kept = false;
+        if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
+            const bool wanted = IsUrl(trimmed) ? setting(m_context, "CopyURLs", true) : setting(m_context, "CopyEmails", true);
+            kept = wanted && StoreItem(m_context, text, ContentCode::Url, true);
+            state.nothingKept = state.nothingKept || !kept;
+        } else if ((!htmlPresent && setting(m_context, "CopyText", true)) || (htmlPresent && (htmlStore == 1 || htmlStore == 2))) {
+            kept = StoreItem(m_context, text, ContentCode::Text, true);
+            state.nothingKept = state.nothingKept || !kept;
+        } else if (!htmlPresent) {
+            state.nothingKept = true;
+        }
+    }
+    playSound(state);
+}
+
+void ClipboardCapture::captureRichText(Attempt &state)
+{
+    if (!setting(m_context, "CopyRTF", true)) {
+        state.nothingKept = true;
+        return;
+    }
+    const QString rtf = JoinLines(SplitLines(DecodeRichText(m_context.clipboard->richText())));
+    if (rtf.isEmpty()) {
+        state.nothingKept = false;
+        return;
+    }
+    if (!FindItemByContent(m_context, rtf) && !m_context.copyFromWithin) {
+        const QString plain = m_context.clipboard->text().trimmed();
+        const qsizetype cr = plain.indexOf(u'\r');
+        const qsizetype lf = plain.indexOf(u'\n');
+        // Up to the first line break; empty for a single line, which the RTF itself then gives.
+        const qsizetype lineEnd = cr >= 0 ? cr : lf;
+        const QString caption = lineEnd >= 0 ? plain.left(lineEnd) : QString();
+        if (!StoreItem(m_context, rtf, ContentCode::RichText, false, caption))
+            state.nothingKept = true;
+    }
+    playSound(state);
+}
+
+void ClipboardCapture::playSound(const Attempt &state)
+{
+    if (state.nothingKept || !setting(m_context, "PlaySound", false) || !m_context.sound)
+        return;
+    const QString file = m_context.settings.general(QStringLiteral("SoundFile"));
+    if (!file.isEmpty())
+        m_context.sound->playToEnd(m_context.folders.settings + file);
+}
+
+void ClipboardCapture::storeWelcomeItem()
+{
+    if (m_context.items.rowCount() != 1)
+        return;
+    try {
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true))
+            emit focusRequested();
+    } catch (const StorageError &) {
+        // The welcome item is a courtesy: a failure to add it loses nothing.
+    }
+}

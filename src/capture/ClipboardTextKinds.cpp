@@ -1,0 +1,44 @@
+#include "ClipboardTextKinds.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isAddressChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
+        || u == u'.' || u == u'_';
+}
+
+} // namespace
+
+bool IsUrl(const QString &text)
+{
+    for (const auto prefix : {u"ftp://", u"https://", u"http://", u"www."}) {
+        if (text.startsWith(QStringView(prefix)))
+            return true;
+    }
+    return false;
+}
+
+bool IsEmailAddress(const QString &text)
+{
+    QStringView s(text);
+    if (s.endsWith(u'>')) {
+        s.chop(1);
+        s = s.sliced(s.indexOf(u'<') + 1);
+    }
+    const qsizetype at = s.indexOf(u'@');
+    if (at < 0)
+        return false;
+    const QStringView local = s.first(at);
+    const QStringView domain = s.sliced(at + 1);
+    if (local.isEmpty() || domain.size() < 5)
+        return false;
+    const qsizetype dot = domain.indexOf(u'.');
+    if (dot < 0 || dot + 1 > domain.size() - 2)
+        return false;
+    return std::all_of(local.begin(), local.end(), isAddressChar)
+        && std::all_of(domain.begin(), domain.end(), isAddressChar);
+}

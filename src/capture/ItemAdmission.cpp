@@ -1,0 +1,209 @@
+#include "ItemAdmission.h"
+#include "HtmlText.h"
+#include "RtfText.h"
+#include "SourceFilter.h"
+#include "platform/ClipboardPort.h"
+#include "platform/DesktopPort.h"
+#include "storage/AppContext.h"
+#include "storage/FileSystem.h"
+#include "storage/SideFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kOwnName = QStringLiteral("StowIt");
+
+QString firstLine(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return text.left(end);
+}
+
+// Length of the text with every line followed by CR LF, without building it.
+qsizetype lengthAsLines(const QString &text)
+{
+    qsizetype length = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        length += end - i + 2;
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        i = end + 1;
+    }
+    return length;
+}
+
+// The first line of an RTF document's text that is not empty.
+QString richTextCaption(const QString &rtf)
+{
+    const QStringList lines = SplitLines(RtfToPlainText(rtf.toUtf8()));
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            return line;
+    return {};
+}
+
+// Fills the fields that depend on the content type; false when the item must not be stored.
+bool describe(AppContext &context, ItemRecord &row, const QString &content, qint32 code, const QString &extra)
+{
+    const QString first = firstLine(content);
+    if (first.trimmed().isEmpty())
+        return false;
+    const double sizeKB = double(lengthAsLines(content)) / 1024.0;
+    switch (code) {
+    case ContentCode::Text:
+    case ContentCode::Url:
+        row.caption = first.left(255);
+        row.copiedFrom = GetForegroundWindowTitle(context);
+        row.itemSize = sizeKB;
+        return true;
+    case ContentCode::Html: {
+        const QStringList lines = SplitLines(content);
+        row.caption = HtmlCaption(lines);
+        if (row.caption.isEmpty())
+            return false;
+        row.copiedFrom = HtmlSourceUrl(lines, GetForegroundWindowTitle(context));
+        row.itemSize = sizeKB;
+        return true;
+    }
+    case ContentCode::RichText:
+        row.caption = extra.isEmpty() ? richTextCaption(content) : extra;
+        if (row.caption.isEmpty())
+            return false;
+        row.caption = row.caption.left(255);
+        row.copiedFrom = GetForegroundWindowTitle(context);
+        row.itemSize = sizeKB;
+        return true;
+    default: {
+        const QFileInfo named(first);
+        row.caption = named.fileName().left(255);
+        QString path = extra.isEmpty() ? first : extra;
+        if (!path.contains(u'/'))
+            path = context.folders.working + path;
+        const qsizetype slash = first.lastIndexOf(u'/');
+        row.copiedFrom = slash >= 0 ? first.left(slash + 1) : GetForegroundWindowTitle(context);
+        row.itemSize = double(code == ContentCode::Folder ? FolderSizeKB(path) : FileSizeKB(path));
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines << text.mid(i, end - i);
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        i = end + 1;
+    }
+    return lines;
+}
+
+QString JoinLines(const QStringList &lines)
+{
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 2;
+    QString joined;
+    joined.reserve(total);
+    for (const QString &line : lines) {
+        joined += line;
+        joined += QLatin1String("\r\n");
+    }
+    return joined;
+}
+
+QString GetForegroundWindowTitle(AppContext &context)
+{
+    return context.desktop ? context.desktop->foregroundWindowTitle().trimmed() : QString();
+}
+
+QString GetSourceApplication(AppContext &context)
+{
+    const qint64 owner = context.clipboard ? context.clipboard->ownerProcessId() : 0;
+    if (owner == 0 || !context.desktop)
+        return kOwnName;
+    const auto processes = context.desktop->processes();
+    if (!processes)
+        return kOwnName;
+    for (const DesktopPort::Process &process : *processes)
+        if (process.id == owner)
+            return process.executableName;
+    return kOwnName;
+}
+
+bool FindItemByContent(AppContext &context, const QString &text)
+{
+    const ItemTable &items = context.items;
+    for (int row = 0; row < items.rowCount(); ++row) {
+        if (items.row(row).theContent == text) {
+            context.items.setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PruneToLimits(AppContext &context)
+{
+    const qint64 itemLimit = context.settings.generalInt(QStringLiteral("LimitItems"), 0);
+    const qint64 sizeLimitKB = context.settings.generalInt(QStringLiteral("LimitKB"), 0);
+    if (itemLimit == 0 && sizeLimitKB == 0)
+        return;
+    const bool zipFolder = context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    ItemTable &items = context.items;
+    auto limitsMet = [&] {
+        const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
+        return countMet && (sizeLimitKB <= 0 || FolderSizeKB(context.folders.working, sizeLimitKB) <= sizeLimitKB);
+    };
+    // Oldest first; identifiers stay valid while rows before them go.
+    if (!items.hasIndex(QStringLiteral("checklimits")))
+        items.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
+    std::vector<qint32> oldestFirst;
+    for (int row : items.indexOrder(QStringLiteral("checklimits")))
+        oldestFirst.push_back(items.row(row).id);
+    for (qint32 id : oldestFirst) {
+        if (limitsMet())
+            return;
+        const int row = items.rowOfId(id);
+        if (row < 0 || items.row(row).isProtected)
+            continue;
+        DeleteItemFiles(items.row(row).contentType, items.row(row).caption, context.folders.working, zipFolder);
+        items.remove(row);
+    }
+}
+
+bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra)
+{
+    const QString source = GetSourceApplication(context);
+    if (!IsSourceAllowed(context.settings.general(QStringLiteral("AppsNotToStore")), source))
+        return false;
+    PruneToLimits(context);
+    ItemRecord row;
+    row.lastUsed = QDateTime::currentDateTime();
+    row.theContent = content;
+    if (!describe(context, row, content, contentType, extra))
+        return false;
+    row.applicationName = FitToField(ItemField::ApplicationName, source);
+    row.copiedFrom = FitToField(ItemField::CopiedFrom, row.copiedFrom);
+    row.contentType = contentType;
+    context.items.append(row);
+    if (refresh)
+        emit context.previewRefreshRequested();
+    return true;
+}

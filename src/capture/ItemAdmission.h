@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class AppContext;
+
+// The one way into the item table. Finds the source application, refuses it when
+// AppsNotToStore names it, makes room under the item and size limits, builds the row by content
+// type and posts it (which saves). Returns true when a row was stored; it is then the current
+// row. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
+// deleted, a size that cannot be read).
+bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
+               const QString &extra = {});
+
+// True when a row's content equals the text exactly; that row is then the current row.
+// Otherwise the current row stays where it was.
+bool FindItemByContent(AppContext &context, const QString &text);
+
+// Deletes the oldest unprotected items (side files first) until LimitItems leaves room for one
+// more and the working folder fits in LimitKB. Protected items are never deleted.
+void PruneToLimits(AppContext &context);
+
+// The executable name of the process that owns the clipboard; the program's own name when it
+// cannot be told.
+QString GetSourceApplication(AppContext &context);
+QString GetForegroundWindowTitle(AppContext &context);
+
+// The lines of a text as the item table keeps them: split at CR LF, CR or LF.
+QStringList SplitLines(const QString &text);
+// The lines joined again, each followed by CR LF.
+QString JoinLines(const QStringList &lines);

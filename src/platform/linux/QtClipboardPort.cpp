@@ -1,0 +1,125 @@
+#include "QtClipboardPort.h"
+#include "MimeText.h"
+#include "X11Session.h"
+#include "platform/HtmlFormat.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+const QStringList kRichTextTypes{QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                 QStringLiteral("text/richtext")};
+
+QString firstPresent(const QMimeData *data, const QStringList &types)
+{
+    for (const QString &type : types)
+        if (data->hasFormat(type))
+            return type;
+    return {};
+}
+
+// Password managers mark what they copy so that clipboard histories leave it alone.
+bool isSecret(const QMimeData *data)
+{
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    return data->hasFormat(hint) && data->data(hint).trimmed() == "secret";
+}
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data->hasFormat(QStringLiteral("text/uri-list")))
+        return files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
+void QtClipboardPort::startWatching()
+{
+    if (!m_watch)
+        m_watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardPort::changed);
+}
+
+void QtClipboardPort::stopWatching()
+{
+    disconnect(m_watch);
+    m_watch = {};
+}
+
+const QMimeData *QtClipboardPort::content() const
+{
+    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+}
+
+ClipboardPort::Formats QtClipboardPort::formats()
+{
+    const QMimeData *data = content();
+    if (!data || isSecret(data))
+        return {};
+    Formats found;
+    const bool files = !localFiles(data).isEmpty();
+    if (files)
+        found |= FileList;
+    // File managers add the paths as text too; the file list stands for them.
+    if (data->hasText() && !files)
+        found |= Text;
+    if (data->hasFormat(QStringLiteral("text/html")))
+        found |= Html;
+    if (!firstPresent(data, kRichTextTypes).isEmpty())
+        found |= RichText;
+    if (data->hasImage())
+        found |= Picture;
+    return found;
+}
+
+QString QtClipboardPort::text()
+{
+    const QMimeData *data = content();
+    if (!data)
+        return {};
+    for (const QString &type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
+        if (data->hasFormat(type))
+            return DecodeMimeText(data->data(type));
+    return data->text();
+}
+
+QByteArray QtClipboardPort::html()
+{
+    const QMimeData *data = content();
+    if (!data)
+        return {};
+    const QString source =
+        DecodeMimeText(data->data(QStringLiteral("text/x-moz-url-priv"))).section(u'\n', 0, 0).trimmed();
+    return HtmlFormatFromMime(data->data(QStringLiteral("text/html")), source);
+}
+
+QByteArray QtClipboardPort::richText()
+{
+    const QMimeData *data = content();
+    const QString type = data ? firstPresent(data, kRichTextTypes) : QString();
+    return type.isEmpty() ? QByteArray() : data->data(type);
+}
+
+QImage QtClipboardPort::picture()
+{
+    const QMimeData *data = content();
+    return data ? qvariant_cast<QImage>(data->imageData()) : QImage();
+}
+
+QStringList QtClipboardPort::fileList()
+{
+    const QMimeData *data = content();
+    return data ? localFiles(data) : QStringList();
+}
+
+qint64 QtClipboardPort::ownerProcessId()
+{
+    return X11Session::clientProcessId(X11Session::clipboardOwner());
+}

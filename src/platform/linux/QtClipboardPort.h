@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ClipboardPort.h"
+
+#include <QMetaObject>
+
+class QMimeData;
+
+// The CLIPBOARD selection through Qt, whose X11 backend is told of changes by XFixes. MIME types
+// map to the formats the capture knows: text/html (with the page address from
+// text/x-moz-url-priv) becomes the "HTML Format" layout, text/rtf and application/rtf are rich
+// text, any image type Qt reads is a picture, local files of text/uri-list are a file list.
+class QtClipboardPort : public ClipboardPort
+{
+    Q_OBJECT
+public:
+    using ClipboardPort::ClipboardPort;
+
+    void startWatching() override;
+    void stopWatching() override;
+    Formats formats() override;
+    QString text() override;
+    QByteArray html() override;
+    QByteArray richText() override;
+    QImage picture() override;
+    QStringList fileList() override;
+    qint64 ownerProcessId() override;
+
+private:
+    const QMimeData *content() const;
+    QMetaObject::Connection m_watch;
+};

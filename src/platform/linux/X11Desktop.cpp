@@ -1,0 +1,18 @@
+#include "X11Desktop.h"
+#include "ProcessList.h"
+#include "X11Session.h"
+
+QString X11Desktop::foregroundWindowTitle()
+{
+    return X11Session::windowTitle(X11Session::activeWindow()).trimmed();
+}
+
+qint64 X11Desktop::foregroundProcessId()
+{
+    return X11Session::clientProcessId(X11Session::activeWindow());
+}
+
+std::optional<QList<DesktopPort::Process>> X11Desktop::processes()
+{
+    return ListProcesses();
+}

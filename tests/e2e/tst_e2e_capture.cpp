@@ -1,0 +1,178 @@
+#include "storage/ScrambledFile.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Stow.It 2.3.2");
+const QString kFaq = QStringLiteral("https://www.stow.it/faq.html");
+
+// The running program with its main window shown, and helpers to copy and to read its items.
+class CaptureSession
+{
+public:
+    explicit CaptureSession(const QStringList &settings = {})
+    {
+        if (!settings.isEmpty()) {
+            QDir().mkpath(m_program.dataFolder() + QStringLiteral("kvScrapbookSettings"));
+            SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + settings,
+                              m_program.dataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm"));
+        }
+        m_program.start();
+        m_ready = !ProgramUnderTest::waitForWindow(kTitle).isEmpty();
+    }
+    ~CaptureSession()
+    {
+        for (QProcess *owner : m_owners) {
+            owner->kill();
+            owner->waitForFinished();
+            delete owner;
+        }
+    }
+    bool ready() const { return m_ready; }
+
+    // xclip offers one type and serves it until another program takes the clipboard.
+    void copyWithXclip(const QByteArray &bytes, const QString &type = QStringLiteral("UTF8_STRING"))
+    {
+        auto *xclip = new QProcess;
+        xclip->start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", type});
+        xclip->waitForStarted();
+        xclip->write(bytes);
+        xclip->closeWriteChannel();
+        m_owners << xclip;
+    }
+    // Our own owner program offers several types at once from a window with this title.
+    void copyWithOwner(const QString &windowTitle, const QStringList &typesAndValues)
+    {
+        auto *owner = new QProcess;
+        owner->start(ProgramUnderTest::binDir() + QStringLiteral("/clipboard-owner"),
+                     QStringList{windowTitle} + typesAndValues);
+        owner->waitForReadyRead(10000);
+        m_owners << owner;
+    }
+
+    QList<QJsonObject> items() const
+    {
+        QList<QJsonObject> out;
+        const QString dump = ProgramUnderTest::run(ProgramUnderTest::binDir() + QStringLiteral("/stowit-dump"),
+                                                   {QStringLiteral("--items"), m_program.dataFolder()});
+        for (const QString &line : dump.split(u'\n', Qt::SkipEmptyParts)) {
+            const QJsonObject item = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (item.value("TheContent").toString() != kFaq)
+                out << item;
+        }
+        return out;
+    }
+    // Waits until the history holds count items (the welcome item left out).
+    QList<QJsonObject> waitForItems(int count, int timeoutMs = 10000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QList<QJsonObject> found = items();
+        while (found.size() < count && clock.elapsed() < timeoutMs) {
+            QTest::qWait(50);
+            found = items();
+        }
+        return found;
+    }
+    // Gives the program time to handle a change that must leave no item.
+    void settle() const { QTest::qWait(1500); }
+
+private:
+    ProgramUnderTest m_program;
+    QList<QProcess *> m_owners;
+    bool m_ready = false;
+};
+
+QString activeWindowTitle()
+{
+    return ProgramUnderTest::run(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"}).trimmed();
+}
+
+} // namespace
+
+class TestCaptureEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textAddressesAndRepeats()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        const QString foreground = activeWindowTitle();
+        session.copyWithXclip("plain words\nsecond line");
+        session.waitForItems(1);
+        session.copyWithXclip("https://example.com/page");
+        session.waitForItems(2);
+        session.copyWithXclip("someone@example.org");
+        session.waitForItems(3);
+        session.copyWithXclip("https://example.com/page");
+        QTest::qWait(1000);
+        const QList<QJsonObject> items = session.waitForItems(3);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0].value("ContentType").toInt(), 0);
+        QCOMPARE(items[0].value("Caption").toString(), QStringLiteral("plain words"));
+        QCOMPARE(items[0].value("TheContent").toString(), QStringLiteral("plain words\r\nsecond line\r\n"));
+        QCOMPARE(items[0].value("ApplicationName").toString(), QStringLiteral("xclip"));
+        QCOMPARE(items[0].value("CopiedFrom").toString(), foreground);
+        QCOMPARE(items[1].value("ContentType").toInt(), 4);
+        QCOMPARE(items[1].value("TimesUsed").toInt(), 2);
+        QCOMPARE(items[2].value("ContentType").toInt(), 4);
+        QCOMPARE(items[2].value("Caption").toString(), QStringLiteral("someone@example.org"));
+    }
+
+    void browserAndWordProcessor()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithOwner(QStringLiteral("A Browser Window"),
+                              {"text/html=<meta charset=\"utf-8\"><p>Hello <b>bold</b> world</p>",
+                               "text/plain=Hello bold world", "text/x-moz-url-priv=https://example.com/article"});
+        QList<QJsonObject> items = session.waitForItems(1);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].value("ContentType").toInt(), 5);
+        QCOMPARE(items[0].value("Caption").toString(), QStringLiteral("Hello bold world"));
+        QCOMPARE(items[0].value("CopiedFrom").toString(), QStringLiteral("https://example.com/article"));
+        QCOMPARE(items[0].value("ApplicationName").toString(), QStringLiteral("clipboard-owner"));
+        QVERIFY(items[0].value("TheContent").toString().startsWith(QStringLiteral("Version:0.9\r\n")));
+
+        session.copyWithOwner(QStringLiteral("A Word Processor"),
+                              {"text/rtf={\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear reader,\\par second\\par}",
+                               "text/plain=Dear reader,\nsecond"});
+        items = session.waitForItems(2);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[1].value("ContentType").toInt(), 6);
+        QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("Dear reader,"));
+        QCOMPARE(items[1].value("CopiedFrom").toString(), QStringLiteral("A Word Processor"));
+    }
+
+    void nothingIsKept_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("owned");
+        QTest::newRow("refused application") << QStringList{"AppsNotToStore=XCLIP"} << QStringList{};
+        QTest::newRow("clipboard not a source") << QStringList{"ClipboardAsSource=0"} << QStringList{};
+        QTest::newRow("password manager's secret") << QStringList{}
+                                                   << QStringList{"text/plain=hunter2", "x-kde-passwordManagerHint=secret"};
+    }
+    void nothingIsKept()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, owned);
+        CaptureSession session(settings);
+        QVERIFY(session.ready());
+        if (owned.isEmpty())
+            session.copyWithXclip("https://not.kept.example.com");
+        else
+            session.copyWithOwner(QStringLiteral("Password Safe"), owned);
+        session.settle();
+        QCOMPARE(session.items().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureEndToEnd)
+#include "tst_e2e_capture.moc"

@@ -1,0 +1,369 @@
+#include "capture/ClipboardCapture.h"
+#include "capture/ItemAdmission.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/RecordingSound.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/AppContext.h"
+#include "storage/ItemTableFile.h"
+#include "storage/StorageError.h"
+#include "support/TempFolder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using F = ClipboardPort;
+constexpr qint64 kBrowser = 100;
+constexpr qint64 kWordProcessor = 200;
+
+// The capture of one program: a working folder, fake ports and the handler, watching.
+struct Capture
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeDesktop desktop;
+    RecordingSound sound;
+    RecordingAlerts alerts;
+    AppContext context{dialogs};
+    ClipboardCapture capture{context};
+    bool captureOn = true;
+
+    Capture()
+    {
+        context.folders = DataFolders::forExecutableFolder(tmp.path());
+        QDir().mkpath(context.folders.settings);
+        context.clipboard = &clipboard;
+        context.desktop = &desktop;
+        context.sound = &sound;
+        context.alerts = &alerts;
+        desktop.title = QStringLiteral("Some Window");
+        desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("browser"), kBrowser},
+                                                         {QStringLiteral("writer"), kWordProcessor}};
+        clipboard.owner = kBrowser;
+        QObject::connect(&clipboard, &ClipboardPort::changed, &capture, [this] { capture.handleChange(captureOn); });
+        clipboard.startWatching();
+    }
+    void set(const char *key, const QString &value)
+    {
+        context.settings.writeString(QStringLiteral("General Settings"), QLatin1String(key), value);
+    }
+    // The rows, the welcome item left out.
+    QList<ItemRecord> items() const
+    {
+        QList<ItemRecord> out;
+        for (const ItemRecord &r : context.items.rows())
+            if (r.theContent != FaqAddress(context))
+                out << r;
+        return out;
+    }
+    // A first item, so that the welcome item is out of the way.
+    void seed()
+    {
+        clipboard.copy(F::Text, QStringLiteral("seed"));
+    }
+};
+
+QByteArray htmlFormat(const QString &fragment, const QString &source = {})
+{
+    QString text = QStringLiteral("Version:0.9\r\nStartHTML:00000000\r\nEndHTML:00000000\r\n");
+    if (!source.isEmpty())
+        text += QStringLiteral("SourceURL:") + source + QStringLiteral("\r\n");
+    text += QStringLiteral("<html><body>\r\n<!--StartFragment-->") + fragment
+            + QStringLiteral("<!--EndFragment-->\r\n</body>\r\n</html>");
+    return text.toUtf8();
+}
+
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 First line\\par Second line\\par}";
+
+} // namespace
+
+class TestClipboardCapture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textKinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("plain text") << "  two\nlines  " << 0 << "two";
+        QTest::newRow("https address") << "https://example.com/a" << 4 << "https://example.com/a";
+        QTest::newRow("www address") << "www.example.com" << 4 << "www.example.com";
+        QTest::newRow("ftp address") << "ftp://files.example.com" << 4 << "ftp://files.example.com";
+        QTest::newRow("capital prefix is text") << "HTTPS://EXAMPLE.COM" << 0 << "HTTPS://EXAMPLE.COM";
+        QTest::newRow("address after a word is text") << "see http://example.com" << 0 << "see http://example.com";
+        QTest::newRow("e-mail with name") << "Ann <ann@example.org>" << 4 << "Ann <ann@example.org>";
+    }
+    void textKinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(QString, caption);
+        Capture c;
+        c.clipboard.copy(F::Text, text);
+        const QList<ItemRecord> items = c.items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].contentType, code);
+        QCOMPARE(items[0].caption, caption);
+        QCOMPARE(items[0].theContent, JoinLines(SplitLines(text.trimmed())));
+        QCOMPARE(items[0].applicationName, QStringLiteral("browser"));
+        QCOMPARE(items[0].copiedFrom, QStringLiteral("Some Window"));
+        QCOMPARE(items[0].timesUsed, 1);
+        QCOMPARE(items[0].itemSize, double(items[0].theContent.size()) / 1024.0);
+    }
+
+    void firstItemBringsTheWelcomeItem()
+    {
+        Capture c;
+        QSignalSpy focus(&c.capture, &ClipboardCapture::focusRequested);
+        c.clipboard.copy(F::Text, QStringLiteral("first"));
+        QCOMPARE(c.context.items.rowCount(), 2);
+        QCOMPARE(c.context.items.row(1).theContent, FaqAddress(c.context));
+        QCOMPARE(c.context.items.row(1).contentType, ContentCode::Url);
+        QVERIFY(focus.size() >= 2);
+        c.clipboard.copy(F::Text, QStringLiteral("second"));
+        QCOMPARE(c.context.items.rowCount(), 3);
+    }
+
+    void repeatedCopyIsMarkedUsed()
+    {
+        Capture c;
+        c.seed();
+        QSignalSpy lastCopied(&c.context, &AppContext::lastCopiedChanged);
+        c.clipboard.copy(F::Text, QStringLiteral("https://example.com"));
+        const QDateTime first = c.items().last().lastUsed;
+        QTest::qWait(5);
+        c.clipboard.copy(F::Text, QStringLiteral("https://example.com"));
+        QCOMPARE(c.items().size(), 2);
+        QCOMPARE(c.items().last().timesUsed, 2);
+        QVERIFY(c.items().last().lastUsed > first);
+        QCOMPARE(lastCopied.size(), 2);
+        QCOMPARE(lastCopied.last().at(0).toString(), QStringLiteral("https://example.com"));
+    }
+
+    void browserCopy_data()
+    {
+        QTest::addColumn<QString>("copyHtml");
+        QTest::addColumn<QString>("htmlStore");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("HTML only") << "1" << "0" << QList<int>{5};
+        QTest::newRow("text only") << "1" << "1" << QList<int>{0};
+        QTest::newRow("both") << "1" << "2" << QList<int>{5, 0};
+        QTest::newRow("no HTML, text rule still applies") << "0" << "1" << QList<int>{0};
+        QTest::newRow("no HTML, nothing") << "0" << "0" << QList<int>{};
+    }
+    void browserCopy()
+    {
+        QFETCH(QString, copyHtml);
+        QFETCH(QString, htmlStore);
+        QFETCH(QList<int>, codes);
+        Capture c;
+        c.seed();
+        c.set("CopyHTML", copyHtml);
+        c.set("HTMLStore", htmlStore);
+        c.clipboard.copy(F::Html | F::Text, QStringLiteral("Hello page"),
+                         htmlFormat(QStringLiteral("<b>Hello</b> page"), QStringLiteral("https://example.com/p")));
+        QList<int> kept;
+        for (const ItemRecord &r : c.items().mid(1))
+            kept << r.contentType;
+        QCOMPARE(kept, codes);
+        for (const ItemRecord &r : c.items().mid(1)) {
+            if (r.contentType == ContentCode::Html) {
+                QCOMPARE(r.caption, QStringLiteral("Hello page"));
+                QCOMPARE(r.copiedFrom, QStringLiteral("https://example.com/p"));
+                QVERIFY(r.theContent.startsWith(QStringLiteral("Version:0.9\r\n")));
+                QVERIFY(r.theContent.endsWith(QStringLiteral("</html>")));
+            }
+        }
+    }
+
+    void htmlWithoutDocumentKeepsNothing()
+    {
+        Capture c;
+        c.seed();
+        c.clipboard.copy(F::Html, QString(), QByteArray("Version:0.9\r\nno markup here"));
+        QCOMPARE(c.items().size(), 1);
+    }
+
+    void wordProcessorCopy()
+    {
+        Capture c;
+        c.seed();
+        c.clipboard.owner = kWordProcessor;
+        c.clipboard.copy(F::RichText | F::Text, QStringLiteral("First line\nSecond line"), {}, kRtf);
+        QCOMPARE(c.items().size(), 2);
+        const ItemRecord &rich = c.items().last();
+        QCOMPARE(rich.contentType, ContentCode::RichText);
+        QCOMPARE(rich.caption, QStringLiteral("First line"));
+        QCOMPARE(rich.applicationName, QStringLiteral("writer"));
+
+        // One line of plain text: the caption comes from the document itself.
+        c.clipboard.copy(F::RichText | F::Text, QStringLiteral("ignored"), {},
+                         "{\\rtf1\\ansi\\par\\par Caption from RTF\\par}");
+        QCOMPARE(c.items().last().caption, QStringLiteral("Caption from RTF"));
+    }
+
+    void nothingKept_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("formats");
+        QTest::addColumn<QString>("text");
+        const QString address = QStringLiteral("https://kept.example.com");
+        QTest::newRow("rich text off") << "CopyRTF" << "0" << int(F::RichText | F::Text) << address;
+        QTest::newRow("text off") << "CopyText" << "0" << int(F::Text) << "words";
+        QTest::newRow("addresses off") << "CopyURLs" << "0" << int(F::Text) << address;
+        QTest::newRow("e-mail addresses off") << "CopyEmails" << "0" << int(F::Text) << "a.b@example.org";
+        QTest::newRow("refused application") << "AppsNotToStore" << "BROWSER" << int(F::Text) << address;
+        QTest::newRow("a dot in the entry matches any character") << "AppsNotToStore" << "brow.er" << int(F::Text) << address;
+    }
+    void nothingKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, formats);
+        QFETCH(QString, text);
+        Capture c;
+        c.seed();
+        const ItemRecord before = c.items().first();
+        c.set(key.toLatin1().constData(), value);
+        QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
+        c.clipboard.copy(F::Formats(formats), text, {}, kRtf);
+        QCOMPARE(c.items().size(), 1);
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(c.items().first().timesUsed, before.timesUsed); // no other row is marked
+    }
+
+    void ignoredChanges_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("clipboardAsSource");
+        QTest::addColumn<int>("formats");
+        QTest::newRow("capture switched off") << false << "1" << int(F::Text);
+        QTest::newRow("clipboard not a source") << true << "0" << int(F::Text);
+        QTest::newRow("private or secret format") << true << "1" << 0;
+    }
+    void ignoredChanges()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(QString, clipboardAsSource);
+        QFETCH(int, formats);
+        Capture c;
+        c.seed();
+        c.set("ClipboardAsSource", clipboardAsSource);
+        c.captureOn = switchOn;
+        QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
+        QSignalSpy shown(&c.context, &AppContext::lastCopiedChanged);
+        c.clipboard.copy(F::Formats(formats), QStringLiteral("not kept"));
+        QCOMPARE(c.items().size(), 1);
+        QCOMPARE(cleared.size(), 0);
+        QCOMPARE(shown.size(), 0);
+    }
+
+    void invalidExpressionEndsInTheFailureAlert()
+    {
+        Capture c;
+        c.seed();
+        c.set("AppsNotToStore", QStringLiteral("good.exe,\"bad([\""));
+        QElapsedTimer clock;
+        clock.start();
+        c.clipboard.copy(F::Text, QStringLiteral("an event that must not vanish silently"));
+        QVERIFY(clock.elapsed() >= 900); // three attempts, 500 ms apart
+        QCOMPARE(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")});
+        QCOMPARE(c.items().size(), 1);
+    }
+
+    void soundAfterKeeping()
+    {
+        Capture c;
+        c.set("PlaySound", QStringLiteral("1"));
+        c.set("SoundFile", QStringLiteral("kept.wav"));
+        c.clipboard.copy(F::Text, QStringLiteral("with sound"));
+        QCOMPARE(c.sound.played, QStringList{c.context.folders.settings + QStringLiteral("kept.wav")});
+        c.set("CopyText", QStringLiteral("0"));
+        c.clipboard.copy(F::Text, QStringLiteral("not kept, no sound"));
+        QCOMPARE(c.sound.played.size(), 1);
+    }
+
+    void itemLimit_data()
+    {
+        QTest::addColumn<bool>("protectedItems");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("the oldest goes") << false << QStringList{"item 0", "item 2", "newest"};
+        QTest::newRow("protected items stay") << true << QStringList{"item 0", "item 1", "item 2", "newest"};
+    }
+    void itemLimit()
+    {
+        QFETCH(bool, protectedItems);
+        QFETCH(QStringList, captions);
+        Capture c;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 3; ++i) {
+            ItemRecord r;
+            r.caption = r.theContent = QStringLiteral("item %1").arg(i);
+            r.lastUsed = now.addSecs(i == 1 ? -300 : -100 + i); // item 1 was used longest ago
+            r.isProtected = protectedItems;
+            c.context.items.append(r);
+        }
+        c.set("LimitItems", QStringLiteral("3"));
+        QVERIFY(StoreItem(c.context, QStringLiteral("newest"), ContentCode::Text, false));
+        QStringList kept;
+        for (const ItemRecord &r : c.context.items.rows())
+            kept << r.caption;
+        QCOMPARE(kept, captions);
+    }
+
+    void sizeLimitSmallerThanTheSettingsFolder()
+    {
+        Capture c;
+        for (int i = 0; i < 3; ++i) {
+            ItemRecord r;
+            r.caption = r.theContent = QString(4000, QChar(u'a' + i));
+            r.isProtected = i == 1;
+            c.context.items.append(r);
+        }
+        c.set("LimitKB", QStringLiteral("1"));
+        QVERIFY(StoreItem(c.context, QStringLiteral("newest"), ContentCode::Text, false));
+        QCOMPARE(c.context.items.rowCount(), 2);
+        QVERIFY(c.context.items.row(0).isProtected);
+    }
+
+    void fileItemFields()
+    {
+        Capture c;
+        const QString file = c.tmp.write(QStringLiteral("report.txt"), QByteArray(101 * 1024, 'x'));
+        QVERIFY(StoreItem(c.context, file, ContentCode::GenericFile, false));
+        const ItemRecord &row = c.context.items.row(0);
+        QCOMPARE(row.caption, QStringLiteral("report.txt"));
+        QCOMPARE(row.copiedFrom, c.tmp.path());
+        QCOMPARE(row.itemSize, 101.0);
+    }
+
+    void blankFirstLineStoresNothing()
+    {
+        Capture c;
+        QVERIFY(!StoreItem(c.context, QStringLiteral("   \r\nsecond"), ContentCode::Text, false));
+        QCOMPARE(c.context.items.rowCount(), 0);
+    }
+
+    void findItemByContentKeepsTheCurrentRowWhenMissing()
+    {
+        Capture c;
+        for (const char *text : {"a", "b", "c"}) {
+            ItemRecord r;
+            r.caption = r.theContent = QLatin1String(text);
+            c.context.items.append(r);
+        }
+        c.context.items.setCurrentRow(1);
+        QVERIFY(!FindItemByContent(c.context, QStringLiteral("A")));
+        QCOMPARE(c.context.items.currentRow(), 1);
+        QVERIFY(FindItemByContent(c.context, QStringLiteral("c")));
+        QCOMPARE(c.context.items.currentRow(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClipboardCapture)
+#include "tst_capture_clipboard.moc"
