@@ -12,9 +12,64 @@
 #include <QRecursiveMutex>
 #include <QThread>
 
+#include <cstring>
+
 #include <unistd.h>
 
 namespace {
+
+// The file's plain bytes, read and unscrambled a few megabytes at a time.
+class ScrambledFileSource : public StreamSource
+{
+public:
+    explicit ScrambledFileSource(QFile &file)
+        : m_file(file)
+    {
+    }
+
+    QByteArrayView peek(qsizetype n) override
+    {
+        while (m_buffer.size() - m_pos < n && !m_atEnd)
+            fill(n);
+        return QByteArrayView(m_buffer).sliced(m_pos, std::min(n, m_buffer.size() - m_pos));
+    }
+    void consume(qsizetype n) override
+    {
+        m_pos += n;
+        m_consumed += n;
+    }
+    qint64 position() const override { return m_consumed; }
+    // The scrambler's state after the last byte read.
+    quint16 state() const { return m_state; }
+
+private:
+    static constexpr qsizetype kChunk = 4 << 20;
+
+    void fill(qsizetype wanted)
+    {
+        // Only the bytes not consumed yet stay.
+        const qsizetype kept = m_buffer.size() - m_pos;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
+        m_buffer.resize(kept);
+        m_pos = 0;
+        const qsizetype chunk = std::max(kChunk, wanted - kept);
+        m_buffer.resize(kept + chunk);
+        const qint64 got = m_file.read(m_buffer.data() + kept, chunk);
+        if (got < 0)
+            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        m_buffer.resize(kept + got);
+        m_atEnd = got == 0;
+        auto *bytes = reinterpret_cast<std::uint8_t *>(m_buffer.data() + kept);
+        m_state = UnscrambleBytes(bytes, bytes, got, kFileKey, m_state);
+    }
+
+    QFile &m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    quint16 m_state = kFileKey.initialState;
+    bool m_atEnd = false;
+};
 
 // The file is written whole again once the records added since then outnumber the rows twice
 // over or the file has grown to more than twice its compact size.
@@ -87,15 +142,18 @@ void LoadItemTable(ItemTable &table, const QString &settingsFolder)
         return;
     }
     QMutexLocker locker(&ItemTableFileLock());
-    QByteArray data = ReadWholeFile(path);
-    auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
-    const std::uint16_t end = UnscrambleBytes(bytes, bytes, data.size(), kFileKey, kFileKey.initialState);
-    const StreamLoad load = LoadItemTableStream(data, table);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    ScrambledFileSource source(file);
+    const StreamLoad load = LoadItemTableStream(source, table);
+    file.close();
     if (load.converted) {
         SaveItemTable(table, settingsFolder);
         return;
     }
-    if (load.validLength < data.size()) {
+    if (load.validLength < size) {
         // A save was cut short at the end: keep the file as it was and write it whole next time.
         QFile::copy(path, path + QStringLiteral(".cut-")
                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
@@ -103,7 +161,7 @@ void LoadItemTable(ItemTable &table, const QString &settingsFolder)
         table.markAllChanged();
         return;
     }
-    table.fileState = {path, data.size(), modifiedMs(path), end, load.records, data.size()};
+    table.fileState = {path, size, modifiedMs(path), source.state(), load.records, size};
     table.clearChanges();
 }
 

@@ -177,6 +177,21 @@ void writeHeader(Writer &w, const std::vector<FieldDescriptor> &fields)
     }
 }
 
+std::vector<FieldDescriptor> readHeader(Reader &r);
+
+std::vector<FieldDescriptor> readHeader(StreamSource &source)
+{
+    // Magic, version and field count first; then at most the largest description of each field.
+    constexpr qsizetype kFixedPart = sizeof kMagic + 2 + 2;
+    constexpr qsizetype kLargestField = 1 + 255 + 1 + 4;
+    const QByteArrayView fixed = source.peek(kFixedPart);
+    const quint16 count = fixed.size() == kFixedPart ? qFromLittleEndian<quint16>(fixed.data() + 6) : 0;
+    Reader r(source.peek(kFixedPart + count * kLargestField));
+    std::vector<FieldDescriptor> fields = readHeader(r);
+    source.consume(r.position());
+    return fields;
+}
+
 std::vector<FieldDescriptor> readHeader(Reader &r)
 {
     if (r.remaining() < qsizetype(sizeof kMagic) || std::memcmp(r.take(sizeof kMagic), kMagic, sizeof kMagic) != 0)
@@ -206,22 +221,27 @@ std::vector<FieldDescriptor> readHeader(Reader &r)
 // fails on the very last record) ends the walk: a save was interrupted there. Any other fault is
 // damage. Returns the length of the complete records' part and their count.
 template<typename OnPut, typename OnDelete>
-std::pair<qint64, qint64> walkRecords(Reader &r, OnPut onPut, OnDelete onDelete)
+std::pair<qint64, qint64> walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
 {
     qint64 records = 0;
-    while (!r.atEnd()) {
-        const qsizetype start = r.position();
-        if (r.remaining() < kRecordOverhead)
+    for (;;) {
+        const qint64 start = source.position();
+        const QByteArrayView head = source.peek(kRecordOverhead);
+        if (head.size() < kRecordOverhead)
             return {start, records};
-        const char *head = r.current();
-        const quint8 kind = r.number<quint8>();
-        const quint32 length = r.number<quint32>();
-        if (qint64(length) > r.remaining() - 4)
+        Reader h(head);
+        const quint8 kind = h.number<quint8>();
+        const quint32 length = h.number<quint32>();
+        const qsizetype total = kRecordOverhead + qsizetype(length);
+        const QByteArrayView record = source.peek(total);
+        if (record.size() < total)
             return {start, records};
+        Reader r(record);
+        r.take(5);
         const char *payload = r.take(length);
         const quint32 stored = r.number<quint32>();
-        if (recordChecksum(head, payload, length) != stored) {
-            if (r.atEnd())
+        if (recordChecksum(record.data(), payload, length) != stored) {
+            if (source.peek(total + 1).size() == total)
                 return {start, records};
             throw damaged(QStringLiteral("a record's checksum does not match"));
         }
@@ -234,10 +254,26 @@ std::pair<qint64, qint64> walkRecords(Reader &r, OnPut onPut, OnDelete onDelete)
             throw damaged(QStringLiteral("a record of unknown kind"));
         if (!values.atEnd())
             throw damaged(QStringLiteral("a record holds more than its values"));
+        source.consume(total);
         ++records;
     }
-    return {r.position(), records};
 }
+
+class MemorySource : public StreamSource
+{
+public:
+    explicit MemorySource(QByteArrayView data)
+        : m_data(data)
+    {
+    }
+    QByteArrayView peek(qsizetype n) override { return m_data.sliced(m_pos, std::min(n, m_data.size() - m_pos)); }
+    void consume(qsizetype n) override { m_pos += n; }
+    qint64 position() const override { return m_pos; }
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
 
 // Rows in the order of their first put; a put of a known identifier replaces the row, a delete
 // leaves a hole that is closed at the end.
@@ -267,6 +303,8 @@ public:
     }
     std::vector<Row> take()
     {
+        if (std::all_of(m_alive.begin(), m_alive.end(), [](bool alive) { return alive; }))
+            return std::move(m_rows);
         std::vector<Row> out;
         out.reserve(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i)
@@ -433,37 +471,51 @@ QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
     return w.take();
 }
 
-StoredTable ReadStoredTable(QByteArrayView stream)
+namespace {
+
+std::vector<std::vector<QVariant>> readStoredRows(const std::vector<FieldDescriptor> &fields, StreamSource &source)
 {
-    Reader r(stream);
-    StoredTable table;
-    table.fields = readHeader(r);
     Replay<std::vector<QVariant>> replay;
     walkRecords(
-        r,
+        source,
         [&](Reader &values) {
             std::vector<QVariant> row;
-            row.reserve(table.fields.size());
-            for (const FieldDescriptor &f : table.fields)
+            row.reserve(fields.size());
+            for (const FieldDescriptor &f : fields)
                 row.push_back(readValue(values, f.type));
             const qint64 id = row.front().toLongLong();
             replay.put(id, std::move(row));
         },
         [&](qint32 id) { replay.remove(id); });
-    table.rows = replay.take();
+    return replay.take();
+}
+
+} // namespace
+
+StoredTable ReadStoredTable(QByteArrayView stream)
+{
+    MemorySource source(stream);
+    StoredTable table;
+    table.fields = readHeader(source);
+    table.rows = readStoredRows(table.fields, source);
     return table;
 }
 
 StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
 {
+    MemorySource source(stream);
+    return LoadItemTableStream(source, table);
+}
+
+StreamLoad LoadItemTableStream(StreamSource &source, ItemTable &table)
+{
     StreamLoad result;
-    Reader r(stream);
-    const std::vector<FieldDescriptor> fields = readHeader(r);
+    const std::vector<FieldDescriptor> fields = readHeader(source);
     if (matchesDesign(fields)) {
         TextPool pool;
         Replay<ItemRecord> replay;
         std::tie(result.validLength, result.records) = walkRecords(
-            r,
+            source,
             [&](Reader &values) {
                 ItemRecord rec = readDesignedRow(values, pool);
                 const qint32 id = rec.id;
@@ -475,14 +527,14 @@ StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
     }
 
     // Another field set: copy by name, every stored field but the identifier; new identifiers.
-    const StoredTable stored = ReadStoredTable(stream);
+    const std::vector<std::vector<QVariant>> stored = readStoredRows(fields, source);
     std::vector<int> target;
-    for (size_t f = 0; f < stored.fields.size(); ++f)
-        target.push_back(f == 0 ? -1 : designedFieldIndex(stored.fields[f].name));
+    for (size_t f = 0; f < fields.size(); ++f)
+        target.push_back(f == 0 ? -1 : designedFieldIndex(fields[f].name));
     std::vector<ItemRecord> rows;
-    rows.reserve(stored.rows.size());
+    rows.reserve(stored.size());
     qint32 id = 1;
-    for (const auto &values : stored.rows) {
+    for (const auto &values : stored) {
         ItemRecord rec;
         for (size_t f = 0; f < values.size(); ++f)
             if (target[f] >= 0)
@@ -492,6 +544,6 @@ StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
     }
     table.resetRows(std::move(rows));
     result.converted = true;
-    result.validLength = stream.size();
+    result.validLength = source.position();
     return result;
 }

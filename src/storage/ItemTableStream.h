@@ -15,6 +15,19 @@ class ItemTable;
 // then the file is written whole again, one put per row. Each record carries a checksum; a last
 // record cut short by a crash during a save is left out on reading.
 
+// Plain stream bytes in order, handed out in contiguous pieces, so that a large table is read
+// without holding its whole file in memory.
+class StreamSource
+{
+public:
+    virtual ~StreamSource() = default;
+    // At least n bytes from the current position, or all that is left when fewer remain.
+    virtual QByteArrayView peek(qsizetype n) = 0;
+    virtual void consume(qsizetype n) = 0;
+    // Bytes consumed so far.
+    virtual qint64 position() const = 0;
+};
+
 // A stored table with any field set, values held generically; the first field identifies rows.
 struct StoredTable
 {
@@ -38,6 +51,7 @@ struct StreamLoad
     qint64 records = 0;
 };
 
+StreamLoad LoadItemTableStream(StreamSource &stream, ItemTable &table);
 // Puts a stream into the table. A stream with another field set is converted: rows keep their
 // order, values go by field name, identifiers are renumbered from 1 (the caller then saves at
 // once). Throws StorageError; the table is unchanged then.

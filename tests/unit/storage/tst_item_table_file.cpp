@@ -73,6 +73,21 @@ private slots:
         QCOMPARE(loaded.nextId(), 3);
     }
 
+    void rowsAcrossReadChunksLoadWhole()
+    {
+        Workspace ws;
+        ItemTable &items = ws.context.items;
+        items.afterPost = nullptr;
+        for (int i = 0; i < 400; ++i)
+            items.append(textItem(QString(i == 150 ? 5'000'000 : 20'000 + i, QChar(u'a' + i % 26))));
+        QVERIFY(SaveItemTable(items, ws.context.folders.settings));
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.rowCount(), 400);
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(loaded.row(i).theContent, items.row(i).theContent);
+    }
+
     void missingFileGivesEmptyTable()
     {
         Workspace ws;
