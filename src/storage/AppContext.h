@@ -51,6 +51,8 @@ signals:
     void lastCopiedChanged(const QString &caption, qint32 contentType);
     // The preview pane shows the focused item anew.
     void previewRefreshRequested();
+    // A question about to be asked: the main window is restored and brought to the front.
+    void frontRequested();
 };
 
 // Marks the current row used: LastUsed now, TimesUsed one more, posted. With showLastCopied the

@@ -1,5 +1,4 @@
 #include "ItemTableFile.h"
-#include "AtomicFile.h"
 #include "ItemTable.h"
 #include "ItemTableStream.h"
 #include "Scrambler.h"
@@ -10,27 +9,47 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QSaveFile>
 #include <QThread>
 
-#include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <unistd.h>
 
 namespace {
 
-// The file's plain bytes, read and unscrambled a few megabytes at a time.
+// The file's plain bytes, read and unscrambled a few megabytes at a time on a second thread,
+// while the caller turns the bytes before them into rows.
 class ScrambledFileSource : public StreamSource
 {
 public:
-    explicit ScrambledFileSource(QFile &file)
-        : m_file(file)
+    explicit ScrambledFileSource(const QString &path)
+        : m_file(path)
     {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, m_file.errorString()));
+        m_size = m_file.size();
+        m_reader = std::thread([this] { readAll(); });
     }
+    ~ScrambledFileSource() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_reader.join();
+    }
+
+    qint64 size() const { return m_size; }
 
     QByteArrayView peek(qsizetype n) override
     {
         while (m_buffer.size() - m_pos < n && !m_atEnd)
-            fill(n);
+            fill();
         return QByteArrayView(m_buffer).sliced(m_pos, std::min(n, m_buffer.size() - m_pos));
     }
     void consume(qsizetype n) override
@@ -39,35 +58,81 @@ public:
         m_consumed += n;
     }
     qint64 position() const override { return m_consumed; }
-    // The scrambler's state after the last byte read.
-    quint16 state() const { return m_state; }
+    // The scrambler's state after the file's last byte; known once everything was read.
+    quint16 endState() const { return m_endState; }
 
 private:
     static constexpr qsizetype kChunk = 4 << 20;
+    static constexpr size_t kChunksAhead = 3;
 
-    void fill(qsizetype wanted)
+    void readAll()
     {
-        // Only the bytes not consumed yet stay.
-        const qsizetype kept = m_buffer.size() - m_pos;
-        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
-        m_buffer.resize(kept);
-        m_pos = 0;
-        const qsizetype chunk = std::max(kChunk, wanted - kept);
-        m_buffer.resize(kept + chunk);
-        const qint64 got = m_file.read(m_buffer.data() + kept, chunk);
-        if (got < 0)
-            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(m_file.fileName(), m_file.errorString()));
-        m_buffer.resize(kept + got);
-        m_atEnd = got == 0;
-        auto *bytes = reinterpret_cast<std::uint8_t *>(m_buffer.data() + kept);
-        m_state = UnscrambleBytes(bytes, bytes, got, kFileKey, m_state);
+        quint16 state = kFileKey.initialState;
+        for (;;) {
+            QByteArray chunk(kChunk, Qt::Uninitialized);
+            const qint64 got = m_file.read(chunk.data(), kChunk);
+            std::unique_lock lock(m_mutex);
+            if (got < 0) {
+                m_error = m_file.errorString();
+                m_done = true;
+                m_changed.notify_all();
+                return;
+            }
+            lock.unlock();
+            chunk.resize(got);
+            auto *bytes = reinterpret_cast<std::uint8_t *>(chunk.data());
+            state = UnscrambleBytes(bytes, bytes, got, kFileKey, state);
+            lock.lock();
+            m_changed.wait(lock, [this] { return m_stop || m_chunks.size() < kChunksAhead; });
+            if (m_stop)
+                return;
+            if (got == 0) {
+                m_endState = state;
+                m_done = true;
+                m_changed.notify_all();
+                return;
+            }
+            m_chunks.push_back(std::move(chunk));
+            m_changed.notify_all();
+        }
     }
 
-    QFile &m_file;
+    void fill()
+    {
+        QByteArray chunk;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_chunks.empty() || m_done; });
+            if (!m_error.isEmpty())
+                throw StorageError(QStringLiteral("Cannot read %1: %2").arg(m_file.fileName(), m_error));
+            if (m_chunks.empty()) {
+                m_atEnd = true;
+                return;
+            }
+            chunk = std::move(m_chunks.front());
+            m_chunks.pop_front();
+        }
+        m_changed.notify_all();
+        // Only the bytes not consumed yet stay in front of the new ones.
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        m_buffer.append(chunk);
+    }
+
+    QFile m_file;
+    qint64 m_size = 0;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_chunks;
+    QString m_error;
+    bool m_done = false;
+    bool m_stop = false;
+    quint16 m_endState = 0;
+
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qint64 m_consumed = 0;
-    quint16 m_state = kFileKey.initialState;
     bool m_atEnd = false;
 };
 
@@ -93,13 +158,38 @@ bool fileIsAsLeft(const ItemTable &table, const QString &path)
            && info.lastModified().toMSecsSinceEpoch() == state.modifiedMs;
 }
 
+// Written in pieces of about a megabyte, so that a large table needs no second copy in memory.
 void writeWhole(ItemTable &table, const QString &path)
 {
-    QByteArray data = WriteItemTableStream(table.rows());
-    auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
-    const std::uint16_t end = ScrambleBytes(bytes, bytes, data.size(), kFileKey, kFileKey.initialState);
-    WriteFileAtomically(path, data);
-    table.fileState = {path, data.size(), modifiedMs(path), end, qint64(table.rowCount()), data.size()};
+    constexpr qsizetype kPiece = 1 << 20;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    std::uint16_t state = kFileKey.initialState;
+    qint64 length = 0;
+    auto put = [&](QByteArray piece) {
+        auto *bytes = reinterpret_cast<std::uint8_t *>(piece.data());
+        state = ScrambleBytes(bytes, bytes, piece.size(), kFileKey, state);
+        if (file.write(piece) != piece.size()) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+        }
+        length += piece.size();
+    };
+    put(WriteItemTableHeader());
+    const std::vector<ItemRecord> &rows = table.rows();
+    for (size_t begin = 0; begin < rows.size();) {
+        size_t end = begin;
+        qsizetype estimate = 0;
+        while (end < rows.size() && (end == begin || estimate < kPiece))
+            estimate += rows[end++].theContent.size() + 512;
+        put(WriteRowRecords(rows, begin, end));
+        begin = end;
+    }
+    if (!file.commit())
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    table.fileState = {path, length, modifiedMs(path), state, qint64(table.rowCount()), length};
 }
 
 void appendChanges(ItemTable &table, const QString &path)
@@ -142,13 +232,15 @@ void LoadItemTable(ItemTable &table, const QString &settingsFolder)
         return;
     }
     QMutexLocker locker(&ItemTableFileLock());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    const qint64 size = file.size();
-    ScrambledFileSource source(file);
-    const StreamLoad load = LoadItemTableStream(source, table);
-    file.close();
+    StreamLoad load;
+    qint64 size = 0;
+    quint16 endState = 0;
+    {
+        ScrambledFileSource source(path);
+        load = LoadItemTableStream(source, table);
+        size = source.size();
+        endState = source.endState();
+    }
     if (load.converted) {
         SaveItemTable(table, settingsFolder);
         return;
@@ -161,7 +253,7 @@ void LoadItemTable(ItemTable &table, const QString &settingsFolder)
         table.markAllChanged();
         return;
     }
-    table.fileState = {path, size, modifiedMs(path), source.state(), load.records, size};
+    table.fileState = {path, size, modifiedMs(path), endState, load.records, size};
     table.clearChanges();
 }
 

@@ -411,12 +411,12 @@ ItemRecord readDesignedRow(Reader &r, TextPool &pool)
     return rec;
 }
 
-qsizetype expectedSize(const std::vector<ItemRecord> &rows)
+qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vector<ItemRecord>::const_iterator end)
 {
     qsizetype n = 256;
-    for (const ItemRecord &r : rows)
-        n += 120 + r.caption.size() + r.theContent.size() + r.copiedFrom.size() + r.applicationName.size()
-             + r.group.size() + r.notes.size();
+    for (auto r = begin; r != end; ++r)
+        n += 120 + r->caption.size() + r->theContent.size() + r->copiedFrom.size() + r->applicationName.size()
+             + r->group.size() + r->notes.size();
     return n;
 }
 
@@ -424,10 +424,21 @@ qsizetype expectedSize(const std::vector<ItemRecord> &rows)
 
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows)
 {
-    Writer w(expectedSize(rows));
+    return WriteItemTableHeader() + WriteRowRecords(rows, 0, rows.size());
+}
+
+QByteArray WriteItemTableHeader()
+{
+    Writer w(512);
     writeHeader(w, DesignedItemFields());
-    for (const ItemRecord &rec : rows)
-        w.record(PutRow, [&] { writeRow(w, rec); });
+    return w.take();
+}
+
+QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end)
+{
+    Writer w(expectedSize(rows.begin() + qsizetype(begin), rows.begin() + qsizetype(end)));
+    for (size_t i = begin; i < end; ++i)
+        w.record(PutRow, [&] { writeRow(w, rows[i]); });
     return w.take();
 }
 

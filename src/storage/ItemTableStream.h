@@ -37,6 +37,9 @@ struct StoredTable
 
 // The whole table: header and one put record per row.
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows);
+// The same in pieces: the header, then the put records of rows [begin, end).
+QByteArray WriteItemTableHeader();
+QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end);
 QByteArray WriteStoredTable(const StoredTable &table);
 // The records for the table's pending changes (to add at the end of its stream).
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
