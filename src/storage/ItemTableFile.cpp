@@ -62,8 +62,8 @@ public:
     quint16 endState() const { return m_endState; }
 
 private:
-    static constexpr qsizetype kChunk = 4 << 20;
-    static constexpr size_t kChunksAhead = 3;
+    static constexpr qsizetype kChunk = 2 << 20;
+    static constexpr size_t kChunksAhead = 2;
 
     void readAll()
     {
