@@ -14,29 +14,41 @@ namespace {
 
 const QString kOwnName = QStringLiteral("StowIt");
 
+// Calls visit with each line of the text, split at CR LF, CR or LF, until it returns false.
+template<typename Visit>
+void forEachLine(const QString &text, Visit visit)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype end = i;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (!visit(QStringView(text).sliced(i, end - i)))
+            return;
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        i = end + 1;
+    }
+}
+
 QString firstLine(const QString &text)
 {
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    return text.left(end);
+    QString first;
+    forEachLine(text, [&](QStringView line) {
+        first = line.toString();
+        return false;
+    });
+    return first;
 }
 
 // Length of the text with every line followed by CR LF, without building it.
 qsizetype lengthAsLines(const QString &text)
 {
     qsizetype length = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        qsizetype end = i;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        length += end - i + 2;
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
-            ++end;
-        i = end + 1;
-    }
+    forEachLine(text, [&](QStringView line) {
+        length += line.size() + 2;
+        return true;
+    });
     return length;
 }
 
@@ -100,17 +112,10 @@ bool describe(AppContext &context, ItemRecord &row, const QString &content, qint
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        qsizetype end = i;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines << text.mid(i, end - i);
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
-            ++end;
-        i = end + 1;
-    }
+    forEachLine(text, [&](QStringView line) {
+        lines << line.toString();
+        return true;
+    });
     return lines;
 }
 

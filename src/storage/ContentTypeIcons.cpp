@@ -35,37 +35,36 @@ void drawScreen(QPainter &p, const std::function<void(QPainter &)> &letters)
     letters(p);
 }
 
-QImage textIcon()
+// A screen showing letters drawn by the given strokes.
+QImage screenIcon(const std::function<void(QPainter &)> &letters)
 {
     QImage image = blankImage();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    drawScreen(p, [](QPainter &q) {
+    drawScreen(p, letters);
+    return image;
+}
+
+QImage textIcon()
+{
+    return screenIcon([](QPainter &q) {
         q.drawLine(QPointF(7.5, 6.5), QPointF(16.5, 6.5));
         q.drawLine(QPointF(12, 6.5), QPointF(12, 14));
     });
-    return image;
 }
 
 QImage htmlIcon()
 {
-    QImage image = blankImage();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawScreen(p, [](QPainter &q) {
+    return screenIcon([](QPainter &q) {
         q.drawLine(QPointF(8, 6), QPointF(8, 14));
         q.drawLine(QPointF(16, 6), QPointF(16, 14));
         q.drawLine(QPointF(8, 10), QPointF(16, 10));
     });
-    return image;
 }
 
 QImage richTextIcon()
 {
-    QImage image = blankImage();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawScreen(p, [](QPainter &q) {
+    return screenIcon([](QPainter &q) {
         q.setPen(QPen(QColor(0xb0, 0x2a, 0x2a), 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         QPainterPath r;
         r.moveTo(5, 14.2);
@@ -79,7 +78,6 @@ QImage richTextIcon()
         q.drawLine(QPointF(12, 6), QPointF(19, 6));
         q.drawLine(QPointF(15.5, 6), QPointF(15.5, 14.2));
     });
-    return image;
 }
 
 QImage documentIcon()

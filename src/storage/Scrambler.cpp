@@ -32,22 +32,30 @@ std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, s
     return state;
 }
 
-bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output,
-                    std::int32_t outputLength, ScramblerKey key)
+namespace {
+
+using Transform = std::uint16_t (*)(const std::uint8_t *, std::uint8_t *, std::int64_t, ScramblerKey, std::uint16_t);
+
+bool transformBuffer(Transform transform, const void *input, std::int32_t inputLength, void *output,
+                     std::int32_t outputLength, ScramblerKey key)
 {
     if (inputLength != outputLength || inputLength < 0)
         return false;
-    ScrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
-                  inputLength, key, key.initialState);
+    transform(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output), inputLength, key,
+              key.initialState);
     return true;
 }
 
-bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output,
-                      std::int32_t outputLength, ScramblerKey key)
+} // namespace
+
+bool ScrambleBuffer(const void *input, std::int32_t inputLength, void *output, std::int32_t outputLength,
+                    ScramblerKey key)
 {
-    if (inputLength != outputLength || inputLength < 0)
-        return false;
-    UnscrambleBytes(static_cast<const std::uint8_t *>(input), static_cast<std::uint8_t *>(output),
-                    inputLength, key, key.initialState);
-    return true;
+    return transformBuffer(ScrambleBytes, input, inputLength, output, outputLength, key);
+}
+
+bool UnscrambleBuffer(const void *input, std::int32_t inputLength, void *output, std::int32_t outputLength,
+                      ScramblerKey key)
+{
+    return transformBuffer(UnscrambleBytes, input, inputLength, output, outputLength, key);
 }
