@@ -1,13 +1,19 @@
 #include "ProcessMemory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
 
 qint64 ProcessStatusBytes(std::string_view key)
 {
-    std::ifstream status("/proc/self/status");
+    return ProcessStatusBytesOf(getpid(), key);
+}
+
+qint64 ProcessStatusBytesOf(qint64 pid, std::string_view key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
         // "VmHWM:	  123456 kB"

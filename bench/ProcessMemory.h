@@ -3,8 +3,10 @@
 #include <QtGlobal>
 #include <string_view>
 
-// A figure of /proc/self/status in bytes, e.g. "VmRSS" (resident now) or "VmHWM" (resident at
-// its peak); -1 when the system does not give it.
+// A figure of /proc/PID/status in bytes, e.g. "VmRSS" (resident now) or "VmHWM" (resident at
+// its peak); -1 when the process or the figure is gone.
+qint64 ProcessStatusBytesOf(qint64 pid, std::string_view key);
+// The same for this process.
 qint64 ProcessStatusBytes(std::string_view key);
 
 // Page faults of this process so far, minor and major.

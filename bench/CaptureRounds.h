@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Copies from another process, timed until the program under measure has written the copy to
+// its item table file.
+struct CaptureRounds
+{
+    QString prefix;    // every text copied starts with it
+    QStringList texts; // the texts copied, one a round
+    // From the moment xclip returns, ms until the file first changes (size, time or inode) and
+    // until its last change before it stays still for a while; rounds with no change are left out.
+    std::vector<double> firstChangeMs;
+    std::vector<double> lastChangeMs;
+    std::vector<double> changes; // changes of the file seen in each round
+};
+
+// `rounds` times: a unique text into the CLIPBOARD with xclip, then the item table file is
+// watched with stat about every millisecond. `quietMs` without a change ends a round.
+CaptureRounds RunCaptureRounds(const QString &itemTableFile, const QString &prefix, int rounds, int quietMs,
+                               int timeoutMs);
