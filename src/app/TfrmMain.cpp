@@ -14,7 +14,11 @@
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/DisplayFormat.h"
+#include "views/GridLayout.h"
+#include "views/GroupNameList.h"
+#include "views/ItemGrid.h"
 #include "views/ItemTableModel.h"
+#include "views/preview/PreviewPane.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +71,7 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     m_capture = new ClipboardCapture(m_context, this);
     connect(m_capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
     connect(m_capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    connect(&m_context, &AppContext::frontRequested, this, &TfrmMain::bringToFront);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -95,7 +100,7 @@ bool TfrmMain::FormCreate()
     }
     DeleteLeftovers(m_context.folders);
     VersionChecked = false;
-    // The designed layout of the table view is captured by the views before a saved one applies.
+    OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
     try {
         LoadWorkingData(true);
@@ -105,7 +110,10 @@ bool TfrmMain::FormCreate()
         return false;
     }
 
-    cxGrid1->setCurrentWidget(cxGrid1DBTableView1);
+    if (m_context.settings.generalInt(QStringLiteral("ActiveLevel"), 2) == 1)
+        dxNavBar1ResearchClick();
+    else
+        dxNavBar1DefaultClick();
     try {
         EmptyFolder(m_context.folders.temp, false);
         PurgeOldItems(m_context);
@@ -115,9 +123,7 @@ bool TfrmMain::FormCreate()
 
     applyLayoutSetting();
     cbActive->setChecked(m_context.settings.generalBool(QStringLiteral("kvScrapbookActive"), true));
-    QFont previewFont = pnlPreview->font();
-    previewFont.setPointSize(int(m_context.settings.generalInt(QStringLiteral("ClippedTextSize"), 10)));
-    pnlPreview->setFont(previewFont);
+    pnlPreview->setTextSize(int(m_context.settings.generalInt(QStringLiteral("ClippedTextSize"), 10)));
 
     // The tray icon is added here once the tray is built.
     if (m_context.clipboard) {
@@ -129,6 +135,7 @@ bool TfrmMain::FormCreate()
     // The window's texts are translated here once translations are built.
     if (m_context.hotKey)
         m_context.hotKey->registerHotKey(QKeySequence(m_context.settings.general(QStringLiteral("HotKey"))));
+    cxGrid1->collapseAllGroups();
     FocusFirstRecord();
     if (m_context.fileChanges && m_context.settings.generalBool(QStringLiteral("ShellAsSource"), false))
         m_context.fileChanges->start({});
@@ -176,6 +183,8 @@ void TfrmMain::LoadWorkingData(bool reload)
         m_context.icons.save(iconsFile);
     }
     m_model->refreshRowImages();
+    cxGrid1->groupNames().setNames(SplitCommaText(m_context.settings.general(QStringLiteral("Groups"))));
+    LoadGridLayout();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -228,6 +237,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::FormClose()
 {
+    // A group name still being typed is posted, and the list stored at once.
+    if (cxGrid1->finishEditing())
+        SaveGroupList();
     if (m_context.clipboard)
         m_context.clipboard->stopWatching();
     const bool maximized = isMaximized();
@@ -274,11 +286,5 @@ void TfrmMain::focusCurrentItem()
     fCurrentSelectedRow = -1;
     const int row = m_context.items.currentRow();
     if (row >= 0)
-        cxGrid1DBTableView1->selectRow(row);
-}
-
-void TfrmMain::FocusFirstRecord()
-{
-    if (m_model->rowCount() > 0)
-        cxGrid1DBTableView1->selectRow(0);
+        cxGrid1->focusItemRow(row);
 }

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "views/TableView.h"
+
 #include <QBuffer>
 #include <QMainWindow>
 #include <QPointer>
 
 class AppContext;
 class ClipboardCapture;
+class ItemGrid;
 class ItemTableModel;
+class NavBarGroup;
+class NavigationBar;
+class PreviewPane;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QModelIndex;
 class QSplitter;
-class QStackedWidget;
-class QTableView;
 class QTimer;
+class SearchBox;
+struct ItemRecord;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
 class TfrmMain : public QMainWindow
@@ -37,6 +44,27 @@ public:
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
 
+    // The preview pane (TfrmMainPreview.cpp). A cell click with no cell shows the focused item.
+    void cxGrid1DBTableView1CellClick(const QModelIndex &cell);
+    void RefreshPreview();
+    void ClearPreview();
+    // Copy back (TfrmMainCopyBack.cpp). The sender "dxNavBar1AddImage" needs no focused row.
+    void dxNavBar1CopyClipboardClick(QObject *sender = nullptr);
+
+    // The views of the item table and the search (TfrmMainViews.cpp). Sender is null when a
+    // command is not the user's (start-up, another window).
+    void dxNavBar1DefaultClick(QObject *sender = nullptr);
+    void dxNavBar1ResearchClick(QObject *sender = nullptr);
+    void dxNavBar1SaveLayoutClick();
+    void dxNavBar1DefaultLayoutClick();
+    void beFilterPropertiesButtonClick(QObject *sender, int buttonIndex);
+    void FocusFirstRecord();
+    void SaveGridLayout();
+    void LoadGridLayout();
+    void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
+    void SaveGroupList();
+    void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
+
     // Fields shared with the features built on this window.
     quintptr hk1 = 0;
     bool VersionChecked = false;
@@ -48,14 +76,22 @@ public:
     int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
+    // 1 while a copy is made for direct pasting (quick menu, sidebar): pictures then follow the
+    // application in front instead of asking.
+    int dxNavBar1CopyClipboardTag = 0;
 
 signals:
     // The date changed: relative date groups move on by a day.
     void dayChanged();
+    // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
+    void reminderToggleRequested(qint32 id);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Files and folders dropped on the window become items, whether capture is on or not.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildLayout();
@@ -64,9 +100,35 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType);
-    void FocusFirstRecord();
     void focusCurrentItem();
+    void connectViews();
+    void cxGrid1DBTableView1DblClick();
+    void freeEmbeddedWindows();
+    // Commands of later features, reached from the navigation bar and the grid (TfrmMainCommands.cpp).
+    void connectLaterCommands();
+    void dxNavBar1DeleteClick();
+    void dxNavBar1OpenEditClick();
+    void dxNavBar1AddTextClick();
+    void dxNavBar1AddImageClick();
+    void dxNavBar1SaveItemClick();
+    void dxNavBar1DetachClick();
+    void dxNavBar1LogbookClick();
+    void dxNavBar1WizardClick();
+    void dxNavBar1ImagesClick();
+    void dxNavBar1ExporToExcelClick();
+    void OpenContent();
+    void popUpItemMenu(const QPoint &globalPosition);
+    void storeDroppedFiles(const QStringList &paths);
+    void bringToFront();
     void Timer2Timer();
+    void connectPreview();
+    void showFocusedItem();
+    void toggleProtected(qint32 id);
+    void toggleFavorite(int row);
+    bool copyBack(const ItemRecord &item);
+    void copyText(const ItemRecord &item);
+    void copyRichText();
+    bool copyPictureOrFile(const ItemRecord &item);
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -78,12 +140,15 @@ private:
     QCheckBox *cbActive = nullptr;
     QLabel *cxLabel1 = nullptr;
     QListWidget *lvSelected = nullptr;
-    QWidget *dxNavBar1 = nullptr;
+    NavigationBar *dxNavBar1 = nullptr;
+    SearchBox *beFilter = nullptr;
     QSplitter *cxSplitter1 = nullptr;
     QWidget *pnlGrid = nullptr;
-    QStackedWidget *cxGrid1 = nullptr;
-    QTableView *cxGrid1DBTableView1 = nullptr;
-    QWidget *pnlPreview = nullptr;
+    ItemGrid *cxGrid1 = nullptr;
+    TableView *cxGrid1DBTableView1 = nullptr;
+    PreviewPane *pnlPreview = nullptr;
+    bool m_previewing = false;
+    bool m_previewAgain = false;
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
 };

@@ -4,14 +4,16 @@
 #include "TfrmMain.h"
 #include "storage/AppContext.h"
 #include "storage/Texts.h"
+#include "views/ItemGrid.h"
 #include "views/ItemTableModel.h"
+#include "views/NavigationBar.h"
+#include "views/SearchBox.h"
+#include "views/TableView.h"
+#include "views/preview/PreviewPane.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
-#include <QStackedWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 void TfrmMain::buildLayout()
@@ -42,8 +44,9 @@ void TfrmMain::buildLayout()
     lvSelected->setIconSize(QSize(24, 24));
     lvSelected->setFixedHeight(40);
     leftColumn->addWidget(lvSelected);
-    dxNavBar1 = new QWidget(left);
-    dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+    dxNavBar1 = new NavigationBar(left);
+    beFilter = new SearchBox;
+    dxNavBar1->dxNavBar1Group3->addWidget(beFilter);
     leftColumn->addWidget(dxNavBar1, 1);
     body->addWidget(left);
 
@@ -53,23 +56,15 @@ void TfrmMain::buildLayout()
     pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
     auto *gridColumn = new QVBoxLayout(pnlGrid);
     gridColumn->setContentsMargins(0, 0, 0, 0);
-    cxGrid1 = new QStackedWidget(pnlGrid);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1DBTableView1 = new QTableView(cxGrid1);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     m_model = new ItemTableModel(m_context.items, m_context.icons, this);
-    cxGrid1DBTableView1->setModel(m_model);
-    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1DBTableView1->verticalHeader()->setDefaultSectionSize(28);
-    cxGrid1DBTableView1->verticalHeader()->hide();
-    cxGrid1DBTableView1->setIconSize(QSize(24, 24));
-    cxGrid1->addWidget(cxGrid1DBTableView1);
+    cxGrid1 = new ItemGrid(*m_model, pnlGrid);
+    cxGrid1DBTableView1 = cxGrid1->tableView();
     gridColumn->addWidget(cxGrid1);
     cxSplitter1->addWidget(pnlGrid);
-    pnlPreview = new QWidget(cxSplitter1);
-    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
+    connectViews();
+    connectPreview();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);
     body->setSizes({200, 800});

@@ -7,10 +7,12 @@
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/QtClipboardPort.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/XdgShell.h"
 #include "storage/AppContext.h"
 #include "storage/DataFolders.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
+#include "views/preview/WebEngineSetup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,6 +34,7 @@ QString intendedWorkingFolder(const QString &executableFolder)
 
 int main(int argc, char *argv[])
 {
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stow.it"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.2"));
@@ -43,11 +46,13 @@ int main(int argc, char *argv[])
     X11Desktop desktop;
     MediaSoundPort sound;
     AlertPopup alerts;
+    XdgShell shell;
     AppContext context(dialogs);
     context.clipboard = &clipboard;
     context.desktop = &desktop;
     context.sound = &sound;
     context.alerts = &alerts;
+    context.shell = &shell;
     TfrmMain mainWindow(context, executablePath);
 
     // The updater's copy runs while the old program ends: it takes no working folder.

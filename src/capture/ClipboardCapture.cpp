@@ -1,5 +1,8 @@
 #include "ClipboardCapture.h"
+#include "BusyCursor.h"
 #include "ClipboardTextKinds.h"
+#include "FileCapture.h"
+#include "ImageCapture.h"
 #include "ItemAdmission.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
@@ -8,6 +11,8 @@
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -102,13 +107,40 @@ void ClipboardCapture::attempt(Attempt &state)
         captureHtml(state);
     if (textPresent && !state.formats.testFlag(ClipboardPort::RichText))
         captureText(state, htmlPresent);
-    // Pictures and file lists are known formats, but not kept as items yet.
-    if (state.formats.testFlag(ClipboardPort::Picture) || state.formats.testFlag(ClipboardPort::FileList)) {
-        state.nothingKept = true;
-        return;
-    }
-    if (state.formats.testFlag(ClipboardPort::RichText))
+    if (state.formats.testFlag(ClipboardPort::Picture)) {
+        if (!setting(m_context, "CopyGraphics", true)) {
+            state.nothingKept = true;
+            return;
+        }
+        if (!m_context.copyFromWithin && !StoreImageItem(m_context, clipboard.picture()))
+            state.nothingKept = true;
+        playSoundFile();
+    } else if (state.formats.testFlag(ClipboardPort::FileList)) {
+        if (!captureFileList())
+            state.nothingKept = true;
+        playSoundFile();
+    } else if (state.formats.testFlag(ClipboardPort::RichText)) {
         captureRichText(state);
+    }
+}
+
+bool ClipboardCapture::captureFileList()
+{
+    const QStringList paths = m_context.clipboard->fileList();
+    const bool showProgress = setting(m_context, "ShowProgressPopup", true) && m_context.alerts;
+    if (showProgress)
+        m_context.alerts->show(QStringLiteral("Stow.it"),
+                               TranslateText(QStringLiteral("Wait while copying file/folder (According to your settings)"))
+                                   + QStringLiteral("..."),
+                               QImage(), 0);
+    // Closed on every way out, also when a copy fails.
+    const auto closeProgress = qScopeGuard([&] {
+        if (showProgress)
+            m_context.alerts->close();
+    });
+    QCoreApplication::processEvents();
+    BusyCursor busy;
+    return StoreFileItems(m_context, paths);
 }
 
 void ClipboardCapture::captureHtml(Attempt &state)
@@ -175,7 +207,13 @@ void ClipboardCapture::captureRichText(Attempt &state)
 
 void ClipboardCapture::playSound(const Attempt &state)
 {
-    if (state.nothingKept || !setting(m_context, "PlaySound", false) || !m_context.sound)
+    if (!state.nothingKept)
+        playSoundFile();
+}
+
+void ClipboardCapture::playSoundFile()
+{
+    if (!setting(m_context, "PlaySound", false) || !m_context.sound)
         return;
     const QString file = m_context.settings.general(QStringLiteral("SoundFile"));
     if (!file.isEmpty())

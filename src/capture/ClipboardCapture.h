@@ -30,7 +30,11 @@ private:
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);
     void captureRichText(Attempt &state);
+    // True when the last path of the list was kept.
+    bool captureFileList();
+    // After keeping something, unless the nothing-kept mark is set.
     void playSound(const Attempt &state);
+    void playSoundFile();
     void storeWelcomeItem();
 
     AppContext &m_context;

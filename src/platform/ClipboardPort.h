@@ -39,6 +39,18 @@ public:
     // The process that owns the clipboard's content; 0 when nobody does or it cannot be told.
     virtual qint64 ownerProcessId() = 0;
 
+    // Writing replaces the whole content; the program serves it until another program takes the
+    // clipboard. The program's own writes are not reported as changes: a history never records
+    // its own copy.
+    virtual void setText(const QString &text) = 0;
+    // Markup with its plain-text twin; Windows wants it in the "HTML Format" layout
+    // (BuildHtmlClipboardData).
+    virtual void setHtml(const QString &html, const QString &text) = 0;
+    virtual void setRichText(const QByteArray &rtf, const QString &text) = 0;
+    virtual void setPicture(const QImage &picture) = 0;
+    // One file or folder, as a file manager copies it.
+    virtual void setFile(const QString &path) = 0;
+
 signals:
     void changed();
 };

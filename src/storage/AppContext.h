@@ -13,6 +13,7 @@ class DesktopPort;
 class Dialogs;
 class FileChangePort;
 class HotKeyPort;
+class ShellPort;
 class SoundPort;
 
 // What the logic of every feature works on: the item table, the settings document, the folder
@@ -33,6 +34,7 @@ public:
     DesktopPort *desktop = nullptr;
     SoundPort *sound = nullptr;
     Alerts *alerts = nullptr;
+    ShellPort *shell = nullptr;
     // Ports of features that arrive later stay null until then.
     HotKeyPort *hotKey = nullptr;
     FileChangePort *fileChanges = nullptr;

@@ -7,52 +7,87 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <filesystem>
 
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw StorageError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(path)));
+        throw StorageError(QStringLiteral("Cannot create the folder %1").arg(native(path)));
 }
 
-} // namespace
-
-void CopyFileReplacing(const QString &source, const QString &target)
+void openSource(QFile &in)
 {
-    if (!QFileInfo(source).isFile())
-        throw StorageError(QStringLiteral("%1 is not a file that can be copied").arg(QDir::toNativeSeparators(source)));
-    QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(native(in.fileName()), in.errorString()));
+}
+
+void openTarget(QFileDevice &out, const QString &target, bool opened)
+{
+    if (!opened)
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
+}
+
+void copyData(QFile &in, QIODevice &out, const QString &target)
+{
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), kChunk);
         if (n < 0)
-            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(native(in.fileName()), in.errorString()));
         if (n == 0)
-            break;
+            return;
         if (out.write(buffer.constData(), n) != n)
-            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
     }
-    if (!out.commit())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
 }
 
-void CopyFolderTree(const QString &source, const QString &target)
+// A new file of a tree being built apart: nobody sees it before the whole tree moves in.
+void copyNewFile(const QFileInfo &file, const QString &target)
+{
+    QFile in(file.filePath());
+    openSource(in);
+    QFile out(target);
+    openTarget(out, target, out.open(QIODevice::WriteOnly | QIODevice::NewOnly, file.permissions()));
+    copyData(in, out, target);
+    if (!out.flush())
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
+}
+
+// A file of a tree that is kept already: replaced whole through a temporary file.
+void replaceFile(const QFileInfo &file, const QString &target)
+{
+    QFile in(file.filePath());
+    openSource(in);
+    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    openTarget(out, target, out.open());
+    copyData(in, out, target);
+    // A temporary file is made private; the copy gets the source's permissions instead.
+    out.setPermissions(file.permissions());
+    out.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData(), error);
+    if (error)
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), QString::fromStdString(error.message())));
+    out.setAutoRemove(false);
+}
+
+void copyTree(const QString &source, const QString &target, void (*copyFile)(const QFileInfo &, const QString &))
 {
     const QDir from(source);
-    // A copy inside its own source would be listed and copied again, without end.
-    const QString sourceRoot = WithTrailingSeparator(QDir::cleanPath(from.absolutePath()));
-    if (WithTrailingSeparator(QDir::cleanPath(QDir(target).absolutePath())).startsWith(sourceRoot))
-        throw StorageError(QStringLiteral("Cannot copy %1 into itself").arg(QDir::toNativeSeparators(source)));
     makeFolder(target);
     const QString root = WithTrailingSeparator(target);
+    QString lastFolder = root;
     QDirIterator it(source, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -60,10 +95,48 @@ void CopyFolderTree(const QString &source, const QString &target)
         const QString copy = root + from.relativeFilePath(it.filePath());
         if (it.fileInfo().isDir()) {
             makeFolder(copy);
-        } else {
-            // The listing need not give a folder before its files.
-            makeFolder(QFileInfo(copy).path());
-            CopyFileReplacing(it.filePath(), copy);
+            continue;
         }
+        // The listing need not give a folder before its files.
+        const QString folder = QFileInfo(copy).path();
+        if (folder != lastFolder) {
+            makeFolder(folder);
+            lastFolder = folder;
+        }
+        copyFile(it.fileInfo(), copy);
     }
+}
+
+} // namespace
+
+void CopyFileReplacing(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        throw StorageError(QStringLiteral("%1 is not a file that can be copied").arg(native(source)));
+    QFile in(source);
+    openSource(in);
+    QSaveFile out(target);
+    openTarget(out, target, out.open(QIODevice::WriteOnly));
+    copyData(in, out, target);
+    if (!out.commit())
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
+}
+
+void CopyFolderTree(const QString &source, const QString &target, const QString &scratchFolder)
+{
+    // A copy inside its own source would be listed and copied again, without end.
+    const QString sourceRoot = WithTrailingSeparator(QDir::cleanPath(QDir(source).absolutePath()));
+    if (WithTrailingSeparator(QDir::cleanPath(QDir(target).absolutePath())).startsWith(sourceRoot))
+        throw StorageError(QStringLiteral("Cannot copy %1 into itself").arg(native(source)));
+    if (QFileInfo::exists(target)) {
+        copyTree(source, target, replaceFile);
+        return;
+    }
+    QTemporaryDir staging(WithTrailingSeparator(scratchFolder) + QStringLiteral("tree-XXXXXX"));
+    if (!staging.isValid())
+        throw StorageError(QStringLiteral("Cannot create a folder in %1").arg(native(scratchFolder)));
+    const QString built = staging.filePath(QStringLiteral("copy"));
+    copyTree(source, built, copyNewFile);
+    if (!QDir().rename(built, target))
+        throw StorageError(QStringLiteral("Cannot create the folder %1").arg(native(target)));
 }

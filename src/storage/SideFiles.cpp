@@ -56,11 +56,15 @@ void ZipSideFile(const QString &path, const QString &workingFolder)
     removeFile(path);
 }
 
+bool IsSideFileName(const QString &caption)
+{
+    return !caption.isEmpty() && caption != u"." && caption != u".." && !caption.contains(u'/')
+        && !caption.contains(u'\\');
+}
+
 void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder)
 {
-    // A side file is always directly in the working folder: a caption that is empty, "." or
-    // ".." or holds a separator (an imported or hand-edited table) names no side file of ours.
-    if (caption.isEmpty() || caption == u"." || caption == u".." || caption.contains(u'/') || caption.contains(u'\\'))
+    if (!IsSideFileName(caption))
         return;
     const QString plain = workingFolder + caption;
     if (IsFileLike(contentType)) {

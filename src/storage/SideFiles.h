@@ -6,6 +6,11 @@
 // Deflate) and deletes the file once the archive is complete. Throws StorageError.
 void ZipSideFile(const QString &path, const QString &workingFolder);
 
+// Whether a caption can name a side file: side files lie directly in the working folder, so a
+// caption that is empty, "." or "..", or holds a separator (an imported or hand-edited table),
+// names none.
+bool IsSideFileName(const QString &caption);
+
 // Removes the side file or side folder of an item. A zipped form is looked for only while
 // zipFolder is on; the plain form is the fallback. A side file that is already gone is skipped;
 // one that cannot be deleted throws StorageError.

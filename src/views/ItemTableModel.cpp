@@ -1,10 +1,19 @@
 #include "ItemTableModel.h"
+#include "NumberFormat.h"
+#include "SmallImages.h"
 #include "storage/ContentTypeIcons.h"
 #include "storage/ItemTable.h"
 
-#include <QPixmap>
+namespace {
 
-ItemTableModel::ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent)
+bool isEditable(int column)
+{
+    return column == int(ItemField::Group) || column == int(ItemField::Notes);
+}
+
+} // namespace
+
+ItemTableModel::ItemTableModel(ItemTable &table, const ContentTypeIcons &icons, QObject *parent)
     : QAbstractTableModel(parent), m_table(table), m_icons(icons)
 {
     connect(&table, &ItemTable::rowsReset, this, [this] {
@@ -33,29 +42,86 @@ int ItemTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kItemFieldCount + 1;
 }
 
+QString ItemTableModel::displayText(const ItemRecord &row, int column) const
+{
+    if (column == kImageColumn)
+        return {};
+    switch (ItemField(column)) {
+    case ItemField::LastUsed:
+    case ItemField::ReminderDate: {
+        const QDateTime &moment = column == int(ItemField::LastUsed) ? row.lastUsed : row.reminderDate;
+        return moment.isValid() ? moment.toLocalTime().toString(m_lastUsedFormat) : QString();
+    }
+    case ItemField::TheContent: return row.theContent.left(200);
+    case ItemField::ItemSize: return FormatNumber(QString::fromLatin1(kItemSizeFormat), row.itemSize);
+    // Pictures only.
+    case ItemField::ContentType:
+    case ItemField::Protected:
+    case ItemField::Favorite:
+    case ItemField::WithReminder: return {};
+    default: return row.value(ItemField(column)).toString();
+    }
+}
+
+QPixmap ItemTableModel::contentTypePixmap(qint32 contentType) const
+{
+    if (contentType >= m_pixmaps.size() && m_pixmaps.size() < m_icons.count()) {
+        for (const QImage &image : m_icons.images().sliced(m_pixmaps.size()))
+            m_pixmaps.append(QPixmap::fromImage(image));
+    }
+    return contentType >= 0 && contentType < m_pixmaps.size() ? m_pixmaps[contentType] : QPixmap();
+}
+
+QVariant ItemTableModel::decoration(const ItemRecord &row, int column) const
+{
+    if (column == kImageColumn || column == int(ItemField::ContentType)) {
+        const QPixmap pixmap = contentTypePixmap(row.contentType);
+        return pixmap.isNull() ? QVariant() : QVariant(pixmap);
+    }
+    if (column == int(ItemField::Protected) && row.isProtected)
+        return SmallImagePixmap(SmallImage::Protected);
+    if (column == int(ItemField::Favorite) && row.favorite)
+        return SmallImagePixmap(SmallImage::Favorite);
+    if (column == int(ItemField::WithReminder) && row.withReminder == 4)
+        return SmallImagePixmap(SmallImage::Reminder);
+    return {};
+}
+
 QVariant ItemTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_table.rowCount())
         return {};
     const ItemRecord &item = m_table.row(index.row());
-    if (index.column() == kImageColumn) {
-        if (role == Qt::DecorationRole) {
-            const QImage image = m_icons.image(item.contentType);
-            return image.isNull() ? QVariant() : QVariant(QPixmap::fromImage(image));
-        }
+    switch (role) {
+    case Qt::DisplayRole: return displayText(item, index.column());
+    case Qt::DecorationRole: return decoration(item, index.column());
+    case Qt::EditRole: return index.column() == kImageColumn ? QVariant() : item.value(ItemField(index.column()));
+    case Qt::TextAlignmentRole:
+        if (index.column() == int(ItemField::ItemSize))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    default: return {};
     }
+}
+
+bool ItemTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !isEditable(index.column()))
+        return false;
+    ItemRecord record = m_table.row(index.row());
     const auto field = ItemField(index.column());
-    if (role == Qt::DisplayRole) {
-        if (field == ItemField::LastUsed)
-            return item.lastUsed.toLocalTime().toString(m_lastUsedFormat);
-        if (field == ItemField::TheContent)
-            return item.theContent.left(200);
-        return item.value(field);
-    }
-    if (role == Qt::EditRole)
-        return item.value(field);
-    return {};
+    record.setValue(field, value);
+    if (record.value(field) != m_table.row(index.row()).value(field))
+        m_table.post(index.row(), record);
+    return true;
+}
+
+Qt::ItemFlags ItemTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && isEditable(index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
 }
 
 QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -77,6 +143,7 @@ void ItemTableModel::setLastUsedFormat(const QString &qtFormat)
 
 void ItemTableModel::refreshRowImages()
 {
+    m_pixmaps.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0, kImageColumn), index(rowCount() - 1, kImageColumn), {Qt::DecorationRole});
 }

@@ -3,32 +3,45 @@
 #include "storage/ItemRecord.h"
 
 #include <QAbstractTableModel>
+#include <QPixmap>
 
 class ItemTable;
 class ContentTypeIcons;
 
-// The item table as a Qt model: one column per field and the content-type picture. It holds no
-// copy of the data.
+// The item table as a Qt model: one row per item in table order, one column per field and the
+// content-type picture. It holds no copy of the data; edits of Group and Notes post the row.
 class ItemTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     // The picture column comes after the sixteen fields.
     static constexpr int kImageColumn = kItemFieldCount;
+    static constexpr auto kItemSizeFormat = ",0.00";
 
-    ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent = nullptr);
+    ItemTableModel(ItemTable &table, const ContentTypeIcons &icons, QObject *parent = nullptr);
+
+    const ItemTable &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The display text of one cell, as the grid shows it.
+    QString displayText(const ItemRecord &row, int column) const;
+    QPixmap contentTypePixmap(qint32 contentType) const;
 
     void setLastUsedFormat(const QString &qtFormat);
     // The content-type images changed: every row's picture is shown anew.
     void refreshRowImages();
 
 private:
-    const ItemTable &m_table;
+    QVariant decoration(const ItemRecord &row, int column) const;
+
+    ItemTable &m_table;
     const ContentTypeIcons &m_icons;
     QString m_lastUsedFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+    mutable QList<QPixmap> m_pixmaps; // one per content-type image, made when first shown
 };

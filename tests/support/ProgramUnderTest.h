@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,16 @@ public:
         if (exitCode)
             *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // The items of the data folder, in table order, as the dump command prints them.
+    QList<QJsonObject> items() const
+    {
+        QList<QJsonObject> out;
+        const QString dump = run(binDir() + QStringLiteral("/stowit-dump"), {QStringLiteral("--items"), dataFolder()});
+        for (const QString &line : dump.split(u'\n', Qt::SkipEmptyParts))
+            out << QJsonDocument::fromJson(line.toUtf8()).object();
+        return out;
     }
 
     // Every file and folder under the data folder with its size and modification time.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ClipboardPort.h"
+#include "platform/HtmlFormat.h"
 
 // A clipboard whose content a test sets; reading it counts, failing it can be scripted.
 class FakeClipboard : public ClipboardPort
@@ -17,6 +18,7 @@ public:
     QStringList files;
     qint64 owner = 0;
     bool watching = false;
+    int writes = 0; // by the program
 
     // Puts new content on the clipboard and tells the watcher, as a real copy does.
     void copy(Formats formats, const QString &text, const QByteArray &html = {}, const QByteArray &rtf = {})
@@ -38,4 +40,39 @@ public:
     QImage picture() override { return image; }
     QStringList fileList() override { return files; }
     qint64 ownerProcessId() override { return owner; }
+
+    // Writes change the content as the real clipboard does, without telling the watcher.
+    void setText(const QString &text) override { write(Text, text); }
+    void setHtml(const QString &html, const QString &text) override
+    {
+        write(Html | Text, text);
+        htmlData = BuildHtmlClipboardData(html);
+    }
+    void setRichText(const QByteArray &rtf, const QString &text) override
+    {
+        write(RichText | Text, text);
+        rtfData = rtf;
+    }
+    void setPicture(const QImage &picture) override
+    {
+        write(Picture, {});
+        image = picture;
+    }
+    void setFile(const QString &path) override
+    {
+        write(FileList, {});
+        files = QStringList{path};
+    }
+
+private:
+    void write(Formats formats, const QString &text)
+    {
+        ++writes;
+        content = formats;
+        plainText = text;
+        htmlData.clear();
+        rtfData.clear();
+        image = {};
+        files.clear();
+    }
 };

@@ -17,6 +17,7 @@ class RecordingAlerts : public Alerts
 {
 public:
     QStringList shown;
+    int closed = 0;
     void show(const QString &, const QString &text, const QImage &, int) override { shown << text; }
-    void close() override {}
+    void close() override { ++closed; }
 };

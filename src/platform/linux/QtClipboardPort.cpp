@@ -2,6 +2,7 @@
 #include "MimeText.h"
 #include "X11Session.h"
 #include "platform/HtmlFormat.h"
+#include "platform/LocalFiles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,23 +29,15 @@ bool isSecret(const QMimeData *data)
     return data->hasFormat(hint) && data->data(hint).trimmed() == "secret";
 }
 
-QStringList localFiles(const QMimeData *data)
-{
-    QStringList files;
-    if (!data->hasFormat(QStringLiteral("text/uri-list")))
-        return files;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    return files;
-}
-
 } // namespace
 
 void QtClipboardPort::startWatching()
 {
     if (!m_watch)
-        m_watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardPort::changed);
+        m_watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            if (!QGuiApplication::clipboard()->ownsClipboard())
+                emit changed();
+        });
 }
 
 void QtClipboardPort::stopWatching()
@@ -64,7 +57,7 @@ ClipboardPort::Formats QtClipboardPort::formats()
     if (!data || isSecret(data))
         return {};
     Formats found;
-    const bool files = !localFiles(data).isEmpty();
+    const bool files = !LocalFilesOf(data).isEmpty();
     if (files)
         found |= FileList;
     // File managers add the paths as text too; the file list stands for them.
@@ -115,11 +108,61 @@ QImage QtClipboardPort::picture()
 
 QStringList QtClipboardPort::fileList()
 {
-    const QMimeData *data = content();
-    return data ? localFiles(data) : QStringList();
+    return LocalFilesOf(content());
 }
 
 qint64 QtClipboardPort::ownerProcessId()
 {
     return X11Session::clientProcessId(X11Session::clipboardOwner());
+}
+
+namespace {
+
+QMimeData *withText(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void put(QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+} // namespace
+
+void QtClipboardPort::setText(const QString &text)
+{
+    put(withText(text));
+}
+
+void QtClipboardPort::setHtml(const QString &html, const QString &text)
+{
+    QMimeData *data = withText(text);
+    data->setData(QStringLiteral("text/html"), html.toUtf8());
+    put(data);
+}
+
+void QtClipboardPort::setRichText(const QByteArray &rtf, const QString &text)
+{
+    QMimeData *data = withText(text);
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    put(data);
+}
+
+void QtClipboardPort::setPicture(const QImage &picture)
+{
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    put(data);
+}
+
+void QtClipboardPort::setFile(const QString &path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    auto *data = new QMimeData;
+    data->setUrls({url});
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+    put(data);
 }

@@ -26,7 +26,16 @@ public:
     QStringList fileList() override;
     qint64 ownerProcessId() override;
 
+    // HTML goes as text/html, rich text as text/rtf, each with text/plain; a file as
+    // text/uri-list and x-special/gnome-copied-files, which file managers paste.
+    void setText(const QString &text) override;
+    void setHtml(const QString &html, const QString &text) override;
+    void setRichText(const QByteArray &rtf, const QString &text) override;
+    void setPicture(const QImage &picture) override;
+    void setFile(const QString &path) override;
+
 private:
     const QMimeData *content() const;
     QMetaObject::Connection m_watch;
 };
+

@@ -8,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QTimer>
 
@@ -149,7 +149,8 @@ private slots:
         QVERIFY(p.window->FormCreate());
         QCOMPARE(p.context.items.rowCount(), 1);
         QCOMPARE(p.context.items.row(0).caption, QStringLiteral("0 days old"));
-        QVERIFY(p.window->findChild<QTableView *>(QStringLiteral("cxGrid1DBTableView1"))->selectionModel()->isRowSelected(0, {}));
+        // The card view is the start view; its first card is focused.
+        QVERIFY(p.window->findChild<QAbstractItemView *>(QStringLiteral("cxGrid1DBCardView1"))->selectionModel()->isRowSelected(0, {}));
     }
 
     void closingAsksOnlyWhenConfirmExitIsSet_data()

@@ -1,70 +1,14 @@
 #include "capture/ClipboardCapture.h"
 #include "capture/ItemAdmission.h"
-#include "platform/fake/FakeClipboard.h"
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/RecordingSound.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "storage/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/StorageError.h"
-#include "support/TempFolder.h"
+#include "support/CaptureFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-using F = ClipboardPort;
-constexpr qint64 kBrowser = 100;
-constexpr qint64 kWordProcessor = 200;
-
-// The capture of one program: a working folder, fake ports and the handler, watching.
-struct Capture
-{
-    TempFolder tmp;
-    ScriptedDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeDesktop desktop;
-    RecordingSound sound;
-    RecordingAlerts alerts;
-    AppContext context{dialogs};
-    ClipboardCapture capture{context};
-    bool captureOn = true;
-
-    Capture()
-    {
-        context.folders = DataFolders::forExecutableFolder(tmp.path());
-        QDir().mkpath(context.folders.settings);
-        context.clipboard = &clipboard;
-        context.desktop = &desktop;
-        context.sound = &sound;
-        context.alerts = &alerts;
-        desktop.title = QStringLiteral("Some Window");
-        desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("browser"), kBrowser},
-                                                         {QStringLiteral("writer"), kWordProcessor}};
-        clipboard.owner = kBrowser;
-        QObject::connect(&clipboard, &ClipboardPort::changed, &capture, [this] { capture.handleChange(captureOn); });
-        clipboard.startWatching();
-    }
-    void set(const char *key, const QString &value)
-    {
-        context.settings.writeString(QStringLiteral("General Settings"), QLatin1String(key), value);
-    }
-    // The rows, the welcome item left out.
-    QList<ItemRecord> items() const
-    {
-        QList<ItemRecord> out;
-        for (const ItemRecord &r : context.items.rows())
-            if (r.theContent != FaqAddress(context))
-                out << r;
-        return out;
-    }
-    // A first item, so that the welcome item is out of the way.
-    void seed()
-    {
-        clipboard.copy(F::Text, QStringLiteral("seed"));
-    }
-};
 
 QByteArray htmlFormat(const QString &fragment, const QString &source = {})
 {

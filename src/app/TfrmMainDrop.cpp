@@ -1,0 +1,47 @@
+// Files and folders dropped on the main window, and the window coming forward for a question.
+#include "TfrmMain.h"
+#include "capture/FileCapture.h"
+#include "platform/Dialogs.h"
+#include "platform/LocalFiles.h"
+#include "storage/AppContext.h"
+#include "storage/StorageError.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!LocalFilesOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = LocalFilesOf(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Copied once the drop has ended, so that the dragging program does not wait for the copies.
+    QMetaObject::invokeMethod(this, [this, paths] { storeDroppedFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::storeDroppedFiles(const QStringList &paths)
+{
+    try {
+        if (StoreFileItems(m_context, paths))
+            MarkItemUsed(m_context, false);
+    } catch (const StorageError &error) {
+        m_context.dialogs.showError(error.message());
+    }
+    focusCurrentItem();
+    UpdateHKMenu = true;
+}
+
+void TfrmMain::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}

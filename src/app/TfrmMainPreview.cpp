@@ -1,0 +1,132 @@
+// The main window's side of the preview pane: which item it shows and when, the clicks on the
+// Protected, Reminder and Favorite cells, and the item commands that follow what is shown.
+#include "TfrmMain.h"
+#include "capture/ClipboardTextKinds.h"
+#include "platform/Dialogs.h"
+#include "storage/AppContext.h"
+#include "storage/StorageError.h"
+#include "views/GridModel.h"
+#include "views/ItemGrid.h"
+#include "views/NavigationBar.h"
+#include "views/preview/PreviewPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QScopeGuard>
+
+namespace {
+
+// The item-table row of a cell of either view; -1 for a group row.
+int itemRowOf(const QModelIndex &cell)
+{
+    const auto *model = qobject_cast<const GridModel *>(cell.model());
+    return model ? model->itemRow(cell) : -1;
+}
+
+} // namespace
+
+void TfrmMain::connectPreview()
+{
+    pnlPreview->setCaptureSwitch(cbActive);
+    connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, &TfrmMain::cxGrid1DBTableView1CellClick);
+    connect(&m_context, &AppContext::previewRefreshRequested, this, &TfrmMain::RefreshPreview);
+    connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,
+            [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
+}
+
+void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
+{
+    if (cell.isValid()) {
+        const int row = itemRowOf(cell);
+        if (row < 0)
+            return;
+        m_context.items.setCurrentRow(row);
+        const qint32 id = m_context.items.row(row).id;
+        switch (ItemField(cell.column())) {
+        case ItemField::Protected:
+            QMetaObject::invokeMethod(this, [this, id] { toggleProtected(id); }, Qt::QueuedConnection);
+            break;
+        case ItemField::WithReminder:
+            QMetaObject::invokeMethod(this, [this, id] { emit reminderToggleRequested(id); }, Qt::QueuedConnection);
+            break;
+        case ItemField::Favorite:
+            toggleFavorite(row);
+            break;
+        default:
+            break;
+        }
+    }
+    const int row = m_context.items.currentRow();
+    if (row == fCurrentSelectedRow)
+        return;
+    ClearPreview();
+    fCurrentSelectedRow = row;
+    if (row >= 0 && cxGrid1->hasRows())
+        showFocusedItem();
+}
+
+void TfrmMain::RefreshPreview()
+{
+    fCurrentSelectedRow = -1;
+    if (m_context.items.current())
+        cxGrid1DBTableView1CellClick(QModelIndex());
+    else
+        cxGrid1DBTableView1MouseDown(nullptr, Qt::NoButton, QPoint());
+}
+
+void TfrmMain::ClearPreview()
+{
+    // A preview that lets events through is not torn down under its feet: it runs again after.
+    if (m_previewing) {
+        m_previewAgain = true;
+        return;
+    }
+    fCurrentSelectedRow = -1;
+    pnlPreview->clear();
+    delete frmEmailer;
+    delete frmImageSlider;
+}
+
+void TfrmMain::showFocusedItem()
+{
+    const ItemRecord item = *m_context.items.current();
+    m_previewing = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        m_previewing = false;
+    });
+    try {
+        pnlPreview->showItem(item);
+    } catch (const StorageError &error) {
+        m_context.dialogs.showError(error.message());
+    }
+    for (QAction *link : {dxNavBar1->dxNavBar1Delete, dxNavBar1->dxNavBar1CopyClipboard, dxNavBar1->dxNavBar1SaveItem})
+        link->setEnabled(true);
+    dxNavBar1->dxNavBar1Detach->setEnabled(!IsEmailAddress(item.caption));
+    dxNavBar1->dxNavBar1OpenEdit->setEnabled(dxNavBar1->dxNavBar1Group1->tag() == 1
+                                             && item.contentType != ContentCode::Html);
+    if (std::exchange(m_previewAgain, false))
+        QMetaObject::invokeMethod(this, &TfrmMain::RefreshPreview, Qt::QueuedConnection);
+}
+
+// UM_TOGGLEPROTECTED
+void TfrmMain::toggleProtected(qint32 id)
+{
+    const int row = m_context.items.rowOfId(id);
+    if (row < 0)
+        return;
+    ItemRecord changed = m_context.items.row(row);
+    changed.isProtected = !changed.isProtected;
+    m_context.items.post(row, changed);
+}
+
+void TfrmMain::toggleFavorite(int row)
+{
+    ItemRecord changed = m_context.items.row(row);
+    changed.favorite = !changed.favorite;
+    m_context.items.post(row, changed);
+    // The quick lists are rebuilt from here once they exist.
+    UpdateHKMenu = true;
+}

@@ -1,0 +1,203 @@
+// The views of the item table: the view commands, the search, focusing the first record, the
+// grid's own handlers, the group list and the table view's stored layout.
+#include "TfrmMain.h"
+#include "platform/Dialogs.h"
+#include "storage/AppContext.h"
+#include "storage/ItemTable.h"
+#include "storage/ScrambledFile.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+#include "views/GridLayout.h"
+#include "views/GroupNameList.h"
+#include "views/ItemGrid.h"
+#include "views/NavigationBar.h"
+#include "views/SearchBox.h"
+#include "views/TableView.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+
+void TfrmMain::connectViews()
+{
+    NavigationBar *bar = dxNavBar1;
+    connect(bar->dxNavBar1Default, &QAction::triggered, this, [this] { dxNavBar1DefaultClick(dxNavBar1->dxNavBar1Default); });
+    connect(bar->dxNavBar1Research, &QAction::triggered, this, [this] { dxNavBar1ResearchClick(dxNavBar1->dxNavBar1Research); });
+    connect(bar->dxNavBar1SaveLayout, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveLayoutClick);
+    connect(bar->dxNavBar1DefaultLayout, &QAction::triggered, this, &TfrmMain::dxNavBar1DefaultLayoutClick);
+    connect(beFilter, &SearchBox::buttonClicked, this, [this](int index) { beFilterPropertiesButtonClick(beFilter, index); });
+
+    connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, this, &TfrmMain::FocusFirstRecord);
+    connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, &TfrmMain::dxNavBar1DeleteClick);
+    connect(cxGrid1, &ItemGrid::previewKeyReleased, this, &TfrmMain::RefreshPreview);
+    connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
+    connect(cxGrid1, &ItemGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint &globalPosition) {
+        cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
+    });
+    // The focused record is the item table's current row, as for a data-aware grid.
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.items, &ItemTable::setCurrentRow);
+    // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
+    connect(&cxGrid1->groupNames(), &GroupNameList::editorValueTaken, this, &TfrmMain::SaveGroupList, Qt::QueuedConnection);
+    connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
+    connectLaterCommands();
+}
+
+void TfrmMain::freeEmbeddedWindows()
+{
+    for (QPointer<QWidget> *window : {&frmCal, &frmWiz, &frmImageSlider})
+        delete window->data();
+}
+
+void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
+{
+    for (QAction *link : group->links())
+        link->setEnabled(enabled);
+    group->setTag(enabled ? 1 : 0);
+}
+
+void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
+{
+    freeEmbeddedWindows();
+    SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
+    dxNavBar1->dxNavBar1SaveLayout->setEnabled(false);
+    dxNavBar1->dxNavBar1DefaultLayout->setEnabled(false);
+    dxNavBar1->dxNavBar1ExporToExcel->setEnabled(true);
+    if (cxGrid1->activeLevel() == ItemGrid::Level::Card)
+        return;
+    if (sender) {
+        m_context.settings.writeInteger(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel"), 2);
+        m_context.saveSettings();
+    }
+    cxGrid1->activateLevel(ItemGrid::Level::Card);
+    if (cxGrid1->hasRows()) {
+        cxGrid1->focusFirstRow();
+        RefreshPreview();
+    }
+}
+
+void TfrmMain::dxNavBar1ResearchClick(QObject *sender)
+{
+    freeEmbeddedWindows();
+    SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
+    dxNavBar1->dxNavBar1ExporToExcel->setEnabled(true);
+    if (sender && cxGrid1->activeLevel() == ItemGrid::Level::Table)
+        return;
+    if (sender) {
+        m_context.settings.writeInteger(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel"), 1);
+        m_context.saveSettings();
+    }
+    dxNavBar1->dxNavBar1SaveLayout->setEnabled(true);
+    dxNavBar1->dxNavBar1DefaultLayout->setEnabled(true);
+    cxGrid1->activateLevel(ItemGrid::Level::Table);
+    if (cxGrid1->hasRows()) {
+        cxGrid1->focusFirstRow();
+        RefreshPreview();
+    }
+}
+
+void TfrmMain::dxNavBar1SaveLayoutClick()
+{
+    if (cxGrid1->activeLevel() != ItemGrid::Level::Table)
+        return;
+    try {
+        SaveGridLayout();
+        cxLabel1->setText(TranslateText(QStringLiteral("Data layout was saved")));
+    } catch (const StorageError &error) {
+        m_context.dialogs.showError(error.message());
+    }
+}
+
+void TfrmMain::dxNavBar1DefaultLayoutClick()
+{
+    cxGrid1DBTableView1->applyLayout(ReadGridLayout(OriginalLayout));
+    FocusFirstRecord();
+    try {
+        SaveGridLayout();
+    } catch (const StorageError &error) {
+        m_context.dialogs.showError(error.message());
+    }
+}
+
+void TfrmMain::SaveGridLayout()
+{
+    SaveScrambledBytes(m_context.folders.layoutFile(), WriteGridLayout(cxGrid1DBTableView1->currentLayout()));
+}
+
+void TfrmMain::LoadGridLayout()
+{
+    const QString file = m_context.folders.layoutFile();
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        cxGrid1DBTableView1->applyLayout(ReadGridLayout(LoadScrambledBytes(file)));
+    } catch (const StorageError &) {
+        // The program starts all the same, with the layout as designed.
+        m_context.dialogs.showError(
+            TranslateText(QStringLiteral("The saved data layout could not be read, the default layout is used")));
+    }
+}
+
+void TfrmMain::beFilterPropertiesButtonClick(QObject *sender, int buttonIndex)
+{
+    // The welcome panel searches without a sender and closes itself right after.
+    if (!sender)
+        frmWiz.clear();
+    const QString text = beFilter->text();
+    if (buttonIndex == 1 || text.trimmed().isEmpty()) {
+        cxGrid1->clearSearch();
+        fCurrentSelectedRow = -1;
+        beFilter->clear();
+    } else {
+        cxGrid1->applySearch(text);
+        fCurrentSelectedRow = -1;
+    }
+    FocusFirstRecord();
+}
+
+void TfrmMain::FocusFirstRecord()
+{
+    if (m_context.items.isEmpty())
+        return;
+    if (!cxGrid1->hasRows()) {
+        ClearPreview();
+        return;
+    }
+    if (cxGrid1->focusedRowIndex() == 0 && fCurrentSelectedRow != -1)
+        return;
+    cxGrid1->focusFirstRow();
+    fCurrentSelectedRow = 0;
+    RefreshPreview();
+}
+
+void TfrmMain::SaveGroupList()
+{
+    m_context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("Groups"),
+                                   JoinCommaText(cxGrid1->groupNames().names()));
+    m_context.saveSettings();
+}
+
+void TfrmMain::cxGrid1DBTableView1DblClick()
+{
+    switch (m_context.settings.generalInt(QStringLiteral("DoubleClickOption"), 0)) {
+    case 0: dxNavBar1CopyClipboardClick(); break;
+    case 1: OpenContent(); break;
+    default: break;
+    }
+}
+
+void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition)
+{
+    cxLabel1->clear();
+    const GridHit hit = cxGrid1->hitTest(globalPosition);
+    if (!sender || hit.onGroupRow) {
+        ClearPreview();
+        for (QAction *link : {dxNavBar1->dxNavBar1Delete, dxNavBar1->dxNavBar1CopyClipboard, dxNavBar1->dxNavBar1OpenEdit,
+                              dxNavBar1->dxNavBar1SaveItem, dxNavBar1->dxNavBar1Detach})
+            link->setEnabled(false);
+    } else if (cxGrid1->activeLevel() == ItemGrid::Level::Card && hit.onRecord) {
+        // The card view has no cell click of its own.
+        cxGrid1DBTableView1CellClick(hit.cell);
+    }
+    if (button == Qt::RightButton && cxGrid1->hasSelection())
+        popUpItemMenu(globalPosition);
+}

@@ -1,0 +1,107 @@
+#include "FileCapture.h"
+#include "FileAdmission.h"
+#include "FileVersions.h"
+#include "ItemAdmission.h"
+#include "ItemIcons.h"
+#include "SideCopy.h"
+#include "storage/AppContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Makes the first item with this caption (and, when given, this source folder) the current
+// row; false when there is none.
+bool locate(AppContext &context, const QString &caption, const QString &folder = {})
+{
+    const ItemTable &items = context.items;
+    for (int row = 0; row < items.rowCount(); ++row) {
+        const ItemRecord &item = items.row(row);
+        if (sameText(item.caption, caption) && (folder.isEmpty() || sameText(item.copiedFrom, folder))) {
+            context.items.setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new item: its copy, then its row.
+bool storeNew(AppContext &context, const QString &path, const QString &name, const QString &content, bool isFolder,
+              const QString &extra)
+{
+    return StoreWithSideCopy(context, name, isFolder ? ContentCode::Folder : ContentCode::GenericFile, [&] {
+        KeepSideCopy(context, path, name, isFolder);
+        const qint32 code = isFolder ? ContentCode::Folder : ResolveIcon(context, path);
+        return StoreItem(context, content, code, true, extra);
+    });
+}
+
+// Kept again from the same place: the copy is refreshed, a file's older copy becomes a version.
+void refresh(AppContext &context, const QString &path, const QString &name, bool isFolder)
+{
+    if (!isFolder)
+        RotateFileVersions(context, name);
+    KeepSideCopy(context, path, name, isFolder);
+}
+
+// A name that another file or folder holds: the first free numbered name, or the numbered copy
+// of this same file kept before.
+bool storeNumbered(AppContext &context, const QString &path, const QString &name, const QString &folder, bool isFolder)
+{
+    const qsizetype dot = isFolder ? -1 : name.lastIndexOf(u'.');
+    const QString base = dot >= 0 ? name.left(dot) : name;
+    const QString extension = dot >= 0 ? name.mid(dot) : QString();
+    QString numbered;
+    for (qint64 l = 1;; ++l) {
+        numbered = base + QString::number(l) + extension;
+        if (!SideCopyExists(context, numbered, isFolder))
+            break;
+        if (!isFolder && locate(context, numbered, folder)) {
+            refresh(context, path, numbered, false);
+            return true;
+        }
+    }
+    return storeNew(context, path, numbered, folder + numbered, isFolder, path);
+}
+
+} // namespace
+
+bool StoreFileItem(AppContext &context, const QString &path)
+{
+    const QFileInfo source(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const bool isFolder = source.isDir();
+    const QString name = source.fileName();
+    if ((!isFolder && !source.isFile()) || name.isEmpty())
+        return false;
+    const QString p = source.filePath();
+    if (RefusedBySettingsOrLimits(context, p, isFolder) || RefusedByPlace(context, p, isFolder)
+        || RefusedBySizeWarning(context, p, isFolder))
+        return false;
+
+    const QString folder = WithTrailingSeparator(source.path());
+    if (!locate(context, name))
+        return storeNew(context, p, name, p, isFolder, {});
+    if (context.copyFromWithin)
+        return true;
+    if (sameText(folder, context.folders.working))
+        return false;
+    if (locate(context, name, folder)) {
+        refresh(context, p, name, isFolder);
+        return true;
+    }
+    return storeNumbered(context, p, name, folder, isFolder);
+}
+
+bool StoreFileItems(AppContext &context, const QStringList &paths)
+{
+    bool lastKept = false;
+    for (const QString &path : paths)
+        lastKept = StoreFileItem(context, path);
+    return lastKept;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class AppContext;
+
+// The copy that a file or folder item keeps in the working folder under `name`, in the form
+// ZipFolder asks for: W + name (a file, or a folder tree), or W + name + "-File.zip" or
+// "-Folder.zip".
+
+// ZipFolder: side files are kept zipped.
+bool SideFilesZipped(const AppContext &context);
+
+// Whether that copy exists in the form ZipFolder asks for.
+bool SideCopyExists(const AppContext &context, const QString &name, bool isFolder);
+
+// Makes or refreshes the copy from source. A file's copy is replaced whole; a folder's tree is
+// copied over what is kept (files gone from source stay), a new one built in the Temp folder and
+// moved in whole. Throws StorageError.
+void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder);
+
+// Runs store, which makes the side copy `name` of a new item of this content type and stores the
+// item's row. When no row results (StoreItem refused it, or an error) the copy goes again, so
+// that no side file is left without an item.
+bool StoreWithSideCopy(AppContext &context, const QString &name, qint32 contentType, const std::function<bool()> &store);

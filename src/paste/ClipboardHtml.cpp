@@ -1,0 +1,12 @@
+#include "ClipboardHtml.h"
+#include "CopyFromWithin.h"
+#include "platform/ClipboardPort.h"
+
+void SetClipboardHtml(AppContext &context, const QString &plainText, const QString &html)
+{
+    const CopyFromWithin mark(context);
+    if (html.isEmpty())
+        context.clipboard->setText(plainText);
+    else
+        context.clipboard->setHtml(html, plainText);
+}

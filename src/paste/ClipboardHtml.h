@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class AppContext;
+
+// Puts an HTML text and its plain-text twin on the clipboard in one write; only the plain text
+// when the HTML text is empty.
+void SetClipboardHtml(AppContext &context, const QString &plainText, const QString &html);

@@ -1,0 +1,56 @@
+#include "FileDrop.h"
+#include "CopyFromWithin.h"
+#include "platform/ClipboardPort.h"
+#include "storage/FileSystem.h"
+#include "storage/SideCopies.h"
+#include "storage/SideFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool isFileItem(const QString &sidePath, bool asFile)
+{
+    return asFile || QFileInfo(sidePath).isFile() || QFileInfo::exists(sidePath + QStringLiteral("-File.zip"));
+}
+
+bool isFolderItem(const QString &sidePath)
+{
+    return QFileInfo(sidePath).isDir() || QFileInfo::exists(sidePath + QStringLiteral("-Folder.zip"));
+}
+
+// The copy in "unziptoclip" of what the preview unpacked (or of the plain side file when it was
+// never zipped); the folder holds only this one copy afterwards.
+QString unzippedCopy(const AppContext &context, const QString &caption, bool isFolder)
+{
+    const QString unpacked = context.folders.temp + caption;
+    const QString source = QFileInfo::exists(unpacked) ? unpacked : context.folders.working + caption;
+    const QString target = context.folders.unzipToClipFolder() + caption;
+    EmptyFolder(context.folders.unzipToClipFolder(), false);
+    if (isFolder && QFileInfo(source).isDir())
+        CopyFolderTree(source, target, context.folders.settings);
+    else if (!isFolder && QFileInfo(source).isFile())
+        CopyFileReplacing(source, target);
+    return target;
+}
+
+} // namespace
+
+bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile)
+{
+    if (!IsSideFileName(item.caption))
+        return false;
+    const QString sidePath = context.folders.working + item.caption;
+    const bool isFile = isFileItem(sidePath, asFile);
+    const bool isFolder = !isFile && isFolderItem(sidePath);
+    if (!isFile && !isFolder)
+        return false;
+    const QString path = context.settings.generalBool(QStringLiteral("ZipFolder"), false)
+        ? unzippedCopy(context, item.caption, isFolder)
+        : sidePath;
+    if (!QFileInfo::exists(path))
+        return false;
+    const CopyFromWithin mark(context);
+    context.clipboard->setFile(path);
+    return true;
+}

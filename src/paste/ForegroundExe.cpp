@@ -1,0 +1,32 @@
+#include "ForegroundExe.h"
+#include "platform/DesktopPort.h"
+#include "storage/AppContext.h"
+
+#include <QSet>
+
+QString GetForegroundExeName(AppContext &context)
+{
+    if (!context.desktop)
+        return {};
+    const qint64 id = context.desktop->foregroundProcessId();
+    if (id <= 0)
+        return {};
+    const auto processes = context.desktop->processes();
+    if (!processes)
+        return {};
+    for (const DesktopPort::Process &process : *processes)
+        if (process.id == id)
+            return process.executableName.toLower();
+    return {};
+}
+
+bool IsShellExeName(const QString &lowerExeName)
+{
+    static const QSet<QString> kShells{
+        QStringLiteral("explorer.exe"), QStringLiteral("nautilus"),    QStringLiteral("nemo"),
+        QStringLiteral("caja"),         QStringLiteral("thunar"),      QStringLiteral("pcmanfm"),
+        QStringLiteral("pcmanfm-qt"),   QStringLiteral("dolphin"),     QStringLiteral("konqueror"),
+        QStringLiteral("spacefm"),      QStringLiteral("xfdesktop"),   QStringLiteral("plasmashell"),
+    };
+    return kShells.contains(lowerExeName);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class AppContext;
+
+// The lower-case executable name of the process whose window has the focus; empty when there is
+// no such window or its process cannot be told.
+QString GetForegroundExeName(AppContext &context);
+
+// Whether the executable is the desktop's shell: a file manager or the desktop itself, where a
+// pasted picture should arrive as a file.
+bool IsShellExeName(const QString &lowerExeName);

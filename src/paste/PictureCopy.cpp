@@ -1,0 +1,25 @@
+#include "PictureCopy.h"
+#include "ForegroundExe.h"
+#include "platform/Dialogs.h"
+#include "storage/AppContext.h"
+#include "storage/Texts.h"
+
+PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
+{
+    if (directPaste) {
+        const QString exe = GetForegroundExeName(context);
+        return exe.isEmpty() || IsShellExeName(exe) ? PictureCopy::AsFile : PictureCopy::AsPicture;
+    }
+    switch (context.settings.generalInt(QStringLiteral("GraphicsStore"), 0)) {
+    case 1: return PictureCopy::AsPicture;
+    case 2: return PictureCopy::AsFile;
+    default: break;
+    }
+    switch (context.dialogs.askYesNoCancel(TranslateText(QStringLiteral(
+        "Click \"Yes\" to copy as an image, \"No\" to copy as a file or \"Cancel\" to cancel the operation")))) {
+    case Dialogs::Answer::Yes: return PictureCopy::AsPicture;
+    case Dialogs::Answer::No: return PictureCopy::AsFile;
+    case Dialogs::Answer::Cancel: break;
+    }
+    return PictureCopy::Cancelled;
+}

@@ -1,0 +1,162 @@
+#include "GroupByPanel.h"
+#include "GridColumns.h"
+#include "GridHeaderView.h"
+#include "GridModel.h"
+#include "TableView.h"
+#include "storage/Texts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kButtonHeight = 22;
+constexpr int kGap = 8;
+
+int columnFromMime(const QMimeData *mime)
+{
+    bool ok = false;
+    const int column = mime->data(QString::fromLatin1(GridHeaderView::kColumnMimeType)).toInt(&ok);
+    return ok ? column : -1;
+}
+
+QString captionOf(int column)
+{
+    const GridColumnSpec *spec = FindColumn(TableViewColumns(), column);
+    return spec ? TranslateText(spec->caption) : QString();
+}
+
+} // namespace
+
+GroupByPanel::GroupByPanel(TableView &view, QWidget *parent)
+    : QWidget(parent), m_view(view)
+{
+    setObjectName(QStringLiteral("cxGrid1DBTableView1GroupByBox"));
+    setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAutoFillBackground(true);
+    connect(&view.gridModel(), &GridModel::rebuilt, this, qOverload<>(&QWidget::update));
+}
+
+QSize GroupByPanel::sizeHint() const
+{
+    return {200, kButtonHeight + 2 * kMargin};
+}
+
+std::vector<GroupByPanel::Button> GroupByPanel::buttons() const
+{
+    std::vector<Button> result;
+    int left = kMargin;
+    for (const ColumnSort &group : m_view.gridModel().grouping()) {
+        const int width = fontMetrics().horizontalAdvance(captionOf(group.column)) + 34;
+        result.push_back({group.column, QRect(left, kMargin, width, kButtonHeight)});
+        left += width + kGap;
+    }
+    return result;
+}
+
+QRect GroupByPanel::buttonRect(int column) const
+{
+    for (const Button &button : buttons()) {
+        if (button.column == column)
+            return button.rect;
+    }
+    return {};
+}
+
+int GroupByPanel::buttonAt(const QPoint &position) const
+{
+    for (const Button &button : buttons()) {
+        if (button.rect.contains(position))
+            return button.column;
+    }
+    return -1;
+}
+
+int GroupByPanel::insertPositionAt(const QPoint &position) const
+{
+    int index = 0;
+    for (const Button &button : buttons()) {
+        if (position.x() < button.rect.center().x())
+            return index;
+        ++index;
+    }
+    return index;
+}
+
+void GroupByPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window).darker(105));
+    const std::vector<Button> list = buttons();
+    if (list.empty()) {
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(rect().adjusted(kMargin + 2, 0, -kMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         TranslateText(QStringLiteral("Drag a column header here to group by that column")));
+        return;
+    }
+    const auto &grouping = m_view.gridModel().grouping();
+    for (size_t i = 0; i < list.size(); ++i) {
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = list[i].rect;
+        option.text = captionOf(list[i].column);
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.sortIndicator = grouping[i].order == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+}
+
+void GroupByPanel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedColumn = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : -1;
+    m_pressPosition = event->position().toPoint();
+}
+
+void GroupByPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedColumn < 0 || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int column = m_pressedColumn;
+    m_pressedColumn = -1;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(GridHeaderView::kColumnMimeType), QByteArray::number(column));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(grab(buttonRect(column)));
+    // Dropped where nothing takes it: the column is ungrouped, as when dropped on the headers.
+    if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction)
+        m_view.ungroup(column);
+}
+
+void GroupByPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressedColumn >= 0 && buttonAt(event->position().toPoint()) == m_pressedColumn)
+        m_view.toggleGroupOrder(m_pressedColumn);
+    m_pressedColumn = -1;
+}
+
+void GroupByPanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    const GridColumnSpec *spec = FindColumn(TableViewColumns(), columnFromMime(event->mimeData()));
+    if (spec && !spec->has(NotGroupable))
+        event->acceptProposedAction();
+}
+
+void GroupByPanel::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void GroupByPanel::dropEvent(QDropEvent *event)
+{
+    const int column = columnFromMime(event->mimeData());
+    event->acceptProposedAction();
+    m_view.groupBy(column, insertPositionAt(event->position().toPoint()));
+}

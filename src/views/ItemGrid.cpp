@@ -1,0 +1,212 @@
+#include "ItemGrid.h"
+#include "CardView.h"
+#include "GridFooter.h"
+#include "GridModel.h"
+#include "GroupByPanel.h"
+#include "GroupNameList.h"
+#include "ItemTableModel.h"
+#include "TableView.h"
+#include "storage/ItemTable.h"
+
+#include <QAbstractItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+FilterGroup searchFilter(const QString &text)
+{
+    FilterGroup root;
+    root.join = FilterJoin::Or;
+    const QString pattern = u'%' + text + u'%';
+    for (ItemField field : {ItemField::Caption, ItemField::ApplicationName, ItemField::CopiedFrom, ItemField::Notes})
+        root.conditions.push_back({int(field), FilterOperator::Like, pattern, {}});
+    return root;
+}
+
+} // namespace
+
+ItemGrid::ItemGrid(ItemTableModel &items, QWidget *parent)
+    : QStackedWidget(parent), m_items(items), m_groupNames(new GroupNameList(this)),
+      m_tableModel(new GridModel(items, this)), m_cardModel(new GridModel(items, this))
+{
+    setObjectName(QStringLiteral("cxGrid1"));
+    m_tableModel->setGroupSummaryFormat(DesignedTableLayout().groupSummaryFormat);
+    m_cardModel->setSorting({{int(ItemField::LastUsed), Qt::DescendingOrder}});
+
+    m_tableLevel = new QWidget(this);
+    m_tableLevel->setObjectName(QStringLiteral("cxGrid1Level1"));
+    m_tableView = new TableView(*m_tableModel, *m_groupNames, m_tableLevel);
+    m_groupByPanel = new GroupByPanel(*m_tableView, m_tableLevel);
+    m_footer = new GridFooter(*m_tableView, m_tableLevel);
+    auto *column = new QVBoxLayout(m_tableLevel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_groupByPanel);
+    column->addWidget(m_tableView, 1);
+    column->addWidget(m_footer);
+    addWidget(m_tableLevel);
+
+    m_cardView = new CardView(*m_cardModel, *m_groupNames, this);
+    addWidget(m_cardView);
+    setCurrentWidget(m_cardView);
+
+    connectView(m_tableView);
+    connectView(m_cardView);
+    connect(m_tableView, &TableView::mousePressed, this,
+            [this](Qt::MouseButton button, const QPoint &global) { emit mousePressed(button, global); });
+    connect(m_cardView, &CardView::mousePressed, this,
+            [this](Qt::MouseButton button, const QPoint &global) { emit mousePressed(button, global); });
+    connect(m_tableView, &TableView::filterOrGroupingChanged, this, &ItemGrid::filterOrGroupingChanged);
+}
+
+ItemGrid::~ItemGrid() = default;
+
+void ItemGrid::connectView(QAbstractItemView *view)
+{
+    auto *model = static_cast<GridModel *>(view->model());
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, view, model](const QModelIndex &current) {
+        if (view == activeView())
+            emit focusedItemChanged(model->itemRow(current));
+    });
+    if (auto *table = qobject_cast<TableView *>(view)) {
+        connect(table, &TableView::deleteKeyPressed, this, &ItemGrid::deleteKeyPressed);
+        connect(table, &TableView::previewKeyReleased, this, &ItemGrid::previewKeyReleased);
+        connect(table, &TableView::recordDoubleClicked, this, &ItemGrid::recordDoubleClicked);
+    } else if (auto *cards = qobject_cast<CardView *>(view)) {
+        connect(cards, &CardView::deleteKeyPressed, this, &ItemGrid::deleteKeyPressed);
+        connect(cards, &CardView::previewKeyReleased, this, &ItemGrid::previewKeyReleased);
+        connect(cards, &CardView::recordDoubleClicked, this, &ItemGrid::recordDoubleClicked);
+    }
+}
+
+ItemGrid::Level ItemGrid::activeLevel() const
+{
+    return currentWidget() == m_tableLevel ? Level::Table : Level::Card;
+}
+
+void ItemGrid::activateLevel(Level level)
+{
+    setCurrentWidget(level == Level::Table ? m_tableLevel : static_cast<QWidget *>(m_cardView));
+}
+
+QAbstractItemView *ItemGrid::activeView() const
+{
+    return activeLevel() == Level::Table ? static_cast<QAbstractItemView *>(m_tableView) : m_cardView;
+}
+
+GridModel &ItemGrid::activeModel() const
+{
+    return activeLevel() == Level::Table ? *m_tableModel : *m_cardModel;
+}
+
+bool ItemGrid::hasRows() const
+{
+    return activeModel().rowCount() > 0;
+}
+
+int ItemGrid::focusedRowIndex() const
+{
+    const QModelIndex current = activeView()->currentIndex();
+    if (!current.isValid())
+        return -1;
+    if (activeLevel() == Level::Card)
+        return current.row();
+    int position = 0;
+    for (QModelIndex above = m_tableView->indexAbove(current); above.isValid(); above = m_tableView->indexAbove(above))
+        ++position;
+    return position;
+}
+
+bool ItemGrid::isGroupRowFocused() const
+{
+    return activeModel().isGroupRow(activeView()->currentIndex());
+}
+
+bool ItemGrid::hasSelection() const
+{
+    return activeView()->selectionModel()->hasSelection();
+}
+
+void ItemGrid::focusFirstRow()
+{
+    QAbstractItemView *view = activeView();
+    const QModelIndex first = activeModel().index(0, 0);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(first);
+}
+
+bool ItemGrid::focusItemRow(int itemRow)
+{
+    const QModelIndex index = activeModel().indexOfItemRow(itemRow);
+    if (!index.isValid())
+        return false;
+    if (activeLevel() == Level::Table) {
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            m_tableView->expand(parent);
+    }
+    QAbstractItemView *view = activeView();
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+    return true;
+}
+
+GridHit ItemGrid::hitTest(const QPoint &globalPosition) const
+{
+    QAbstractItemView *view = activeView();
+    const QPoint position = view->viewport()->mapFromGlobal(globalPosition);
+    const QModelIndex index = view->indexAt(position);
+    GridHit hit;
+    if (!index.isValid())
+        return hit;
+    hit.onGroupRow = activeModel().isGroupRow(index);
+    hit.onRecord = !hit.onGroupRow;
+    if (hit.onRecord) {
+        const int column = activeLevel() == Level::Card ? m_cardView->columnAt(position) : index.column();
+        hit.cell = column >= 0 ? index.siblingAtColumn(column) : index;
+    }
+    return hit;
+}
+
+void ItemGrid::applySearch(const QString &text)
+{
+    const FilterGroup filter = searchFilter(text);
+    // Both views show the same rows: they are looked for once.
+    const RowFilter rowFilter(filter, m_tableModel->today());
+    const std::vector<int> rows = RowsPassing(&rowFilter, m_items.table().rows());
+    m_tableModel->setFilter(filter, true, &rows);
+    m_cardModel->setFilter(filter, true, &rows);
+}
+
+void ItemGrid::clearSearch()
+{
+    m_tableModel->setFilter({}, false);
+    m_cardModel->setFilter({}, false);
+}
+
+bool ItemGrid::finishEditing()
+{
+    QAbstractItemView *view = activeView();
+    const QModelIndex current = view->currentIndex();
+    QWidget *editor = nullptr;
+    for (int column = 0; column < activeModel().columnCount() && !editor && current.isValid(); ++column)
+        editor = view->indexWidget(current.siblingAtColumn(column));
+    if (!editor)
+        return false;
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return true;
+}
+
+void ItemGrid::setToday(QDate today)
+{
+    m_tableModel->setToday(today);
+    m_cardModel->setToday(today);
+}
+
+void ItemGrid::collapseAllGroups()
+{
+    // Without groups there is nothing to fold, and folding lays out every row.
+    if (!m_tableModel->grouping().empty())
+        m_tableView->collapseAll();
+}

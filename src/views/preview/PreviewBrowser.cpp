@@ -1,0 +1,152 @@
+#include "PreviewBrowser.h"
+
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineSettings>
+
+namespace {
+
+bool isRightButtonEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent *>(event)->button() == Qt::RightButton;
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PreviewBrowser::PreviewBrowser(QWidget *parent)
+    : QWebEngineView(parent)
+{
+    setObjectName(QStringLiteral("wbClipboardItem"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // A profile of its own that keeps nothing on disk, and whose downloads are all refused.
+    auto *profile = new QWebEngineProfile(this);
+    setPage(new QWebEnginePage(profile, this));
+    // A page that loads never takes the focus, nor brings the window to the front.
+    settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &PreviewBrowser::refuse);
+    // Showing a captured page must never take the focus from the program the user copies in.
+    page()->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // A navigation that another one replaced also ends: only the last one counts.
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.url() == m_target && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loaded = true;
+    });
+}
+
+PreviewBrowser::~PreviewBrowser()
+{
+    // The page goes before the profile it was made with.
+    delete page();
+}
+
+QWebEngineView *PreviewBrowser::createWindow(QWebEnginePage::WebWindowType)
+{
+    return nullptr;
+}
+
+void PreviewBrowser::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}
+
+// The page draws on a child widget made when it first loads: right presses are caught there.
+void PreviewBrowser::childEvent(QChildEvent *event)
+{
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool PreviewBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isRightButtonEvent(event))
+        return true;
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void PreviewBrowser::refuse(QWebEngineDownloadRequest *download)
+{
+    const QUrl source = download->url();
+    download->cancel();
+    emit downloadRefused(source);
+}
+
+void PreviewBrowser::navigate(const QUrl &url)
+{
+    m_target = url;
+    m_loaded = false;
+    load(url);
+}
+
+bool PreviewBrowser::waitUntilLoaded(int timeoutMs)
+{
+    if (m_loaded)
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection done = connect(page(), &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
+        if (m_loaded)
+            loop.quit();
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(done);
+    return m_loaded;
+}
+
+QVariant PreviewBrowser::runScript(const QString &script, int timeoutMs)
+{
+    QVariant result;
+    bool done = false;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // The page may answer after the wait gave up: the answer then goes nowhere.
+    QPointer<QEventLoop> waiting(&loop);
+    page()->runJavaScript(script, [&result, &done, waiting](const QVariant &value) {
+        if (!waiting)
+            return;
+        result = value;
+        done = true;
+        waiting->quit();
+    });
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done ? result : QVariant();
+}
+
+PreviewBrowser::Body PreviewBrowser::body(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!waitUntilLoaded(timeoutMs))
+        return {};
+    const QVariantList parts =
+        runScript(QStringLiteral("document.body ? [document.body.innerText, document.body.innerHTML.trim()] : []"),
+                  int(std::max<qint64>(timeoutMs - clock.elapsed(), 1)))
+            .toList();
+    if (parts.size() != 2)
+        return {};
+    return {parts[0].toString(), parts[1].toString()};
+}
+
+void PreviewBrowser::stopAndBlank()
+{
+    stop();
+    navigate(QUrl(QStringLiteral("about:blank")));
+}

@@ -1,0 +1,491 @@
+#include "PreviewPane.h"
+
+#include <QOpenGLWidget>
+#include "FolderTree.h"
+#include "HtmlItemPage.h"
+#include "LinkedText.h"
+#include "MediaPage.h"
+#include "OfficeConversion.h"
+#include "PictureView.h"
+#include "PreviewBrowser.h"
+#include "TextLoader.h"
+#include "capture/ClipboardTextKinds.h"
+#include "platform/Alerts.h"
+#include "platform/ShellPort.h"
+#include "storage/AppContext.h"
+#include "storage/FileKinds.h"
+#include "storage/FileSystem.h"
+#include "storage/SideFiles.h"
+#include "storage/Texts.h"
+#include "storage/ZipArchive.h"
+#include "views/richtext/RtfReader.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kVersionsHeight = 120;
+constexpr int kTreeRowHeight = 21;
+constexpr int kConversionTimeoutMs = 60000;
+constexpr int kCurrentFileMark = 1;
+
+QString cannotPreview()
+{
+    return TranslateText(QStringLiteral("Cannot preview this file"));
+}
+
+QString fileContentLine()
+{
+    return TranslateText(QStringLiteral("File Content")) + u':';
+}
+
+// Text files are UTF-8 as a rule; others are read in the Windows Western code page.
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder western("windows-1252");
+    return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
+}
+
+// The capture switch is off while an office document loads (the converter may use the
+// clipboard) and back as it was afterwards, also when loading fails.
+class CaptureOff
+{
+public:
+    explicit CaptureOff(QCheckBox *captureSwitch)
+        : m_switch(captureSwitch), m_wasOn(captureSwitch && captureSwitch->isChecked())
+    {
+        if (m_switch)
+            m_switch->setChecked(false);
+    }
+    ~CaptureOff()
+    {
+        if (m_switch)
+            m_switch->setChecked(m_wasOn);
+    }
+    CaptureOff(const CaptureOff &) = delete;
+    CaptureOff &operator=(const CaptureOff &) = delete;
+
+private:
+    QPointer<QCheckBox> m_switch;
+    bool m_wasOn;
+};
+
+} // namespace
+
+PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("pnlPreview"));
+    buildDisplays();
+    // The browser draws through OpenGL. A shown window that gains such a child is created anew,
+    // and the window manager then gives it the focus, taking it from the program the user is
+    // copying in. A hidden OpenGL child from the start gives the window the right surface at once.
+    (new QOpenGLWidget(this))->hide();
+    clear();
+}
+
+PreviewPane::~PreviewPane() = default;
+
+void PreviewPane::buildDisplays()
+{
+    m_layers = new QGridLayout(this);
+    m_layers->setContentsMargins(0, 0, 0, 0);
+    cxGroupBox2 = new QWidget(this);
+    cxGroupBox2->setObjectName(QStringLiteral("cxGroupBox2"));
+    m_layers->addWidget(cxGroupBox2, 0, 0);
+    auto *column = new QVBoxLayout(cxGroupBox2);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    btnSaveChanges = new QPushButton(TranslateText(QStringLiteral("Save changes")), cxGroupBox2);
+    btnSaveChanges->setObjectName(QStringLiteral("btnSaveChanges"));
+    btnSaveChanges->hide();
+    column->addWidget(btnSaveChanges);
+
+    gbVersions = new QGroupBox(cxGroupBox2);
+    gbVersions->setObjectName(QStringLiteral("gbVersions"));
+    gbVersions->setFixedHeight(kVersionsHeight);
+    auto *versions = new QVBoxLayout(gbVersions);
+    lvVersions = new QListWidget(gbVersions);
+    lvVersions->setObjectName(QStringLiteral("lvVersions"));
+    lvVersions->setViewMode(QListView::ListMode);
+    lvVersions->setIconSize(QSize(24, 24));
+    versions->addWidget(lvVersions);
+    gbVersions->hide();
+    column->addWidget(gbVersions);
+    connect(lvVersions, &QListWidget::itemClicked, this, &PreviewPane::versionClicked);
+    connect(lvVersions, &QListWidget::itemDoubleClicked, this, &PreviewPane::versionDoubleClicked);
+
+    mClipboardItemContent = new QTextBrowser(cxGroupBox2);
+    mClipboardItemContent->setObjectName(QStringLiteral("mClipboardItemContent"));
+    mClipboardItemContent->setOpenLinks(false);
+    mClipboardItemContent->document()->setUndoRedoEnabled(false);
+    m_textLoader = new TextLoader(mClipboardItemContent);
+    connect(mClipboardItemContent, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        if (m_context.shell)
+            m_context.shell->open(LinkAddress(link.toString()));
+    });
+    column->addWidget(mClipboardItemContent, 1);
+
+    m_officeDocument = new QPdfDocument(this);
+    ocOfficeViewer = new QPdfView(cxGroupBox2);
+    ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
+    ocOfficeViewer->setDocument(m_officeDocument);
+    ocOfficeViewer->setPageMode(QPdfView::PageMode::MultiPage);
+    ocOfficeViewer->setZoomMode(QPdfView::ZoomMode::FitInView);
+    ocOfficeViewer->setFrameShape(QFrame::NoFrame);
+    column->addWidget(ocOfficeViewer, 1);
+
+    imgClipboardItem = new PictureView(cxGroupBox2);
+    imgClipboardItem->setObjectName(QStringLiteral("imgClipboardItem"));
+    column->addWidget(imgClipboardItem, 1);
+
+    tvItem = new QTreeWidget(cxGroupBox2);
+    tvItem->setObjectName(QStringLiteral("tvItem"));
+    tvItem->setHeaderHidden(true);
+    tvItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvItem->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvItem->setUniformRowHeights(true);
+    tvItem->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(kTreeRowHeight));
+    column->addWidget(tvItem, 1);
+
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(10);
+    mClipboardItemContent->setFont(font);
+}
+
+PreviewBrowser *PreviewPane::browser()
+{
+    if (!wbClipboardItem) {
+        wbClipboardItem = new PreviewBrowser(this);
+        wbClipboardItem->hide();
+        m_layers->addWidget(wbClipboardItem, 0, 0);
+        connect(wbClipboardItem, &PreviewBrowser::loadFinished, this, &PreviewPane::documentComplete);
+        connect(wbClipboardItem, &PreviewBrowser::downloadRefused, this, &PreviewPane::downloadRefused);
+    }
+    return wbClipboardItem;
+}
+
+bool PreviewPane::isBrowserShown() const
+{
+    return wbClipboardItem && !wbClipboardItem->isHidden();
+}
+
+void PreviewPane::setTextSize(int points)
+{
+    QFont font = mClipboardItemContent->font();
+    font.setPointSize(points);
+    mClipboardItemContent->setFont(font);
+}
+
+// ---- Clearing
+
+void PreviewPane::hideDisplays()
+{
+    imgClipboardItem->hide();
+    ocOfficeViewer->hide();
+    m_officeDocument->close();
+    mClipboardItemContent->hide();
+    if (wbClipboardItem)
+        wbClipboardItem->hide();
+    tvItem->clear();
+    tvItem->hide();
+}
+
+void PreviewPane::clear()
+{
+    m_textLoader->cancel();
+    hideDisplays();
+    documentComplete();
+    if (wbClipboardItem)
+        wbClipboardItem->stopAndBlank();
+}
+
+// ---- One item
+
+void PreviewPane::showItem(const ItemRecord &item)
+{
+    m_baseFolder = unpackSideFile(item);
+    const QString sidePath = m_baseFolder + item.caption;
+    const bool sideFileName = IsSideFileName(item.caption);
+    if (sideFileName && QFileInfo(sidePath).isDir()) {
+        showFolderTree(item.caption, sidePath);
+    } else if (sideFileName && QFileInfo(sidePath).isFile()) {
+        previewFile(sidePath);
+    } else if (IsUrl(item.caption.toLower())) {
+        showWebAddress(item.caption);
+    } else if (IsEmailAddress(item.caption)) {
+        const auto &settings = m_context.settings;
+        const bool canSend = !settings.readString(QLatin1String(SettingsDocument::kEmail), QStringLiteral("Email")).trimmed().isEmpty()
+            && !settings.readString(QLatin1String(SettingsDocument::kEmail), QStringLiteral("Server")).trimmed().isEmpty();
+        emit emailFormRequested(item.caption, canSend);
+    } else if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
+        if (item.contentType == ContentCode::RichText)
+            showRichText(item.theContent);
+        else
+            showText(item.theContent);
+        mClipboardItemContent->hide();
+        const QFileInfo folder(item.caption);
+        if (folder.isAbsolute() && folder.isDir())
+            showFolderTree(item.caption, item.caption);
+        if (tvItem->isHidden())
+            mClipboardItemContent->show();
+    } else if (item.contentType == ContentCode::Html) {
+        showHtmlItem(item.theContent);
+    }
+    listVersions(item);
+}
+
+// Zipped side files are shown from their unpacked copy in the Temp folder, which is emptied
+// first: the base folder is then the Temp folder, also when nothing was unpacked.
+QString PreviewPane::unpackSideFile(const ItemRecord &item)
+{
+    const DataFolders &folders = m_context.folders;
+    EmptyFolder(folders.temp, false);
+    if (!m_context.settings.generalBool(QStringLiteral("ZipFolder"), false))
+        return folders.working;
+    if (IsSideFileName(item.caption)) {
+        const QString side = folders.working + item.caption;
+        if (item.contentType == ContentCode::Folder) {
+            if (QFileInfo::exists(side + QStringLiteral("-Folder.zip")))
+                ExtractZip(side + QStringLiteral("-Folder.zip"), folders.temp + item.caption);
+        } else if (QFileInfo::exists(side + QStringLiteral("-File.zip"))) {
+            ExtractZip(side + QStringLiteral("-File.zip"), folders.temp);
+        }
+    }
+    return folders.temp;
+}
+
+// ---- The text box
+
+void PreviewPane::showText(const QString &text)
+{
+    mClipboardItemContent->setAcceptRichText(false);
+    mClipboardItemContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mClipboardItemContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textLoader->loadPlainText(text);
+    mClipboardItemContent->show();
+}
+
+void PreviewPane::showRichText(const QString &rtf, const QString &firstLine)
+{
+    mClipboardItemContent->setAcceptRichText(true);
+    mClipboardItemContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mClipboardItemContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (IsRtf(rtf))
+        m_textLoader->loadRichText(rtf, firstLine);
+    else
+        m_textLoader->loadPlainText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf);
+    mClipboardItemContent->show();
+}
+
+void PreviewPane::finishLoading()
+{
+    m_textLoader->finish();
+}
+
+void PreviewPane::showCannotPreview()
+{
+    showText(cannotPreview());
+}
+
+// ---- Other displays
+
+void PreviewPane::showFolderTree(const QString &rootText, const QString &folder)
+{
+    showProgress(QStringLiteral("Scanning folder"));
+    const QIcon folderIcon(QPixmap::fromImage(m_context.icons.image(ContentCode::Folder)));
+    auto *root = new QTreeWidgetItem(tvItem, {rootText});
+    root->setIcon(0, folderIcon);
+    AddFolderTree(root, folder, folderIcon);
+    tvItem->expandAll();
+    tvItem->scrollToItem(root);
+    tvItem->show();
+    closeProgress();
+}
+
+void PreviewPane::showHtmlItem(const QString &storedContent)
+{
+    const QString path = SaveHtmlItemPage(HtmlItemPage(storedContent), m_context.folders.settings);
+    if (!path.isEmpty())
+        showInBrowser(QUrl::fromLocalFile(path));
+}
+
+void PreviewPane::showInBrowser(const QUrl &url)
+{
+    PreviewBrowser *view = browser();
+    view->navigate(url);
+    view->show();
+    view->raise();
+}
+
+void PreviewPane::showWebAddress(const QString &address)
+{
+    showProgress(QStringLiteral("Loading site"));
+    showInBrowser(QUrl::fromUserInput(address));
+}
+
+// ---- Files
+
+void PreviewPane::previewFile(const QString &path)
+{
+    const QString extension = LowerExtension(path);
+    if (extension == u".xml" || extension == u".htm" || extension == u".html")
+        showInBrowser(QUrl::fromLocalFile(path));
+    if (IsMediaExtension(extension)) {
+        previewMedia(path);
+    } else if (IsImageExtension(extension)) {
+        previewPicture(path);
+    } else if (IsOfficeExtension(extension)) {
+        previewOffice(path);
+    } else if (const std::optional<QStringList> entries = ZipEntryNames(path)) {
+        previewArchive(*entries);
+    } else if (extension == u".txt" || extension == u".rtf" || IsTextFile(path)) {
+        previewTextFile(path, extension == u".rtf");
+    } else {
+        showCannotPreview();
+    }
+}
+
+void PreviewPane::previewMedia(const QString &path)
+{
+    const QString page = SaveMediaPage(MediaPage(path), m_context.folders.settings);
+    if (page.isEmpty())
+        showCannotPreview();
+    else
+        showInBrowser(QUrl::fromLocalFile(page));
+}
+
+void PreviewPane::previewPicture(const QString &path)
+{
+    if (imgClipboardItem->load(path))
+        imgClipboardItem->show();
+    else
+        showCannotPreview();
+}
+
+void PreviewPane::previewOffice(const QString &path)
+{
+    const CaptureOff captureOff(m_captureSwitch);
+    ocOfficeViewer->show();
+    const QString pdf = ConvertToPdf(path, m_context.folders.temp, kConversionTimeoutMs);
+    if (pdf.isEmpty() || m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
+        m_officeDocument->close();
+        ocOfficeViewer->hide();
+        showCannotPreview();
+    }
+}
+
+void PreviewPane::previewArchive(const QStringList &entries)
+{
+    showProgress(QStringLiteral("Scanning folder"));
+    showText(fileContentLine() + u'\n' + entries.join(u'\n'));
+    closeProgress();
+}
+
+void PreviewPane::previewTextFile(const QString &path, bool richText)
+{
+    showProgress(QStringLiteral("Loading file's content"));
+    QFile file(path);
+    const QString content = file.open(QIODevice::ReadOnly) ? decodeTextFile(file.readAll()) : QString();
+    if (richText)
+        showRichText(content, fileContentLine());
+    else
+        showText(fileContentLine() + u'\n' + content);
+    closeProgress();
+}
+
+// ---- Versions
+
+void PreviewPane::listVersions(const ItemRecord &item)
+{
+    lvVersions->clear();
+    if (IsSideFileName(item.caption) && QFileInfo(m_baseFolder + item.caption).isFile()) {
+        gbVersions->setTitle(TranslateText(QStringLiteral("Versions for")) + QStringLiteral(": ") + item.caption);
+        const QIcon icon(QPixmap::fromImage(m_context.icons.image(item.contentType)));
+        auto *current = new QListWidgetItem(icon, item.caption, lvVersions);
+        current->setData(Qt::UserRole, kCurrentFileMark);
+        QStringList versions;
+        const QString ending = u';' + item.caption;
+        for (const QString &name : QDir(m_context.folders.versions).entryList(QDir::Files | QDir::Hidden))
+            if (name.endsWith(ending) && name.size() > ending.size())
+                versions << name;
+        QCollator numbers;
+        numbers.setNumericMode(true);
+        std::sort(versions.begin(), versions.end(), numbers);
+        for (const QString &name : std::as_const(versions))
+            new QListWidgetItem(icon, name, lvVersions);
+    }
+    gbVersions->setVisible(lvVersions->count() > 1);
+}
+
+void PreviewPane::versionClicked(QListWidgetItem *entry)
+{
+    if (!entry)
+        return;
+    const bool current = entry->data(Qt::UserRole).toInt() == kCurrentFileMark;
+    const QString path = (current ? m_baseFolder : m_context.folders.versions) + entry->text();
+    if (!QFileInfo::exists(path))
+        return;
+    // One display at a time: the version takes the place of what was shown.
+    hideDisplays();
+    previewFile(path);
+}
+
+void PreviewPane::versionDoubleClicked(QListWidgetItem *entry)
+{
+    const QString path = m_context.folders.versions + (entry ? entry->text() : QString());
+    if (entry && QFileInfo(path).isFile() && m_context.shell)
+        m_context.shell->open(QUrl::fromLocalFile(path));
+}
+
+// ---- Browser events
+
+void PreviewPane::documentComplete()
+{
+    closeProgress();
+}
+
+void PreviewPane::downloadRefused()
+{
+    showText(TranslateText(QStringLiteral("This is a link to a file, cannot preview")));
+    wbClipboardItem->hide();
+}
+
+// ---- Progress pop-ups
+
+bool PreviewPane::progressPopups() const
+{
+    return m_context.alerts && m_context.settings.generalBool(QStringLiteral("ShowProgressPopup"), true);
+}
+
+void PreviewPane::showProgress(const QString &text)
+{
+    if (progressPopups())
+        m_context.alerts->show(QStringLiteral("Stow.it"), TranslateText(text) + QStringLiteral("..."), QImage(), 0);
+}
+
+void PreviewPane::closeProgress()
+{
+    if (progressPopups())
+        m_context.alerts->close();
+}

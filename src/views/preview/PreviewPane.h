@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class PictureView;
+class PreviewBrowser;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QPdfDocument;
+class QPdfView;
+class QPushButton;
+class QTextBrowser;
+class QTreeWidget;
+class TextLoader;
+struct ItemRecord;
+
+// The preview pane right of the grid: one item shown in the display that suits it (text box,
+// browser, picture, office document, folder tree), with the stored versions of a file item
+// above it. The browser lies over the rest of the pane while it is shown; it is made when first
+// needed.
+class PreviewPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewPane(AppContext &context, QWidget *parent = nullptr);
+    ~PreviewPane() override;
+
+    // Hides every display: the office document is closed, the folder tree emptied, the browser
+    // stopped and blank. The text box keeps its text (the copy back may read it).
+    void clear();
+    // Shows the item by its side file, its caption and its content type, unpacking zipped side
+    // files into the Temp folder first; then lists its versions. Throws StorageError.
+    void showItem(const ItemRecord &item);
+    // Shows one file by its extension.
+    void previewFile(const QString &path);
+    // A long text goes into the text box a slice at a time; readers of the box finish it first.
+    void finishLoading();
+
+    void setTextSize(int points);
+    // The capture switch, off while an office document loads.
+    void setCaptureSwitch(QCheckBox *captureSwitch) { m_captureSwitch = captureSwitch; }
+
+    QTextBrowser *textBox() const { return mClipboardItemContent; }
+    PictureView *picture() const { return imgClipboardItem; }
+    PreviewBrowser *browser();
+    bool isBrowserShown() const;
+    // Where the last item's side file was looked for: the working folder, or the Temp folder
+    // with zipped side files.
+    QString baseFolder() const { return m_baseFolder; }
+
+signals:
+    // The item is an e-mail address: the e-mail form takes the pane's place.
+    void emailFormRequested(const QString &address, bool canSend);
+
+private:
+    void buildDisplays();
+    void hideDisplays();
+    QString unpackSideFile(const ItemRecord &item);
+    void showText(const QString &text);
+    void showRichText(const QString &rtf, const QString &firstLine = {});
+    void showCannotPreview();
+    void showFolderTree(const QString &rootText, const QString &folder);
+    void showHtmlItem(const QString &storedContent);
+    void showInBrowser(const QUrl &url);
+    void showWebAddress(const QString &address);
+    void previewMedia(const QString &path);
+    void previewPicture(const QString &path);
+    void previewOffice(const QString &path);
+    void previewArchive(const QStringList &entries);
+    void previewTextFile(const QString &path, bool richText);
+    void listVersions(const ItemRecord &item);
+    void versionClicked(QListWidgetItem *entry);
+    void versionDoubleClicked(QListWidgetItem *entry);
+    void documentComplete();
+    void downloadRefused();
+    bool progressPopups() const;
+    void showProgress(const QString &text);
+    void closeProgress();
+
+    AppContext &m_context;
+    QString m_baseFolder;
+    QCheckBox *m_captureSwitch = nullptr;
+
+    QGridLayout *m_layers = nullptr;
+    QWidget *cxGroupBox2 = nullptr;
+    QPushButton *btnSaveChanges = nullptr;
+    QGroupBox *gbVersions = nullptr;
+    QListWidget *lvVersions = nullptr;
+    QTextBrowser *mClipboardItemContent = nullptr;
+    TextLoader *m_textLoader = nullptr;
+    QPdfView *ocOfficeViewer = nullptr;
+    QPdfDocument *m_officeDocument = nullptr;
+    PictureView *imgClipboardItem = nullptr;
+    QTreeWidget *tvItem = nullptr;
+    PreviewBrowser *wbClipboardItem = nullptr;
+};

@@ -1,0 +1,527 @@
+#include "app/TfrmMain.h"
+#include "platform/HtmlFormat.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/RecordingSound.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/AppContext.h"
+#include "storage/ItemTableFile.h"
+#include "storage/ScrambledFile.h"
+#include "storage/SideFiles.h"
+#include "support/TempFolder.h"
+#include "views/GridModel.h"
+#include "views/TableView.h"
+#include "views/preview/PictureView.h"
+#include "views/preview/PreviewBrowser.h"
+#include "views/preview/PreviewPane.h"
+#include "views/preview/WebEngineSetup.h"
+#include "views/richtext/RtfReader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
+const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem"};
+constexpr int kPageWaitMs = 20000;
+
+QString htmlFormat(const QString &body)
+{
+    return QString::fromUtf8(HtmlFormatFromMime(body.toUtf8(), {}));
+}
+
+// A program folder with a history of every kind of item, its side files and versions, and the
+// main window on fake ports.
+struct Program
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeDesktop desktop;
+    FakeShell shell;
+    RecordingAlerts alerts;
+    AppContext context{dialogs};
+    std::unique_ptr<TfrmMain> window;
+    QMap<QString, int> rows; // caption: item-table row
+
+    explicit Program(const QStringList &settings = {})
+    {
+        context.clipboard = &clipboard;
+        context.desktop = &desktop;
+        context.shell = &shell;
+        context.alerts = &alerts;
+        const QString settingsFolder = data(kSettingsFolder);
+        QDir().mkpath(settingsFolder + QStringLiteral("Versions"));
+        SaveScrambledText(QStringList{"[General Settings]"} + settings, settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
+        writeSideFiles();
+        ItemTable items;
+        const auto add = [&items](qint32 type, const QString &caption, const QString &content = {}) {
+            ItemRecord r;
+            r.contentType = type;
+            r.caption = caption;
+            r.theContent = content.isEmpty() ? caption : content;
+            items.append(r);
+        };
+        add(0, QStringLiteral("plain words"), QStringLiteral("plain words\r\nsecond line with www.example.org\r\n"));
+        add(6, QStringLiteral("Dear reader"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Dear} reader\\par}"));
+        add(5, QStringLiteral("caf\u00e9"), htmlFormat(QStringLiteral("<html><body><b>caf\u00e9</b> \u20ac</body></html>")));
+        add(5, QStringLiteral("no header"), QStringLiteral("<html><body><i>bare</i></body></html>"));
+        add(4, QStringLiteral("http://127.0.0.1:9/"));
+        add(4, QStringLiteral("someone@example.org"));
+        add(0, data(QStringLiteral("photos")), QStringLiteral("a path\r\n"));
+        add(3, QStringLiteral("image1.png"));
+        add(7, QStringLiteral("notes.txt"));
+        add(2, QStringLiteral("photos"));
+        add(7, QStringLiteral("gone.pdf"));
+        add(7, QStringLiteral("blob.bin"));
+        add(7, QStringLiteral("bundle.dat"));
+        add(7, QStringLiteral("report.docx"));
+        add(7, QStringLiteral("clip.mp4"));
+        add(7, QStringLiteral("page.html"));
+        add(7, QStringLiteral("letter.rtf"));
+        SaveItemTable(items, settingsFolder);
+        for (int row = 0; row < items.rowCount(); ++row)
+            rows[items.row(row).caption] = row;
+        window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
+    }
+
+    QString data(const QString &name = {}) const { return tmp.path(QStringLiteral("data/") + name); }
+
+    void writeSideFiles() const
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(data(QStringLiteral("image1.png")));
+        tmp.write(QStringLiteral("data/notes.txt"), "line one\nline two\n");
+        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;notes.txt"), "older");
+        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/2;notes.txt"), "oldest");
+        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;other.txt"), "not ours");
+        tmp.folder(QStringLiteral("data/photos/b-sub"));
+        tmp.folder(QStringLiteral("data/photos/a-sub"));
+        tmp.write(QStringLiteral("data/photos/a-sub/x.jpg"), "x");
+        tmp.write(QStringLiteral("data/photos/0-first.jpg"), "y");
+        tmp.write(QStringLiteral("data/blob.bin"), QByteArray("MZ\0\0binary", 10) + QByteArray(5000, 'a'));
+        tmp.write(QStringLiteral("data/report.docx"), "not really a document");
+        tmp.write(QStringLiteral("data/clip.mp4"), "not really a video");
+        tmp.write(QStringLiteral("data/page.html"), "<html><body><p>A page</p></body></html>");
+        tmp.write(QStringLiteral("data/letter.rtf"), "{\\rtf1 {\\i Hello} letter\\par}");
+        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")));
+        QFile::rename(tmp.path(QStringLiteral("scratch/bundle.dat-File.zip")), data(QStringLiteral("bundle.dat")));
+    }
+
+    bool start()
+    {
+        if (!window->FormCreate())
+            return false;
+        window->show();
+        return true;
+    }
+
+    template<typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+    PreviewPane *pane() const { return child<PreviewPane>(QStringLiteral("pnlPreview")); }
+    QTextBrowser *textBox() const { return child<QTextBrowser>(QStringLiteral("mClipboardItemContent")); }
+
+    // Focuses the item and shows it, as a click on one of its cells does.
+    void click(const QString &caption, int column = int(ItemField::Caption))
+    {
+        auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
+        window->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
+    }
+    QStringList shownDisplays() const
+    {
+        QStringList shown;
+        for (const QString &name : kDisplays)
+            if (const QWidget *display = child(name); display && !display->isHidden())
+                shown << name;
+        return shown;
+    }
+    const ItemRecord &item(const QString &caption) const { return context.items.row(rows.value(caption)); }
+};
+
+} // namespace
+
+class TestPreviewPane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_program = std::make_unique<Program>();
+        QVERIFY(m_program->start());
+    }
+    void cleanupTestCase() { m_program.reset(); }
+
+    void displayChoice_data();
+    void displayChoice();
+    void htmlItemPageIsWritten_data();
+    void htmlItemPageIsWritten();
+    void sameRowTwiceIsShownOnce();
+    void folderTree();
+    void versionList();
+    void textLinksOpenWithTheShell();
+    void downloadsAreRefused();
+    void emailAddressAsksForTheForm();
+    void favoriteAndProtectedCells();
+    void copyBack_data();
+    void copyBack();
+    void copyBackOfHtml();
+    void copyBackOfRichText();
+    void pictureQuestionCancelledCopiesNothing();
+    void officeDocumentWithConverter();
+    void zippedSideFiles();
+
+private:
+    std::unique_ptr<Program> m_program;
+};
+
+void TestPreviewPane::displayChoice_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("displays");
+    QTest::addColumn<QString>("text"); // the text box's first line, when it matters
+
+    const QString cannot = QStringLiteral("Cannot preview this file");
+    QTest::newRow("plain text") << "plain words" << QStringList{"mClipboardItemContent"} << "plain words";
+    QTest::newRow("rich text") << "Dear reader" << QStringList{"mClipboardItemContent"} << "Dear reader";
+    QTest::newRow("HTML item") << "caf\u00e9" << QStringList{"wbClipboardItem"} << "";
+    QTest::newRow("web address") << "http://127.0.0.1:9/" << QStringList{"wbClipboardItem"} << "";
+    QTest::newRow("e-mail address: nothing here") << "someone@example.org" << QStringList{} << "";
+    QTest::newRow("text whose caption is a folder") << m_program->data(QStringLiteral("photos")) << QStringList{"tvItem"} << "";
+    QTest::newRow("picture") << "image1.png" << QStringList{"imgClipboardItem"} << "";
+    QTest::newRow("text file") << "notes.txt" << QStringList{"mClipboardItemContent"} << "File Content:";
+    QTest::newRow("folder") << "photos" << QStringList{"tvItem"} << "";
+    QTest::newRow("side file deleted") << "gone.pdf" << QStringList{} << "";
+    QTest::newRow("binary file") << "blob.bin" << QStringList{"mClipboardItemContent"} << cannot;
+    QTest::newRow("zip archive by its content") << "bundle.dat" << QStringList{"mClipboardItemContent"} << "File Content:";
+    QTest::newRow("office file, no converter") << "report.docx" << QStringList{"mClipboardItemContent"} << cannot;
+    QTest::newRow("media file") << "clip.mp4" << QStringList{"wbClipboardItem"} << "";
+    QTest::newRow("web page file: browser over its text")
+        << "page.html" << QStringList{"mClipboardItemContent", "wbClipboardItem"} << "File Content:";
+    QTest::newRow("RTF file") << "letter.rtf" << QStringList{"mClipboardItemContent"} << "File Content:";
+}
+
+void TestPreviewPane::displayChoice()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, displays);
+    QFETCH(QString, text);
+    Program &p = *m_program;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(p.tmp.folder(QStringLiteral("no-converter"))));
+    p.click(caption);
+    qputenv("PATH", oldPath);
+    QCOMPARE(p.shownDisplays(), displays);
+    if (!text.isEmpty())
+        QCOMPARE(p.textBox()->document()->firstBlock().text(), text);
+    // The commands follow what is shown, also when nothing is.
+    QVERIFY(p.window->findChild<QAction *>(QStringLiteral("dxNavBar1CopyClipboard"))->isEnabled());
+    QCOMPARE(p.window->findChild<QAction *>(QStringLiteral("dxNavBar1OpenEdit"))->isEnabled(), p.item(caption).contentType != 5);
+    QVERIFY(p.child<QCheckBox>(QStringLiteral("cbActive"))->isChecked());
+}
+
+void TestPreviewPane::htmlItemPageIsWritten_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("bodyText");
+    QTest::newRow("with header") << "caf\u00e9" << "caf\u00e9 \u20ac";
+    QTest::newRow("without StartHTML") << "no header" << "bare";
+}
+
+void TestPreviewPane::htmlItemPageIsWritten()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, bodyText);
+    Program &p = *m_program;
+    p.click(caption);
+    QFile page(p.data(kSettingsFolder + QStringLiteral("hItem.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>"));
+    PreviewBrowser *browser = p.pane()->browser();
+    QCOMPARE(browser->body(kPageWaitMs).text, bodyText);
+    QCOMPARE(browser->url(), QUrl::fromLocalFile(page.fileName()));
+}
+
+void TestPreviewPane::sameRowTwiceIsShownOnce()
+{
+    Program &p = *m_program;
+    p.click(QStringLiteral("plain words"));
+    // Every showing empties the Temp folder first.
+    const QString marker = p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/marker"), "m");
+    p.click(QStringLiteral("plain words"), int(ItemField::Notes));
+    QVERIFY(QFileInfo::exists(marker));
+    p.window->RefreshPreview();
+    QVERIFY(!QFileInfo::exists(marker));
+}
+
+void TestPreviewPane::folderTree()
+{
+    Program &p = *m_program;
+    QVERIFY(QFile::link(p.data(QStringLiteral("photos")), p.data(QStringLiteral("photos/loop"))));
+    p.click(QStringLiteral("photos"));
+    QFile::remove(p.data(QStringLiteral("photos/loop")));
+    auto *tree = p.child<QTreeWidget>(QStringLiteral("tvItem"));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->text(0), QStringLiteral("photos"));
+    QStringList children;
+    for (int i = 0; i < root->childCount(); ++i)
+        children << root->child(i)->text(0) + (root->child(i)->childCount() ? QStringLiteral("/") : QString());
+    // Folders first, then files; a link to a folder is listed, not entered.
+    QCOMPARE(children, QStringList({"a-sub/", "b-sub", "loop", "0-first.jpg"}));
+    QVERIFY(root->child(0)->isExpanded());
+    QVERIFY(p.alerts.shown.contains(QStringLiteral("Scanning folder...")));
+}
+
+void TestPreviewPane::versionList()
+{
+    Program &p = *m_program;
+    p.click(QStringLiteral("image1.png"));
+    QVERIFY(p.child(QStringLiteral("gbVersions"))->isHidden());
+    p.click(QStringLiteral("notes.txt"));
+    auto *box = p.child<QGroupBox>(QStringLiteral("gbVersions"));
+    QVERIFY(!box->isHidden());
+    QCOMPARE(box->title(), QStringLiteral("Versions for: notes.txt"));
+    auto *list = p.child<QListWidget>(QStringLiteral("lvVersions"));
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    QCOMPARE(entries, QStringList({"notes.txt", "1;notes.txt", "2;notes.txt"}));
+
+    emit list->itemClicked(list->item(2));
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\noldest"));
+    emit list->itemClicked(list->item(0));
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
+    emit list->itemDoubleClicked(list->item(0)); // the current file is not in the Versions folder
+    QVERIFY(p.shell.opened.isEmpty());
+    emit list->itemDoubleClicked(list->item(1));
+    QCOMPARE(p.shell.opened, QList<QUrl>{QUrl::fromLocalFile(p.data(kSettingsFolder + QStringLiteral("Versions/1;notes.txt")))});
+    p.shell.opened.clear();
+}
+
+void TestPreviewPane::textLinksOpenWithTheShell()
+{
+    Program &p = *m_program;
+    p.click(QStringLiteral("plain words"));
+    const QTextCursor link = p.textBox()->document()->find(QStringLiteral("www.example.org"));
+    QVERIFY(!link.isNull());
+    QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("www.example.org"));
+    emit p.textBox()->anchorClicked(QUrl(link.charFormat().anchorHref()));
+    QCOMPARE(p.shell.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org"))});
+    p.shell.opened.clear();
+}
+
+void TestPreviewPane::downloadsAreRefused()
+{
+    Program &p = *m_program;
+    const QString archive = p.tmp.write(QStringLiteral("download.bin"), QByteArray(100, '\0'));
+    p.tmp.write(QStringLiteral("data/page.html"),
+                "<html><body><a id=\"l\" href=\"" + QUrl::fromLocalFile(archive).toEncoded() + "\" download>get</a>"
+                "<script>window.onload = function() { window.open('about:blank'); document.getElementById('l').click(); }</script>"
+                "</body></html>");
+    p.click(QStringLiteral("page.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.shownDisplays(), QStringList{"mClipboardItemContent"}, kPageWaitMs);
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("This is a link to a file, cannot preview"));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(),
+                         [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
+    p.writeSideFiles();
+}
+
+void TestPreviewPane::emailAddressAsksForTheForm()
+{
+    Program &p = *m_program;
+    QSignalSpy spy(p.pane(), &PreviewPane::emailFormRequested);
+    p.click(QStringLiteral("someone@example.org"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first(), (QVariantList{QStringLiteral("someone@example.org"), false}));
+    QVERIFY(!p.window->findChild<QAction *>(QStringLiteral("dxNavBar1Detach"))->isEnabled());
+}
+
+void TestPreviewPane::favoriteAndProtectedCells()
+{
+    Program &p = *m_program;
+    const QString caption = QStringLiteral("plain words");
+    p.click(caption, int(ItemField::Favorite));
+    QVERIFY(p.item(caption).favorite);
+    QVERIFY(p.window->UpdateHKMenu);
+    p.click(caption, int(ItemField::Favorite));
+    QVERIFY(!p.item(caption).favorite);
+    p.click(caption, int(ItemField::Protected));
+    QVERIFY(!p.item(caption).isProtected); // posted: handled after the click
+    QTRY_VERIFY(p.item(caption).isProtected);
+    p.click(caption, int(ItemField::Protected));
+    QTRY_VERIFY(!p.item(caption).isProtected);
+}
+
+void TestPreviewPane::copyBack_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<int>("formats");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("file"); // relative to the working folder
+
+    const int text = ClipboardPort::Text;
+    const int files = ClipboardPort::FileList;
+    QTest::newRow("plain text") << "plain words" << QStringList{} << text << "plain words\nsecond line with www.example.org" << "";
+    QTest::newRow("web address: the caption") << "http://127.0.0.1:9/" << QStringList{} << text << "http://127.0.0.1:9/" << "";
+    QTest::newRow("folder path: the caption") << "{data}photos" << QStringList{} << text << "{data}photos" << "";
+    QTest::newRow("file") << "notes.txt" << QStringList{} << files << "" << "notes.txt";
+    QTest::newRow("office file") << "report.docx" << QStringList{} << files << "" << "report.docx";
+    QTest::newRow("folder") << "photos" << QStringList{} << files << "" << "photos";
+    QTest::newRow("picture as a file") << "image1.png" << QStringList{"GraphicsStore=2"} << files << "" << "image1.png";
+    QTest::newRow("picture as a picture") << "image1.png" << QStringList{"GraphicsStore=1"} << int(ClipboardPort::Picture) << ""
+                                          << "";
+    QTest::newRow("side file deleted: nothing") << "gone.pdf" << QStringList{} << 0 << "" << "";
+}
+
+void TestPreviewPane::copyBack()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, settings);
+    QFETCH(int, formats);
+    QFETCH(QString, text);
+    QFETCH(QString, file);
+    Program p(settings);
+    QVERIFY(p.start());
+    caption.replace(QStringLiteral("{data}"), p.data());
+    text.replace(QStringLiteral("{data}"), p.data());
+    p.click(caption);
+    const qint64 timesUsed = p.item(caption).timesUsed;
+    p.window->dxNavBar1CopyClipboardClick();
+    QCOMPARE(int(p.clipboard.content), formats);
+    QCOMPARE(p.clipboard.writes, formats ? 1 : 0);
+    QCOMPARE(p.clipboard.plainText, text);
+    QCOMPARE(p.clipboard.files, file.isEmpty() ? QStringList{} : QStringList{p.data(file)});
+    if (formats == ClipboardPort::Picture)
+        QCOMPARE(p.clipboard.image, QImage(p.data(caption)).convertToFormat(p.clipboard.image.format()));
+    // A copy that copied nothing leaves the item unused.
+    QCOMPARE(p.item(caption).timesUsed, timesUsed + (formats ? 1 : 0));
+    QVERIFY(p.dialogs.shown.isEmpty());
+}
+
+void TestPreviewPane::copyBackOfHtml()
+{
+    Program &p = *m_program;
+    const QString caption = QStringLiteral("caf\u00e9");
+    p.click(caption);
+    p.window->dxNavBar1CopyClipboardClick();
+    QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
+    QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9 \u20ac"));
+    // The body's markup behind the 97-byte header, every offset counted in UTF-8 bytes.
+    const QByteArray markup = QStringLiteral("<b>caf\u00e9</b> \u20ac").toUtf8();
+    const QByteArray end = QByteArray::number(97 + markup.size() + 2).rightJustified(8, '0');
+    QCOMPARE(p.clipboard.htmlData, "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:" + end + "\r\nStartFragment:00000097\r\nEndFragment:"
+                                       + end + "\r\n" + markup + "\r\n");
+}
+
+void TestPreviewPane::copyBackOfRichText()
+{
+    Program &p = *m_program;
+    p.click(QStringLiteral("Dear reader"));
+    p.window->dxNavBar1CopyClipboardClick();
+    QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::RichText | ClipboardPort::Text));
+    QCOMPARE(p.clipboard.plainText, QStringLiteral("Dear reader"));
+    QTextDocument copied;
+    copied.setDefaultFont(p.textBox()->document()->defaultFont());
+    ReadRtf(QString::fromLatin1(p.clipboard.rtfData), copied);
+    QCOMPARE(copied.toHtml(), p.textBox()->document()->toHtml());
+    QCOMPARE(copied.find(QStringLiteral("Dear")).charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
+{
+    Program &p = *m_program;
+    const QString caption = QStringLiteral("image1.png");
+    p.click(caption);
+    const qint64 timesUsed = p.item(caption).timesUsed;
+    const int writes = p.clipboard.writes;
+    p.dialogs.answers << Dialogs::Answer::Cancel;
+    p.window->dxNavBar1CopyClipboardClick();
+    QCOMPARE(p.dialogs.shown.size(), 1);
+    QCOMPARE(p.clipboard.writes, writes);
+    QCOMPARE(p.item(caption).timesUsed, timesUsed);
+    p.dialogs.shown.clear();
+}
+
+// A converter that writes a PDF: the document is shown, capture off while it loads only.
+void TestPreviewPane::officeDocumentWithConverter()
+{
+    Program &p = *m_program;
+    const QString pdf = p.tmp.path(QStringLiteral("fixture.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("page"));
+    }
+    const QString bin = p.tmp.folder(QStringLiteral("converter"));
+    const QString script = p.tmp.write(
+        QStringLiteral("converter/soffice"),
+        "#!/bin/sh\nfor a in \"$@\"; do out=$a; [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n/bin/cp \""
+            + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    auto *captureSwitch = p.child<QCheckBox>(QStringLiteral("cbActive"));
+    QList<bool> switchStates;
+    connect(captureSwitch, &QCheckBox::toggled, this, [&switchStates](bool on) { switchStates << on; });
+    p.click(QStringLiteral("report.docx"));
+    qputenv("PATH", oldPath);
+    disconnect(captureSwitch, nullptr, this, nullptr);
+    QCOMPARE(p.shownDisplays(), QStringList{"ocOfficeViewer"});
+    QCOMPARE(p.child<QPdfView>(QStringLiteral("ocOfficeViewer"))->document()->pageCount(), 1);
+    QCOMPARE(switchStates, QList<bool>({false, true}));
+}
+
+void TestPreviewPane::zippedSideFiles()
+{
+    Program p({"ZipFolder=1"});
+    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data());
+    ZipSideFile(p.data(QStringLiteral("image1.png")), p.data());
+    QVERIFY(p.start());
+    p.click(QStringLiteral("notes.txt"));
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
+    QCOMPARE(p.pane()->baseFolder(), p.data(kSettingsFolder + QStringLiteral("Temp/")));
+    QVERIFY(!p.child(QStringLiteral("gbVersions"))->isHidden());
+
+    p.click(QStringLiteral("image1.png"));
+    QCOMPARE(p.shownDisplays(), QStringList{"imgClipboardItem"});
+    QVERIFY(!QFileInfo::exists(p.data(kSettingsFolder + QStringLiteral("Temp/notes.txt"))));
+
+    // Dropped as a file: the copy in "unziptoclip", the only thing there.
+    p.tmp.write(QStringLiteral("data/kvScrapbookSettings/unziptoclip/earlier.txt"), "earlier");
+    p.context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("GraphicsStore"),
+                                   QStringLiteral("2"));
+    p.window->dxNavBar1CopyClipboardClick();
+    const QString unzipToClip = p.data(kSettingsFolder + QStringLiteral("unziptoclip/"));
+    QCOMPARE(p.clipboard.files, QStringList{unzipToClip + QStringLiteral("image1.png")});
+    QCOMPARE(QDir(unzipToClip).entryList(QDir::Files), QStringList{"image1.png"});
+}
+
+int main(int argc, char *argv[])
+{
+    PrepareWebEngine();
+    QApplication app(argc, argv);
+    TestPreviewPane test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_preview_pane.moc"

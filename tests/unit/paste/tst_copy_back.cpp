@@ -1,0 +1,181 @@
+#include "paste/ClipboardHtml.h"
+#include "paste/FileDrop.h"
+#include "paste/ForegroundExe.h"
+#include "paste/PictureCopy.h"
+#include "platform/HtmlFormat.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/AppContext.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+// A working folder with its settings, Temp and unziptoclip folders, and fake ports.
+struct Program
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeDesktop desktop;
+    AppContext context{dialogs};
+
+    Program()
+    {
+        context.folders = DataFolders::forExecutableFolder(tmp.path());
+        for (const QString &folder : {context.folders.temp, context.folders.unzipToClipFolder()})
+            QDir().mkpath(folder);
+        context.clipboard = &clipboard;
+        context.desktop = &desktop;
+    }
+    void setting(const QString &key, const QString &value)
+    {
+        context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), key, value);
+    }
+    static ItemRecord item(qint32 contentType, const QString &caption)
+    {
+        ItemRecord record;
+        record.contentType = contentType;
+        record.caption = caption;
+        return record;
+    }
+};
+
+} // namespace
+
+class TestCopyBack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void htmlGoesWithItsText()
+    {
+        Program p;
+        SetClipboardHtml(p.context, QStringLiteral("caf\u00e9"), QStringLiteral("<b>caf\u00e9</b>"));
+        QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
+        QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9"));
+        QCOMPARE(p.clipboard.htmlData, BuildHtmlClipboardData(QStringLiteral("<b>caf\u00e9</b>")));
+        QVERIFY(!p.context.copyFromWithin);
+
+        SetClipboardHtml(p.context, QStringLiteral("only text"), QString());
+        QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Text));
+        QCOMPARE(p.clipboard.plainText, QStringLiteral("only text"));
+    }
+
+    void fileDrop_data()
+    {
+        QTest::addColumn<qint32>("contentType");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("asFile");
+        QTest::addColumn<bool>("zipped");
+        QTest::addColumn<QString>("dropped"); // relative to the working folder; empty: nothing copied
+
+        QTest::newRow("file") << 7 << "report.pdf" << false << false << "report.pdf";
+        QTest::newRow("folder") << 2 << "photos" << false << false << "photos";
+        QTest::newRow("picture as a file") << 3 << "image1.png" << true << false << "image1.png";
+        QTest::newRow("side file gone") << 7 << "gone.pdf" << false << false << "";
+        QTest::newRow("picture gone, as a file") << 3 << "image9.png" << true << false << "";
+        QTest::newRow("caption outside the working folder") << 7 << "../outside.pdf" << false << false << "";
+        QTest::newRow("zipped file") << 7 << "report.pdf" << false << true << "kvScrapbookSettings/unziptoclip/report.pdf";
+        QTest::newRow("zipped folder") << 2 << "photos" << false << true << "kvScrapbookSettings/unziptoclip/photos";
+    }
+    void fileDrop()
+    {
+        QFETCH(qint32, contentType);
+        QFETCH(QString, caption);
+        QFETCH(bool, asFile);
+        QFETCH(bool, zipped);
+        QFETCH(QString, dropped);
+        Program p;
+        const QString working = p.context.folders.working;
+        p.tmp.write(QStringLiteral("outside.pdf"), "outside");
+        p.setting(QStringLiteral("ZipFolder"), zipped ? QStringLiteral("1") : QStringLiteral("0"));
+        // What the preview unpacked, or the plain side files.
+        const QString base = zipped ? p.context.folders.temp : working;
+        if (zipped) {
+            p.tmp.write(QStringLiteral("data/report.pdf-File.zip"), "archive");
+            p.tmp.write(QStringLiteral("data/photos-Folder.zip"), "archive");
+            p.tmp.write(QStringLiteral("data/kvScrapbookSettings/unziptoclip/last time.txt"), "old");
+        }
+        QDir().mkpath(base + QStringLiteral("photos/sub"));
+        p.tmp.write(QDir(p.tmp.path()).relativeFilePath(base + QStringLiteral("photos/sub/a.jpg")), "jpg");
+        p.tmp.write(QDir(p.tmp.path()).relativeFilePath(base + QStringLiteral("report.pdf")), "pdf");
+        p.tmp.write(QStringLiteral("data/image1.png"), "png");
+
+        QCOMPARE(CopyItemAsFileDrop(p.context, Program::item(contentType, caption), asFile), !dropped.isEmpty());
+        if (dropped.isEmpty()) {
+            QCOMPARE(p.clipboard.writes, 0);
+            return;
+        }
+        QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::FileList));
+        QCOMPARE(p.clipboard.files, QStringList{working + dropped});
+        if (zipped) {
+            QCOMPARE(QDir(p.context.folders.unzipToClipFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{caption});
+            QVERIFY(QFileInfo::exists(working + dropped + (contentType == 2 ? QStringLiteral("/sub/a.jpg") : QString())));
+        }
+    }
+
+    void pictureCopy_data()
+    {
+        QTest::addColumn<bool>("directPaste");
+        QTest::addColumn<QString>("graphicsStore");
+        QTest::addColumn<QString>("foregroundExe");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("questions");
+
+        const int none = -1;
+        const auto picture = int(PictureCopy::AsPicture);
+        const auto file = int(PictureCopy::AsFile);
+        const auto cancelled = int(PictureCopy::Cancelled);
+        QTest::newRow("setting 1: picture") << false << "1" << "" << none << picture << 0;
+        QTest::newRow("setting 2: file") << false << "2" << "" << none << file << 0;
+        QTest::newRow("no setting: asks, yes") << false << "" << "" << int(Dialogs::Answer::Yes) << picture << 1;
+        QTest::newRow("setting 0: asks, no") << false << "0" << "" << int(Dialogs::Answer::No) << file << 1;
+        QTest::newRow("asks, cancel") << false << "7" << "" << int(Dialogs::Answer::Cancel) << cancelled << 1;
+        QTest::newRow("direct into an editor") << true << "2" << "GIMP" << none << picture << 0;
+        QTest::newRow("direct into the file manager") << true << "1" << "nautilus" << none << file << 0;
+        QTest::newRow("direct, front unknown") << true << "1" << "" << none << file << 0;
+    }
+    void pictureCopy()
+    {
+        QFETCH(bool, directPaste);
+        QFETCH(QString, graphicsStore);
+        QFETCH(QString, foregroundExe);
+        QFETCH(int, answer);
+        QFETCH(int, choice);
+        QFETCH(int, questions);
+        Program p;
+        if (!graphicsStore.isEmpty())
+            p.setting(QStringLiteral("GraphicsStore"), graphicsStore);
+        if (!foregroundExe.isEmpty()) {
+            p.desktop.foregroundProcess = 42;
+            p.desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("bash"), 7}, {foregroundExe, 42}};
+        }
+        if (answer >= 0)
+            p.dialogs.answers << Dialogs::Answer(answer);
+        QCOMPARE(int(ChoosePictureCopy(p.context, directPaste)), choice);
+        QCOMPARE(p.dialogs.shown.size(), qsizetype(questions));
+        if (questions)
+            QCOMPARE(p.dialogs.shown.first(), QStringLiteral("Click \"Yes\" to copy as an image, \"No\" to copy as a file "
+                                                             "or \"Cancel\" to cancel the operation"));
+    }
+
+    void foregroundExeName()
+    {
+        Program p;
+        QCOMPARE(GetForegroundExeName(p.context), QString());
+        p.desktop.foregroundProcess = 42;
+        QCOMPARE(GetForegroundExeName(p.context), QString());
+        p.desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("Firefox-ESR"), 42}};
+        QCOMPARE(GetForegroundExeName(p.context), QStringLiteral("firefox-esr"));
+        p.desktop.processList.reset();
+        QCOMPARE(GetForegroundExeName(p.context), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopyBack)
+#include "tst_copy_back.moc"

@@ -1,0 +1,125 @@
+#include "storage/ContentTypeIcons.h"
+#include "storage/ItemTable.h"
+#include "views/GridModel.h"
+#include "views/ItemTableModel.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// Every row of a model with the group texts, nested by indentation.
+QStringList dump(const GridModel &model, const QModelIndex &parent = {}, const QString &indent = {})
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (model.isGroupRow(index)) {
+            lines << indent + index.data().toString();
+            lines += dump(model, index, indent + QStringLiteral("  "));
+        } else {
+            lines << indent + QString::number(model.itemRow(index)) + u' ' + index.siblingAtColumn(int(ItemField::Caption)).data().toString();
+        }
+    }
+    return lines;
+}
+
+ItemRecord randomItem(QRandomGenerator &random)
+{
+    static const QStringList words = {"alpha", "Beta", "beta", "gamma", "delta", ""};
+    ItemRecord r;
+    r.caption = r.theContent = words[random.bounded(5)] + u' ' + QString::number(random.bounded(4));
+    r.group = words[random.bounded(6)];
+    r.favorite = random.bounded(2) == 1;
+    r.notes = words[random.bounded(6)];
+    r.itemSize = random.bounded(100) / 10.0;
+    r.lastUsed = QDateTime::currentDateTime().addDays(-random.bounded(40));
+    return r;
+}
+
+} // namespace
+
+class TestViewsGridModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Captures, edits and deletes change single rows in place; whatever the filter, sort and
+    // grouping, the result must equal the same view made afresh.
+    void singleRowChangesMatchAFreshView_data()
+    {
+        QTest::addColumn<std::vector<ColumnSort>>("sorting");
+        QTest::addColumn<std::vector<ColumnSort>>("grouping");
+        QTest::addColumn<bool>("filtered");
+        const ColumnSort byCaption{int(ItemField::Caption), Qt::AscendingOrder};
+        const ColumnSort byLastUsedDown{int(ItemField::LastUsed), Qt::DescendingOrder};
+        const ColumnSort byGroup{int(ItemField::Group), Qt::AscendingOrder};
+        const ColumnSort byFavoriteDown{int(ItemField::Favorite), Qt::DescendingOrder};
+        const ColumnSort byLastUsed{int(ItemField::LastUsed), Qt::AscendingOrder};
+        using Sorts = std::vector<ColumnSort>;
+        QTest::newRow("table order") << Sorts{} << Sorts{} << false;
+        QTest::newRow("newest first, searched") << Sorts{byLastUsedDown} << Sorts{} << true;
+        QTest::newRow("grouped by group") << Sorts{byCaption} << Sorts{byGroup} << false;
+        QTest::newRow("nested, searched") << Sorts{} << Sorts{byGroup, byFavoriteDown} << true;
+        QTest::newRow("by last used") << Sorts{byCaption} << Sorts{byLastUsed} << false;
+    }
+    void singleRowChangesMatchAFreshView()
+    {
+        QFETCH(std::vector<ColumnSort>, sorting);
+        QFETCH(std::vector<ColumnSort>, grouping);
+        QFETCH(bool, filtered);
+        ItemTable table;
+        ContentTypeIcons icons;
+        ItemTableModel source(table, icons);
+        QRandomGenerator random(7);
+        for (int i = 0; i < 30; ++i)
+            table.append(randomItem(random));
+
+        FilterGroup search;
+        search.join = FilterJoin::Or;
+        search.conditions = {{int(ItemField::Caption), FilterOperator::Like, QStringLiteral("%eta%"), {}},
+                             {int(ItemField::Notes), FilterOperator::Like, QStringLiteral("%a%"), {}}};
+        GridModel model(source);
+        model.setViewState(search, filtered, sorting, grouping);
+
+        for (int step = 0; step < 200; ++step) {
+            const int action = random.bounded(3);
+            if (action == 0 || table.rowCount() < 5) {
+                table.append(randomItem(random));
+            } else if (action == 1) {
+                const int row = random.bounded(table.rowCount());
+                ItemRecord changed = randomItem(random);
+                table.post(row, changed);
+            } else {
+                table.remove(random.bounded(table.rowCount()));
+            }
+            GridModel fresh(source);
+            fresh.setViewState(search, filtered, sorting, grouping);
+            QCOMPARE(dump(model), dump(fresh));
+            QCOMPARE(model.visibleItemCount(), fresh.visibleItemCount());
+            QVERIFY(qAbs(model.visibleSizeSum() - fresh.visibleSizeSum()) < 1e-9);
+        }
+    }
+
+    void groupRowsCarryTheCountAndTheSummaryFormat()
+    {
+        ItemTable table;
+        ContentTypeIcons icons;
+        ItemTableModel source(table, icons);
+        for (int i = 0; i < 1234; ++i) {
+            ItemRecord r;
+            r.caption = QStringLiteral("x");
+            r.favorite = i == 0;
+            table.append(r);
+        }
+        GridModel model(source);
+        model.setGroupSummaryFormat(QStringLiteral(",0 Items"));
+        model.setGrouping({{int(ItemField::Favorite), Qt::AscendingOrder}});
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Favorite: No (1,233 Items)"));
+        QCOMPARE(model.index(1, 0).data(GridModel::GroupSummaryRole).toString(), QStringLiteral("1 Items"));
+        QCOMPARE(model.itemRow(model.index(0, 0, model.index(1, 0))), 0);
+        QCOMPARE(model.indexOfItemRow(0).parent(), model.index(1, 0));
+    }
+};
+
+QTEST_MAIN(TestViewsGridModel)
+#include "tst_views_grid_model.moc"
