@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include <QGuiApplication>
 #include <QOpenGLWidget>
 #include "FolderTree.h"
 #include "HtmlItemPage.h"
@@ -100,7 +101,8 @@ PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
     // The browser draws through OpenGL. A shown window that gains such a child is created anew,
     // and the window manager then gives it the focus, taking it from the program the user is
     // copying in. A hidden OpenGL child from the start gives the window the right surface at once.
-    (new QOpenGLWidget(this))->hide();
+    if (QGuiApplication::platformName() == u"xcb")
+        (new QOpenGLWidget(this))->hide();
     clear();
 }
 
