@@ -164,6 +164,8 @@ int main(int argc, char *argv[])
             if (!isText)
                 pane.browser()->waitUntilLoaded(kPageWaitMs);
             QCoreApplication::processEvents();
+            // Outside a running event loop, documents let go of are deleted only when asked.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
         std::vector<double> stalls;
         const Timing shown = TimeRepeated(repetitions, clearPane, [&] {

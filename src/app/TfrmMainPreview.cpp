@@ -90,6 +90,10 @@ void TfrmMain::ClearPreview()
 
 void TfrmMain::showFocusedItem()
 {
+    if (m_previewing) {
+        m_previewAgain = true;
+        return;
+    }
     const ItemRecord item = *m_context.items.current();
     m_previewing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -21,7 +21,6 @@ CardView::CardView(GridModel &model, GroupNameList &groups, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
     QPalette selection = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         selection.setColor(group, QPalette::Highlight, palette().color(QPalette::Active, QPalette::Highlight));

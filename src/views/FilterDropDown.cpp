@@ -8,10 +8,8 @@
 #include "storage/ItemTable.h"
 #include "storage/Texts.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <set>
 

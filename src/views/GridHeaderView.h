@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QSet>
 
 // The table view's column headers: a filter button on the right of every filterable header, and
 // a header dragged up out of the row becomes a drag of its column (onto the group-by panel).

@@ -49,7 +49,6 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setIconSize(QSize(24, 24));
     setPalette(selectionPalette(palette()));
-    setMouseTracking(true);
     m_header->setContextMenuPolicy(Qt::CustomContextMenu);
     m_footerSummaries = DesignedTableLayout().footerSummaries;
     setUpColumns();

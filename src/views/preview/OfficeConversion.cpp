@@ -47,11 +47,6 @@ bool runBounded(QProcess &process, int timeoutMs)
 
 } // namespace
 
-bool HasPdfConverter()
-{
-    return !converter().isEmpty();
-}
-
 QString ConvertToPdf(const QString &document, const QString &outputFolder, int timeoutMs)
 {
     const QString program = converter();

@@ -8,6 +8,3 @@
 // it is killed when it takes longer than timeoutMs. Pending events run meanwhile (the user's
 // input waits). Returns the PDF's path, empty when there is no converter or it failed.
 QString ConvertToPdf(const QString &document, const QString &outputFolder, int timeoutMs);
-
-// Whether a converter is on the PATH.
-bool HasPdfConverter();

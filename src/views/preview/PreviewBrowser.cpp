@@ -10,7 +10,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -38,8 +37,6 @@ PreviewBrowser::PreviewBrowser(QWidget *parent)
     // A profile of its own that keeps nothing on disk, and whose downloads are all refused.
     auto *profile = new QWebEngineProfile(this);
     setPage(new QWebEnginePage(profile, this));
-    // A page that loads never takes the focus, nor brings the window to the front.
-    settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     connect(profile, &QWebEngineProfile::downloadRequested, this, &PreviewBrowser::refuse);
     // Showing a captured page must never take the focus from the program the user copies in.
     page()->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);

@@ -1,7 +1,5 @@
 #include "PreviewPane.h"
 
-#include <QGuiApplication>
-#include <QOpenGLWidget>
 #include "FolderTree.h"
 #include "HtmlItemPage.h"
 #include "LinkedText.h"
@@ -98,11 +96,6 @@ PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("pnlPreview"));
     buildDisplays();
-    // The browser draws through OpenGL. A shown window that gains such a child is created anew,
-    // and the window manager then gives it the focus, taking it from the program the user is
-    // copying in. A hidden OpenGL child from the start gives the window the right surface at once.
-    if (QGuiApplication::platformName() == u"xcb")
-        (new QOpenGLWidget(this))->hide();
     clear();
 }
 
@@ -187,11 +180,6 @@ PreviewBrowser *PreviewPane::browser()
     return wbClipboardItem;
 }
 
-bool PreviewPane::isBrowserShown() const
-{
-    return wbClipboardItem && !wbClipboardItem->isHidden();
-}
-
 void PreviewPane::setTextSize(int points)
 {
     QFont font = mClipboardItemContent->font();
@@ -236,10 +224,10 @@ void PreviewPane::showItem(const ItemRecord &item)
     } else if (IsUrl(item.caption.toLower())) {
         showWebAddress(item.caption);
     } else if (IsEmailAddress(item.caption)) {
-        const auto &settings = m_context.settings;
-        const bool canSend = !settings.readString(QLatin1String(SettingsDocument::kEmail), QStringLiteral("Email")).trimmed().isEmpty()
-            && !settings.readString(QLatin1String(SettingsDocument::kEmail), QStringLiteral("Server")).trimmed().isEmpty();
-        emit emailFormRequested(item.caption, canSend);
+        const auto emailSetting = [this](const char *key) {
+            return m_context.settings.readString(QLatin1String(SettingsDocument::kEmail), QLatin1String(key)).trimmed();
+        };
+        emit emailFormRequested(item.caption, !emailSetting("Email").isEmpty() && !emailSetting("Server").isEmpty());
     } else if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
         if (item.contentType == ContentCode::RichText)
             showRichText(item.theContent);

@@ -47,7 +47,6 @@ public:
     QTextBrowser *textBox() const { return mClipboardItemContent; }
     PictureView *picture() const { return imgClipboardItem; }
     PreviewBrowser *browser();
-    bool isBrowserShown() const;
     // Where the last item's side file was looked for: the working folder, or the Temp folder
     // with zipped side files.
     QString baseFolder() const { return m_baseFolder; }

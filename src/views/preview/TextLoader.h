@@ -30,7 +30,6 @@ public:
     // Puts the whole text in the box now.
     void finish();
     void cancel();
-    bool isLoading() const { return m_timer.isActive(); }
 
 private:
     QTextDocument *newDocument() const;

@@ -29,12 +29,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTreeWidget>
 
 namespace {
 
 const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
+constexpr int kLongTextLines = 150000;
 const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem"};
 constexpr int kPageWaitMs = 20000;
 
@@ -92,6 +94,7 @@ struct Program
         add(7, QStringLiteral("clip.mp4"));
         add(7, QStringLiteral("page.html"));
         add(7, QStringLiteral("letter.rtf"));
+        add(0, QStringLiteral("long text"), QStringLiteral("a line of a long text, www.example.org\r\n").repeated(kLongTextLines));
         SaveItemTable(items, settingsFolder);
         for (int row = 0; row < items.rowCount(); ++row)
             rows[items.row(row).caption] = row;
@@ -174,6 +177,7 @@ private slots:
     void htmlItemPageIsWritten();
     void sameRowTwiceIsShownOnce();
     void folderTree();
+    void clickDuringAPreviewWaitsForIt();
     void versionList();
     void textLinksOpenWithTheShell();
     void downloadsAreRefused();
@@ -181,6 +185,7 @@ private slots:
     void favoriteAndProtectedCells();
     void copyBack_data();
     void copyBack();
+    void longTextGoesInWhole();
     void copyBackOfHtml();
     void copyBackOfRichText();
     void pictureQuestionCancelledCopiesNothing();
@@ -288,6 +293,17 @@ void TestPreviewPane::folderTree()
     QCOMPARE(children, QStringList({"a-sub/", "b-sub", "loop", "0-first.jpg"}));
     QVERIFY(root->child(0)->isExpanded());
     QVERIFY(p.alerts.shown.contains(QStringLiteral("Scanning folder...")));
+}
+
+// A folder is read with the events running: a click meanwhile is served after it, and the
+// clicked item shows alone.
+void TestPreviewPane::clickDuringAPreviewWaitsForIt()
+{
+    Program &p = *m_program;
+    QTimer::singleShot(0, p.window.get(), [&p] { p.click(QStringLiteral("plain words")); });
+    p.click(QStringLiteral("photos"));
+    QTRY_COMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
+    QCOMPARE(p.textBox()->document()->firstBlock().text(), QStringLiteral("plain words"));
 }
 
 void TestPreviewPane::versionList()
@@ -416,6 +432,24 @@ void TestPreviewPane::copyBack()
     // A copy that copied nothing leaves the item unused.
     QCOMPARE(p.item(caption).timesUsed, timesUsed + (formats ? 1 : 0));
     QVERIFY(p.dialogs.shown.isEmpty());
+}
+
+// A long text shows its start at once and the rest while the window goes on; a copy takes all.
+void TestPreviewPane::longTextGoesInWhole()
+{
+    Program &p = *m_program;
+    p.click(QStringLiteral("long text"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.textBox()->document()->blockCount(), kLongTextLines + 1, 60000);
+    QCOMPARE(p.textBox()->document()->lastBlock().previous().text(), QStringLiteral("a line of a long text, www.example.org"));
+
+    p.click(QStringLiteral("plain words"));
+    p.click(QStringLiteral("long text"));
+    p.window->dxNavBar1CopyClipboardClick();
+    QString whole = p.item(QStringLiteral("long text")).theContent;
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    whole.chop(1);
+    QCOMPARE(p.clipboard.plainText.size(), whole.size());
+    QVERIFY(p.clipboard.plainText == whole);
 }
 
 void TestPreviewPane::copyBackOfHtml()

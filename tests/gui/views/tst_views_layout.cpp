@@ -1,6 +1,10 @@
 #include "ViewsProgram.h"
 #include "views/GridHeaderView.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
 namespace {
 
 const QList<TestItem> kHistory = {Item("alpha", "Writer"), Item("beta", "Mail"), Item("gamma", "Writer")};
@@ -55,6 +59,34 @@ private slots:
                  (QStringList{"Application Name: Writer (2 Items)"}));
         QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"gamma", "alpha"}));
         QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    // The column chooser on the headers' menu shows and hides columns; ID and ReminderDate are
+    // never offered.
+    void columnChooserOffersTheDesignedColumns()
+    {
+        ViewsProgram p;
+        p.writeItems(kHistory);
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions()) {
+                offered << action->text();
+                if (action->text() == u"Copied From")
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QWidget *headers = p.table()->gridHeader()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), headers->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(headers, &event);
+        QCOMPARE(offered, (QStringList{"TheImage", "*", "Protected", "Caption", "Copied From", "Application Name",
+                                       "Last Used", "Group", "Size (KB)", "Reminder", "Favorite", "Times Copied", "Notes"}));
+        QVERIFY(p.table()->isColumnHidden(int(ItemField::CopiedFrom)));
+        QVERIFY(!p.table()->currentLayout().columns[5].visible);
     }
 
     // "Default Layout" returns to the designed layout and stores it.

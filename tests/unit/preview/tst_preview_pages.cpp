@@ -41,6 +41,9 @@ private slots:
             << "Version:0.9\r\nEndHTML:00000050\r\n" + kHead + "<body>x</body></html>";
         QTest::newRow("StartHTML not a number: whole")
             << "StartHTML:abc\r\nEndHTML:00000040\r\n<html>y</html>" << "StartHTML:abc\r\nEndHTML:00000040\r\n" + kHead + "y</html>";
+        QTest::newRow("fragment markers without line breaks")
+            << "StartHTML:00000038\r\nEndHTML:00000090\r\n<html><body><!--StartFragment-->x<!--EndFragment--></body></html>"
+            << kHead + "<body>x</body></html>";
         QTest::newRow("only the first lower-case html tag")
             << "<HTML><body><html></body></HTML>" << "<HTML><body>" + kHead + "</body></HTML>";
     }
