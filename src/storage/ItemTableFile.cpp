@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSaveFile>
-#include <QThread>
 
 #include <condition_variable>
 #include <deque>
@@ -204,15 +203,25 @@ void appendChanges(ItemTable &table, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(state.length) || file.write(data) != data.size()
         || !file.flush() || ::fdatasync(file.handle()) != 0) {
-        // A half-written end is left out when the file is read; the next save writes it whole.
-        state.path.clear();
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        const QString why = file.errorString();
+        // Back to the end of the last complete record, so that the next save can add there again
+        // (a full disk); when even that fails, the next save writes the file whole.
+        if (file.isOpen() && file.resize(state.length) && file.flush())
+            state.modifiedMs = modifiedMs(path);
+        else
+            state.path.clear();
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
     file.close();
     state.length += data.size();
     state.modifiedMs = modifiedMs(path);
     state.scramblerState = end;
     state.records += records;
+}
+
+QString timeStamp(const QString &format)
+{
+    return QDateTime::currentDateTime().toString(format);
 }
 
 } // namespace
@@ -223,13 +232,13 @@ QRecursiveMutex &ItemTableFileLock()
     return lock;
 }
 
-void LoadItemTable(ItemTable &table, const QString &settingsFolder)
+ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
 {
     const QString path = settingsFolder + ItemTableFileName();
     if (!QFileInfo(path).isFile()) {
         table.clear();
         table.fileState = {};
-        return;
+        return {};
     }
     QMutexLocker locker(&ItemTableFileLock());
     StreamLoad load;
@@ -241,53 +250,66 @@ void LoadItemTable(ItemTable &table, const QString &settingsFolder)
         size = source.size();
         endState = source.endState();
     }
-    if (load.converted) {
+    ItemTableLoad result;
+    if (load.damaged) {
+        // Never to be overwritten: the file goes aside as it is, the rows read from it are
+        // written anew.
+        result.damagedCopy = path + QStringLiteral(".damaged-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(path, result.damagedCopy)) {
+            table.clear();
+            throw StorageError(QStringLiteral("The item table %1 is damaged and could not be moved aside.").arg(path));
+        }
+    }
+    if (load.converted || load.damaged) {
+        table.fileState = {};
         SaveItemTable(table, settingsFolder);
-        return;
+        return result;
     }
     if (load.validLength < size) {
         // A save was cut short at the end: keep the file as it was and write it whole next time.
-        QFile::copy(path, path + QStringLiteral(".cut-")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+        QFile::copy(path, path + QStringLiteral(".cut-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmsszzz")));
         table.fileState = {};
         table.markAllChanged();
-        return;
+        return result;
     }
     table.fileState = {path, size, modifiedMs(path), endState, load.records, size};
     table.clearChanges();
+    return result;
 }
 
-bool SaveItemTable(ItemTable &table, const QString &settingsFolder)
+bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *error)
 {
     QMutexLocker locker(&ItemTableFileLock());
     const QString path = settingsFolder + ItemTableFileName();
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        try {
-            if (!table.changes().everything && fileIsAsLeft(table, path) && !dueForCompaction(table))
-                appendChanges(table, path);
-            else
-                writeWhole(table, path);
-            table.clearChanges();
-            return true;
-        } catch (const StorageError &) {
-            if (attempt < 3)
-                QThread::msleep(500);
-        }
+    try {
+        if (!table.changes().everything && fileIsAsLeft(table, path) && !dueForCompaction(table))
+            appendChanges(table, path);
+        else
+            writeWhole(table, path);
+        table.clearChanges();
+        return true;
+    } catch (const StorageError &failure) {
+        if (error)
+            *error = failure.message();
+        return false;
     }
-    return false;
 }
 
 QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFolder)
 {
     try {
-        LoadItemTable(table, settingsFolder);
-        return {};
+        const ItemTableLoad load = LoadItemTable(table, settingsFolder);
+        if (load.damagedCopy.isEmpty())
+            return {};
+        return QStringLiteral("The item table was damaged and was kept as %1. The %2 items that could still be read "
+                              "were kept; what stood in the damaged part is lost.")
+            .arg(load.damagedCopy)
+            .arg(table.rowCount());
     } catch (const StorageError &error) {
         table.clear();
         table.fileState = {};
         const QString path = settingsFolder + ItemTableFileName();
-        const QString aside = path + QStringLiteral(".damaged-")
-                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString aside = path + QStringLiteral(".damaged-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmss"));
         if (!QFile::rename(path, aside))
             throw StorageError(QStringLiteral("%1\r\nThe file %2 could not be moved aside.").arg(error.message(), path));
         return QStringLiteral("The item table could not be read and was kept as %1. Stow.it starts with an empty "

@@ -11,19 +11,31 @@ QRecursiveMutex &ItemTableFileLock();
 
 inline QString ItemTableFileName() { return QStringLiteral("ClipboardContainer.stm"); }
 
+// How a load went, beyond the rows.
+struct ItemTableLoad
+{
+    // Records before the end could not be read: the file as it was, moved to this path (never to
+    // be overwritten); the rows that could be read were written anew.
+    QString damagedCopy;
+};
+
 // Loads settingsFolder + "ClipboardContainer.stm" into the table, or leaves the table empty when
 // the file does not exist. A table stored with another field set is converted and written back
 // at once. A file whose end was cut by a crash during a save loads without that end; a copy of it
-// is kept beside it. Throws StorageError (the table is then unchanged).
-void LoadItemTable(ItemTable &table, const QString &settingsFolder);
+// is kept beside it. Records that cannot be read in front of whole ones are damage: every record
+// that can still be read is loaded, and the file is moved aside (see ItemTableLoad). Throws
+// StorageError when the file cannot be read as an item table at all (the table is then empty).
+ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder);
 
 // Stores the table in settingsFolder + "ClipboardContainer.stm": what changed since the last save
 // is added at the end of the file (made durable before it returns); a new file, a file changed
-// by someone else or one grown too large is written whole, atomically. Three tries 500 ms apart;
-// false when all three failed: the table in memory is unchanged and the next save tries again.
-bool SaveItemTable(ItemTable &table, const QString &settingsFolder);
+// by someone else or one grown too large is written whole, atomically. One try, no waiting: on
+// failure it returns false with the reason in error; the table in memory is unchanged and keeps
+// its changes, which the next save that succeeds writes.
+bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *error = nullptr);
 
-// Loads the table; when the file exists but cannot be read as an item table, moves it aside
-// (never to be overwritten by the next save), leaves the table empty and returns a text for the
-// user. Returns an empty text when all went well.
+// Loads the table and returns a text for the user when something was lost: a file that was
+// damaged in part is moved aside and the rows that could be read are kept; a file that cannot be
+// read as an item table at all is moved aside and the table stays empty. Returns an empty text
+// when all went well.
 QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFolder);

@@ -217,46 +217,93 @@ std::vector<FieldDescriptor> readHeader(Reader &r)
     return fields;
 }
 
-// Walks the records after the header. A last record cut short (too few bytes, or a checksum that
-// fails on the very last record) ends the walk: a save was interrupted there. Any other fault is
-// damage. Returns the length of the complete records' part and their count.
-template<typename OnPut, typename OnDelete>
-std::pair<qint64, qint64> walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
+// What a walk over the records found.
+struct Walk
 {
+    qint64 validLength = 0; // where a cut final record begins, or the stream's length
     qint64 records = 0;
+    bool damaged = false;   // some record before the end could not be read and was skipped
+};
+
+// A record that fits in the stream, has a known kind and a plausible length and whose checksum
+// matches starts at the source's position.
+bool wholeRecordAt(StreamSource &source)
+{
+    const QByteArrayView head = source.peek(kRecordOverhead);
+    if (head.size() < kRecordOverhead)
+        return false;
+    Reader h(head);
+    const quint8 kind = h.number<quint8>();
+    const quint32 length = h.number<quint32>();
+    if ((kind == DeleteRow && length != sizeof(qint32)) || (kind != DeleteRow && kind != PutRow))
+        return false;
+    const qsizetype total = kRecordOverhead + qsizetype(length);
+    const QByteArrayView record = source.peek(total);
+    if (record.size() < total)
+        return false;
+    const char *payload = record.data() + 5;
+    quint32 stored;
+    std::memcpy(&stored, payload + length, sizeof stored);
+    return recordChecksum(record.data(), payload, length) == qFromLittleEndian(stored);
+}
+
+// Skips bytes until a whole record starts; false when none follows before the end.
+bool skipToNextRecord(StreamSource &source)
+{
+    for (;;) {
+        source.consume(1);
+        if (source.peek(kRecordOverhead).size() < kRecordOverhead)
+            return false;
+        if (wholeRecordAt(source))
+            return true;
+    }
+}
+
+// Walks the records after the header. A record that cannot be read with no whole record after
+// it is a final record cut short by a crash during a save: the walk ends there. One followed by
+// whole records is damage: it is skipped, every record after it still counts, and the walk says
+// so. onPut and onDelete throw StorageError on values they cannot take.
+template<typename OnPut, typename OnDelete>
+Walk walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
+{
+    Walk walk;
     for (;;) {
         const qint64 start = source.position();
-        const QByteArrayView head = source.peek(kRecordOverhead);
-        if (head.size() < kRecordOverhead)
-            return {start, records};
-        Reader h(head);
-        const quint8 kind = h.number<quint8>();
-        const quint32 length = h.number<quint32>();
-        const qsizetype total = kRecordOverhead + qsizetype(length);
-        const QByteArrayView record = source.peek(total);
-        if (record.size() < total)
-            return {start, records};
-        Reader r(record);
-        r.take(5);
-        const char *payload = r.take(length);
-        const quint32 stored = r.number<quint32>();
-        if (recordChecksum(record.data(), payload, length) != stored) {
-            if (source.peek(total + 1).size() == total)
-                return {start, records};
-            throw damaged(QStringLiteral("a record's checksum does not match"));
+        if (source.peek(1).isEmpty()) {
+            walk.validLength = start;
+            return walk;
         }
-        Reader values(payload, payload + length);
-        if (kind == PutRow)
-            onPut(values);
-        else if (kind == DeleteRow)
-            onDelete(values.number<qint32>());
-        else
-            throw damaged(QStringLiteral("a record of unknown kind"));
-        if (!values.atEnd())
-            throw damaged(QStringLiteral("a record holds more than its values"));
-        source.consume(total);
-        ++records;
+        if (wholeRecordAt(source)) {
+            Reader h(source.peek(kRecordOverhead));
+            const quint8 kind = h.number<quint8>();
+            const quint32 length = h.number<quint32>();
+            const QByteArrayView record = source.peek(kRecordOverhead + qsizetype(length));
+            Reader values(record.data() + 5, record.data() + 5 + length);
+            try {
+                if (kind == PutRow)
+                    onPut(values);
+                else
+                    onDelete(values);
+                source.consume(record.size());
+                ++walk.records;
+                continue;
+            } catch (const StorageError &) {
+                // Values that do not fit the fields: damage like any other.
+            }
+        }
+        if (!skipToNextRecord(source)) {
+            walk.validLength = start;
+            return walk;
+        }
+        walk.damaged = true;
     }
+}
+
+// The values end where the record ends.
+void requireEnd(const Reader &values)
+{
+    if (!values.atEnd())
+        throw damaged(QStringLiteral("a record holds more than its values"));
 }
 
 class MemorySource : public StreamSource
@@ -484,20 +531,24 @@ QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
 
 namespace {
 
-std::vector<std::vector<QVariant>> readStoredRows(const std::vector<FieldDescriptor> &fields, StreamSource &source)
+// The rows of a stream with any field set; damaged tells whether records had to be skipped.
+std::vector<std::vector<QVariant>> readStoredRows(const std::vector<FieldDescriptor> &fields, StreamSource &source,
+                                                  bool *damaged)
 {
     Replay<std::vector<QVariant>> replay;
-    walkRecords(
+    const Walk walk = walkRecords(
         source,
         [&](Reader &values) {
             std::vector<QVariant> row;
             row.reserve(fields.size());
             for (const FieldDescriptor &f : fields)
                 row.push_back(readValue(values, f.type));
+            requireEnd(values);
             const qint64 id = row.front().toLongLong();
             replay.put(id, std::move(row));
         },
-        [&](qint32 id) { replay.remove(id); });
+        [&](Reader &values) { replay.remove(values.number<qint32>()); });
+    *damaged = walk.damaged;
     return replay.take();
 }
 
@@ -508,7 +559,10 @@ StoredTable ReadStoredTable(QByteArrayView stream)
     MemorySource source(stream);
     StoredTable table;
     table.fields = readHeader(source);
-    table.rows = readStoredRows(table.fields, source);
+    bool damagedRecords = false;
+    table.rows = readStoredRows(table.fields, source, &damagedRecords);
+    if (damagedRecords)
+        throw damaged(QStringLiteral("a record before the end cannot be read"));
     return table;
 }
 
@@ -525,20 +579,24 @@ StreamLoad LoadItemTableStream(StreamSource &source, ItemTable &table)
     if (matchesDesign(fields)) {
         TextPool pool;
         Replay<ItemRecord> replay;
-        std::tie(result.validLength, result.records) = walkRecords(
+        const Walk walk = walkRecords(
             source,
             [&](Reader &values) {
                 ItemRecord rec = readDesignedRow(values, pool);
+                requireEnd(values);
                 const qint32 id = rec.id;
                 replay.put(id, std::move(rec));
             },
-            [&](qint32 id) { replay.remove(id); });
+            [&](Reader &values) { replay.remove(values.number<qint32>()); });
+        result.validLength = walk.validLength;
+        result.records = walk.records;
+        result.damaged = walk.damaged;
         table.resetRows(replay.take());
         return result;
     }
 
     // Another field set: copy by name, every stored field but the identifier; new identifiers.
-    const std::vector<std::vector<QVariant>> stored = readStoredRows(fields, source);
+    const std::vector<std::vector<QVariant>> stored = readStoredRows(fields, source, &result.damaged);
     std::vector<int> target;
     for (size_t f = 0; f < fields.size(); ++f)
         target.push_back(f == 0 ? -1 : designedFieldIndex(fields[f].name));

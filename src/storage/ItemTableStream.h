@@ -13,7 +13,8 @@ class ItemTable;
 // Replaying them in order gives the table: a put of a known identifier replaces that row in
 // place, a new one appends. A save adds records for what changed at the end of the file; now and
 // then the file is written whole again, one put per row. Each record carries a checksum; a last
-// record cut short by a crash during a save is left out on reading.
+// record cut short by a crash during a save is left out on reading. A damaged record with whole
+// records after it is skipped, and the records after it still count.
 
 // Plain stream bytes in order, handed out in contiguous pieces, so that a large table is read
 // without holding its whole file in memory.
@@ -44,7 +45,8 @@ QByteArray WriteStoredTable(const StoredTable &table);
 // The records for the table's pending changes (to add at the end of its stream).
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
 
-// Reads any stream; throws StorageError on damaged or foreign data.
+// Reads any stream; throws StorageError on damaged or foreign data (a cut final record is no
+// damage).
 StoredTable ReadStoredTable(QByteArrayView stream);
 
 struct StreamLoad
@@ -52,10 +54,12 @@ struct StreamLoad
     bool converted = false; // another field set: converted, identifiers renumbered
     qint64 validLength = 0; // bytes of complete records; less than the stream when its end was cut
     qint64 records = 0;
+    bool damaged = false;   // records before the end could not be read: they were left out
 };
 
 StreamLoad LoadItemTableStream(StreamSource &stream, ItemTable &table);
 // Puts a stream into the table. A stream with another field set is converted: rows keep their
 // order, values go by field name, identifiers are renumbered from 1 (the caller then saves at
-// once). Throws StorageError; the table is unchanged then.
+// once). Records that cannot be read are left out (see StreamLoad). Throws StorageError when the
+// header cannot be read; the table is unchanged then.
 StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table);

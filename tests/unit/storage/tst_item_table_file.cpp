@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -141,9 +142,6 @@ private slots:
         QByteArray unknownVersion = whole;
         unknownVersion[4] = 9;
         QTest::newRow("unknown version") << unknownVersion;
-        QByteArray unknownKind = whole;
-        unknownKind[unknownKind.indexOf("b") - 40] = 0x77;
-        QTest::newRow("record damaged before the last") << unknownKind;
     }
     void damagedTableIsKeptAsideNeverOverwritten()
     {
@@ -165,20 +163,35 @@ private slots:
         QCOMPARE(ReadWholeFileForTest(ws.context.folders.settings + aside.first()), damagedBytes);
     }
 
-    void saveRetriesThenGivesUp()
+    void failedSavesKeepTheChangesForTheNextOne()
     {
         Workspace ws;
-        ws.context.items.append(textItem(QStringLiteral("kept in memory")));
-        // The settings folder replaced by a file: every try fails.
-        QDir(ws.context.folders.settings).removeRecursively();
-        QFile blocker(ws.context.folders.settings.chopped(1));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(!SaveItemTable(ws.context.items, ws.context.folders.settings));
-        QVERIFY(clock.elapsed() >= 900); // two waits of 500 ms between three tries
-        QCOMPARE(ws.context.items.rowCount(), 1);
+        const QString settings = ws.context.folders.settings;
+        ItemTable &items = ws.context.items;
+        items.afterPost = nullptr;
+        items.afterDelete = nullptr;
+        items.append(textItem(QStringLiteral("saved")));
+        items.append(textItem(QStringLiteral("used, then deleted")));
+        QVERIFY(SaveItemTable(items, settings));
+        // The settings folder replaced by a file: nothing can be written there.
+        QVERIFY(QDir(settings).removeRecursively());
+        QVERIFY(QFile(settings.chopped(1)).open(QIODevice::WriteOnly));
+        items.append(textItem(QStringLiteral("kept in memory")));
+        items.setCurrentRow(1);
+        MarkItemUsed(ws.context, false);
+        items.remove(1);
+        QString error;
+        QVERIFY(!SaveItemTable(items, settings, &error));
+        QVERIFY(error.contains(ItemTableFileName()));
+        items.append(textItem(QStringLiteral("also in memory")));
+        QVERIFY(!SaveItemTable(items, settings));
+
+        QVERIFY(QFile::remove(settings.chopped(1)));
+        QVERIFY(QDir().mkpath(settings));
+        QVERIFY(SaveItemTable(items, settings));
+        ItemTable loaded;
+        LoadItemTable(loaded, settings);
+        QCOMPARE(captions(loaded), (QStringList{"saved", "kept in memory", "also in memory"}));
     }
 
     void killedInTheMiddleOfSavesLeavesALoadableTable()
@@ -286,18 +299,68 @@ private slots:
         QCOMPARE(again.rowCount(), 2);
     }
 
-    void damageBeforeTheEndIsNotMistakenForACutEnd()
+    // Sixty rows written whole, one record each; one record is spoilt on disk.
+    void damageKeepsEveryReadableRecord_data()
     {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("spoilt");
+        QTest::addColumn<bool>("damaged");
+        const QByteArray whole = WriteItemTableStream(sixtyRows());
+        const std::vector<qsizetype> at = recordOffsets(whole);
+        const qsizetype middle = at[30];
+        auto changed = [&](qsizetype offset, char mask) {
+            QByteArray plain = whole;
+            plain[offset] = char(plain[offset] ^ mask);
+            return plain;
+        };
+        QTest::newRow("length runs past the end") << changed(middle + 3, 0x40) << 30 << true;
+        QTest::newRow("length off by sixteen") << changed(middle + 1, 0x10) << 30 << true;
+        QTest::newRow("unknown kind") << changed(middle, 0x70) << 30 << true;
+        QTest::newRow("flipped content byte") << changed(middle + 40, 0x01) << 30 << true;
+        QTest::newRow("flipped checksum") << changed(at[31] - 1, 0x01) << 30 << true;
+        QTest::newRow("first record") << changed(at[0] + 3, 0x40) << 0 << true;
+        QTest::newRow("final record cut short by a crash") << whole.chopped(100) << 59 << false;
+        QTest::newRow("final record spoilt counts as cut") << changed(at[59] + 40, 0x01) << 59 << false;
+    }
+    void damageKeepsEveryReadableRecord()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, spoilt);
+        QFETCH(bool, damaged);
         Workspace ws;
-        for (int i = 0; i < 3; ++i)
-            ws.context.items.append(textItem(QStringLiteral("row %1").arg(i)));
-        const QString path = ws.context.folders.itemTableFile();
-        QByteArray plain = LoadScrambledBytes(path);
-        const qsizetype at = plain.indexOf("row 1");
-        plain[at] = 'R';
-        SaveScrambledBytes(path, plain);
-        ItemTable loaded;
-        QVERIFY_THROWS_EXCEPTION(StorageError, LoadItemTable(loaded, ws.context.folders.settings));
+        const QString settings = ws.context.folders.settings;
+        SaveScrambledBytes(ws.context.folders.itemTableFile(), plain);
+        const QByteArray onDisk = ReadWholeFileForTest(ws.context.folders.itemTableFile());
+
+        const QString message = LoadItemTableKeepingDamaged(ws.context.items, settings);
+        QStringList expected;
+        for (int i = 0; i < 60; ++i)
+            if (i != spoilt)
+                expected << rowCaption(i);
+        QCOMPARE(captions(ws.context.items), expected);
+
+        const QStringList aside = QDir(settings).entryList({QStringLiteral("*.damaged-*")});
+        const QStringList cut = QDir(settings).entryList({QStringLiteral("*.cut-*")});
+        QCOMPARE(aside.size(), damaged ? 1 : 0);
+        QCOMPARE(cut.size(), damaged ? 0 : 1);
+        QCOMPARE(ReadWholeFileForTest(settings + (damaged ? aside : cut).first()), onDisk);
+        QCOMPARE(message.isEmpty(), !damaged);
+        if (damaged) {
+            QVERIFY(message.contains(aside.first()));
+            QVERIFY(message.contains(QStringLiteral("59 items")));
+            // The rows read were written anew: a restart finds them all, and so does the dump.
+            ItemTable restarted;
+            QVERIFY(LoadItemTable(restarted, settings).damagedCopy.isEmpty());
+            QCOMPARE(captions(restarted), expected);
+            QCOMPARE(ReadStoredTable(LoadScrambledBytes(ws.context.folders.itemTableFile())).rows.size(), size_t(59));
+        }
+    }
+
+    void dumpRefusesDamageInTheMiddle()
+    {
+        QByteArray plain = WriteItemTableStream(sixtyRows());
+        plain[recordOffsets(plain)[30] + 3] = 0x40;
+        QVERIFY_THROWS_EXCEPTION(StorageError, ReadStoredTable(plain));
     }
 
     void markItemUsed()
@@ -369,6 +432,35 @@ private slots:
     }
 
 private:
+    static QString rowCaption(int i) { return QStringLiteral("row %1").arg(i); }
+    static std::vector<ItemRecord> sixtyRows()
+    {
+        std::vector<ItemRecord> rows;
+        for (int i = 0; i < 60; ++i) {
+            ItemRecord r = textItem(rowCaption(i) + QStringLiteral("\n") + QString(100 + 10 * i, u'x'));
+            r.id = i + 1;
+            rows.push_back(r);
+        }
+        return rows;
+    }
+    // Where each record of a plain stream starts: after the header, each record is a kind byte,
+    // its payload's length, the payload and a checksum.
+    static std::vector<qsizetype> recordOffsets(const QByteArray &plain)
+    {
+        std::vector<qsizetype> offsets;
+        for (qsizetype at = WriteItemTableHeader().size(); at < plain.size();) {
+            offsets.push_back(at);
+            at += 1 + 4 + qFromLittleEndian<quint32>(plain.constData() + at + 1) + 4;
+        }
+        return offsets;
+    }
+    static QStringList captions(const ItemTable &table)
+    {
+        QStringList out;
+        for (const ItemRecord &r : table.rows())
+            out << r.caption;
+        return out;
+    }
     static QByteArray ReadWholeFileForTest(const QString &path)
     {
         QFile f(path);
