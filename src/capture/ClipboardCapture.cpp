@@ -59,6 +59,9 @@ void ClipboardCapture::handleChange(bool captureOn)
 {
     if (!captureOn || !setting(m_context, "ClipboardAsSource", true) || !m_context.clipboard)
         return;
+    // The event's changes (a new row, marked used at once; the rows pruned for it) are written
+    // together at its end.
+    const AppContext::SaveBatch saveOnce(m_context);
 
     Attempt state;
     for (int failures = 0;;) {
@@ -225,7 +228,8 @@ void ClipboardCapture::storeWelcomeItem()
     if (m_context.items.rowCount() != 1)
         return;
     try {
-        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true))
+        // The item just kept must not make room for its follower.
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.items.row(0).id))
             emit focusRequested();
     } catch (const StorageError &) {
         // The welcome item is a courtesy: a failure to add it loses nothing.

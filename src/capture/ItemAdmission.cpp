@@ -164,7 +164,16 @@ bool FindItemByContent(AppContext &context, const QString &text)
     return false;
 }
 
-void PruneToLimits(AppContext &context)
+qint64 HistorySizeKB(const AppContext &context, qint64 bound)
+{
+    const qint64 tableKB = (context.items.storedBytes() + 512) / 1024;
+    if (bound > 0 && tableKB > bound)
+        return tableKB;
+    return tableKB + SideFilesSizeKB(context.folders.working, context.folders.settings,
+                                     bound > 0 ? std::max<qint64>(bound - tableKB, 1) : 0);
+}
+
+void PruneToLimits(AppContext &context, qint32 keptId)
 {
     const qint64 itemLimit = context.settings.generalInt(QStringLiteral("LimitItems"), 0);
     const qint64 sizeLimitKB = context.settings.generalInt(QStringLiteral("LimitKB"), 0);
@@ -174,7 +183,7 @@ void PruneToLimits(AppContext &context)
     ItemTable &items = context.items;
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
-        return countMet && (sizeLimitKB <= 0 || FolderSizeKB(context.folders.working, sizeLimitKB) <= sizeLimitKB);
+        return countMet && (sizeLimitKB <= 0 || HistorySizeKB(context, sizeLimitKB) <= sizeLimitKB);
     };
     // Oldest first; identifiers stay valid while rows before them go.
     if (!items.hasIndex(QStringLiteral("checklimits")))
@@ -186,19 +195,20 @@ void PruneToLimits(AppContext &context)
         if (limitsMet())
             return;
         const int row = items.rowOfId(id);
-        if (row < 0 || items.row(row).isProtected)
+        if (row < 0 || items.row(row).isProtected || id == keptId)
             continue;
         DeleteItemFiles(items.row(row).contentType, items.row(row).caption, context.folders.working, zipFolder);
         items.remove(row);
     }
 }
 
-bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra)
+bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra,
+               qint32 keptId)
 {
     const QString source = GetSourceApplication(context);
     if (!IsSourceAllowed(context.settings.general(QStringLiteral("AppsNotToStore")), source))
         return false;
-    PruneToLimits(context);
+    PruneToLimits(context, keptId);
     ItemRecord row;
     row.lastUsed = QDateTime::currentDateTime();
     row.theContent = content;

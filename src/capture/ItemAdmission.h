@@ -8,18 +8,25 @@ class AppContext;
 // The one way into the item table. Finds the source application, refuses it when
 // AppsNotToStore names it, makes room under the item and size limits, builds the row by content
 // type and posts it (which saves). Returns true when a row was stored; it is then the current
-// row. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
+// row. The row with the identifier keptId (an item kept a moment ago in the same event) is never
+// pruned. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
 // deleted, a size that cannot be read).
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
-               const QString &extra = {});
+               const QString &extra = {}, qint32 keptId = 0);
 
 // True when a row's content equals the text exactly; that row is then the current row.
 // Otherwise the current row stays where it was.
 bool FindItemByContent(AppContext &context, const QString &text);
 
+// What the history holds, in KB: the item table as written whole (not the records that saves
+// added since) and the side files; scratch space, kept versions and the other settings files do
+// not count, since deleting items cannot make them smaller. With a bound above 0 the sum may stop
+// once past the bound.
+qint64 HistorySizeKB(const AppContext &context, qint64 bound = 0);
+
 // Deletes the oldest unprotected items (side files first) until LimitItems leaves room for one
-// more and the working folder fits in LimitKB. Protected items are never deleted.
-void PruneToLimits(AppContext &context);
+// more and the history fits in LimitKB. Protected items and the row keptId are never deleted.
+void PruneToLimits(AppContext &context, qint32 keptId = 0);
 
 // The executable name of the process that owns the clipboard; the program's own name when it
 // cannot be told.

@@ -6,6 +6,7 @@
 #include "SettingsDocument.h"
 
 #include <QObject>
+#include <QTimer>
 
 class Alerts;
 class ClipboardPort;
@@ -42,8 +43,24 @@ public:
     // The program is writing the clipboard itself: the next change it causes is not an item.
     bool copyFromWithin = false;
 
-    // Saves the item table to the settings folder in use (three tries).
+    // Saves the item table to the settings folder in use: one try, never waiting. When it fails,
+    // the rows stay in memory, the user is told once, and a timer tries again in the background
+    // until a save succeeds and writes everything pending. Inside a SaveBatch the save waits for
+    // the batch's end. Returns false when the try failed.
     bool saveItemTable();
+    // While one lives, the saves after posts and deletes wait, and run once at its end: what one
+    // capture changes is written in one go (a new row goes to the file already marked used).
+    class SaveBatch
+    {
+    public:
+        explicit SaveBatch(AppContext &context);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch &) = delete;
+        SaveBatch &operator=(const SaveBatch &) = delete;
+
+    private:
+        AppContext &m_context;
+    };
     // Writes the settings document to folder (default: the settings folder) and tells the user
     // when that fails; the document in memory stays as it is. Returns false on failure.
     bool saveSettings(const QString &folder = {});
@@ -55,6 +72,15 @@ signals:
     void previewRefreshRequested();
     // A question about to be asked: the main window is restored and brought to the front.
     void frontRequested();
+
+private:
+    void saveFailed(const QString &error);
+    void saveWorksAgain();
+
+    QTimer m_saveRetry;
+    bool m_saveFailing = false;
+    int m_batchDepth = 0;
+    bool m_savePending = false;
 };
 
 // Marks the current row used: LastUsed now, TimesUsed one more, posted. With showLastCopied the

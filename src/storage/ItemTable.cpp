@@ -1,4 +1,5 @@
 #include "ItemTable.h"
+#include "ItemTableStream.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ int ItemTable::append(ItemRecord record)
 {
     record.id = m_nextId++;
     logChange(record.id, false);
+    if (m_storedBytes >= 0)
+        m_storedBytes += StoredRowBytes(record);
     m_rows.push_back(std::move(record));
     const int index = rowCount() - 1;
     emit rowAppended(index);
@@ -39,6 +42,8 @@ void ItemTable::post(int index, const ItemRecord &record)
 {
     ItemRecord &target = m_rows[size_t(index)];
     const qint32 id = target.id;
+    if (m_storedBytes >= 0)
+        m_storedBytes += StoredRowBytes(record) - StoredRowBytes(target);
     target = record;
     target.id = id;
     logChange(id, false);
@@ -50,6 +55,8 @@ void ItemTable::post(int index, const ItemRecord &record)
 void ItemTable::remove(int index)
 {
     logChange(m_rows[size_t(index)].id, true);
+    if (m_storedBytes >= 0)
+        m_storedBytes -= StoredRowBytes(m_rows[size_t(index)]);
     m_rows.erase(m_rows.begin() + index);
     emit rowRemoved(index);
     m_current = -2; // force the signal: the row under the cursor changed
@@ -67,6 +74,8 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (next < ascendingIndexes.size() && size_t(ascendingIndexes[next]) == i) {
             logChange(m_rows[i].id, true);
+            if (m_storedBytes >= 0)
+                m_storedBytes -= StoredRowBytes(m_rows[i]);
             ++next;
             continue;
         }
@@ -97,6 +106,7 @@ int ItemTable::rowOfId(qint32 id) const
 void ItemTable::resetRows(std::vector<ItemRecord> rows)
 {
     m_rows = std::move(rows);
+    m_storedBytes = -1;
     qint32 maxId = 0;
     m_idsAscending = true;
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -109,6 +119,16 @@ void ItemTable::resetRows(std::vector<ItemRecord> rows)
     m_current = m_rows.empty() ? -1 : 0;
     emit rowsReset();
     emit currentRowChanged(m_current);
+}
+
+qint64 ItemTable::storedBytes() const
+{
+    if (m_storedBytes < 0) {
+        m_storedBytes = WriteItemTableHeader().size();
+        for (const ItemRecord &row : m_rows)
+            m_storedBytes += StoredRowBytes(row);
+    }
+    return m_storedBytes;
 }
 
 void ItemTable::addIndex(const QString &name, ItemField field, bool descending)

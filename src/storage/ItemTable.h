@@ -71,6 +71,10 @@ public:
     // Row indexes in the index's order (ties keep insertion order).
     std::vector<int> indexOrder(const QString &name) const;
 
+    // Bytes of the item table file when written whole: what the history itself holds, however
+    // many records a save added since.
+    qint64 storedBytes() const;
+
     const ItemTableChanges &changes() const { return m_changes; }
     void clearChanges() { m_changes = {false, {}}; }
     void markAllChanged() { m_changes = {true, {}}; }
@@ -106,4 +110,6 @@ private:
     qint32 m_nextId = 1;
     bool m_idsAscending = true;
     bool m_afterDeleteEnabled = true;
+    // Kept up to date once asked for; -1 until then.
+    mutable qint64 m_storedBytes = -1;
 };

@@ -458,6 +458,28 @@ ItemRecord readDesignedRow(Reader &r, TextPool &pool)
     return rec;
 }
 
+// Bytes of the text in UTF-8, as the writer encodes it (a lone surrogate becomes a replacement
+// character of three bytes).
+qint64 utf8Length(QStringView text)
+{
+    qint64 n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            n += 1;
+        } else if (c < 0x800) {
+            n += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
 qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vector<ItemRecord>::const_iterator end)
 {
     qsizetype n = 256;
@@ -489,6 +511,13 @@ QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, si
     return w.take();
 }
 
+qint64 StoredRowBytes(const ItemRecord &row)
+{
+    static const qint64 textless = WriteRowRecords({ItemRecord()}, 0, 1).size();
+    return textless + utf8Length(row.caption) + utf8Length(row.theContent) + utf8Length(row.copiedFrom)
+           + utf8Length(row.group) + utf8Length(row.applicationName) + utf8Length(row.notes);
+}
+
 QByteArray WriteStoredTable(const StoredTable &table)
 {
     Writer w(4096);
@@ -504,17 +533,20 @@ QByteArray WriteStoredTable(const StoredTable &table)
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
 {
     const auto &events = table.changes().events;
-    // Only the last event of each row matters: its current values, or its deletion.
-    QHash<qint32, size_t> last;
-    for (size_t i = 0; i < events.size(); ++i)
-        last.insert(events[i].id, i);
+    // One record per row: its current values, or its deletion when that came last. Each goes
+    // where the row's first event was, so that new rows reach the file in the order they were
+    // added (a row added and then changed again before the save must not overtake later ones).
+    QHash<qint32, bool> deletedAtLast;
+    for (const auto &event : events)
+        deletedAtLast.insert(event.id, event.deleted);
+    QSet<qint32> written;
     Writer w(4096);
     qint64 count = 0;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const auto &event = events[i];
-        if (last.value(event.id) != i)
+    for (const auto &event : events) {
+        if (written.contains(event.id))
             continue;
-        if (event.deleted) {
+        written.insert(event.id);
+        if (deletedAtLast.value(event.id)) {
             w.record(DeleteRow, [&] { w.number<qint32>(event.id); });
         } else {
             const int row = table.rowOfId(event.id);

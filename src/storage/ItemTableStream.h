@@ -42,6 +42,8 @@ QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows);
 QByteArray WriteItemTableHeader();
 QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end);
 QByteArray WriteStoredTable(const StoredTable &table);
+// The size of a row's put record, without writing it.
+qint64 StoredRowBytes(const ItemRecord &row);
 // The records for the table's pending changes (to add at the end of its stream).
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
 

@@ -3,6 +3,7 @@
 #include "ItemRecord.h"
 #include "StorageError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,4 +84,21 @@ void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &
         else if (folder.isDir())
             EmptyFolder(plain, true);
     }
+}
+
+qint64 SideFilesSizeKB(const QString &workingFolder, const QString &settingsFolder, qint64 bound)
+{
+    const QFileInfoList entries = QDir(workingFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                    | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QString settings = QDir(settingsFolder).absolutePath();
+    qint64 sum = 0;
+    for (const QFileInfo &entry : entries) {
+        if (bound > 0 && sum > bound)
+            break;
+        if (!entry.isDir())
+            sum += std::max<qint64>(FileSizeKB(entry.filePath()), 0);
+        else if (entry.absoluteFilePath() != settings)
+            sum += FolderSizeKB(entry.filePath(), bound > 0 ? std::max<qint64>(bound - sum, 1) : 0);
+    }
+    return sum;
 }

@@ -15,3 +15,7 @@ bool IsSideFileName(const QString &caption);
 // zipFolder is on; the plain form is the fallback. A side file that is already gone is skipped;
 // one that cannot be deleted throws StorageError.
 void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder);
+
+// KB of the side files and side folders: everything in the working folder but the settings
+// folder, summed as FolderSizeKB does (with a bound above 0 it stops once past the bound).
+qint64 SideFilesSizeKB(const QString &workingFolder, const QString &settingsFolder, qint64 bound = 0);

@@ -2,6 +2,7 @@
 #include "capture/ItemAdmission.h"
 #include "storage/AppContext.h"
 #include "storage/ItemTableFile.h"
+#include "storage/ItemTableStream.h"
 #include "storage/StorageError.h"
 #include "support/CaptureFixture.h"
 
@@ -273,6 +274,74 @@ private slots:
         QVERIFY(StoreItem(c.context, QStringLiteral("newest"), ContentCode::Text, false));
         QCOMPARE(c.context.items.rowCount(), 2);
         QVERIFY(c.context.items.row(0).isProtected);
+    }
+
+    // Five items of 100 KB each, copied one after the other; then item 5 copied again a few
+    // times, then a new short text.
+    void sizeLimitMeasuresWhatTheHistoryHolds_data()
+    {
+        QTest::addColumn<QString>("limitKB");
+        QTest::addColumn<int>("reuses");
+        QTest::addColumn<int>("scratchKB");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList all{"item 1", "item 2", "item 3", "item 4", "item 5", "new"};
+        QTest::newRow("added records do not count") << "900" << 5 << 0 << all;
+        QTest::newRow("scratch files do not count") << "900" << 0 << 2048 << all;
+        QTest::newRow("the oldest go until it fits") << "350" << 5 << 0 << QStringList{"item 3", "item 4", "item 5", "new"};
+    }
+    void sizeLimitMeasuresWhatTheHistoryHolds()
+    {
+        QFETCH(QString, limitKB);
+        QFETCH(int, reuses);
+        QFETCH(int, scratchKB);
+        QFETCH(QStringList, kept);
+        Capture c;
+        c.set("LimitKB", limitKB);
+        c.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/scratch"), QByteArray(scratchKB * 1024, 's'));
+        auto itemText = [](int i) { return QStringLiteral("item %1\n").arg(i) + QString(100 * 1024, u'x'); };
+        for (int i = 1; i <= 5; ++i)
+            c.clipboard.copy(F::Text, itemText(i));
+        for (int i = 0; i < reuses; ++i)
+            c.clipboard.copy(F::Text, itemText(5));
+        c.clipboard.copy(F::Text, QStringLiteral("new"));
+        for (int later = 0; later < 2; ++later) { // and every copy after it leaves them too
+            QStringList captions;
+            for (const ItemRecord &r : c.items())
+                captions << r.caption;
+            QCOMPARE(captions, kept);
+            c.clipboard.copy(F::Text, QStringLiteral("new"));
+        }
+        ItemTable restarted;
+        LoadItemTable(restarted, c.context.folders.settings);
+        QCOMPARE(restarted.rowCount(), c.context.items.rowCount());
+    }
+
+    void sizeLimitCountsSideFiles()
+    {
+        Capture c;
+        c.seed();
+        const QString side = c.tmp.write(QStringLiteral("data/report.txt"), QByteArray(300 * 1024, 'r'));
+        QVERIFY(StoreItem(c.context, side, ContentCode::GenericFile, false));
+        c.set("LimitKB", QStringLiteral("200"));
+        c.clipboard.copy(F::Text, QStringLiteral("new"));
+        QVERIFY(!QFileInfo::exists(side));
+        QCOMPARE(c.items().last().caption, QStringLiteral("new"));
+    }
+
+    void itemJustKeptIsNeverPruned()
+    {
+        Capture c;
+        c.set("LimitKB", QStringLiteral("50"));
+        const QString large = QStringLiteral("large\n") + QString(100 * 1024, u'l');
+        // The first item brings the welcome item, which must not make room by deleting it.
+        c.clipboard.copy(F::Text, large);
+        QCOMPARE(c.items().size(), 1);
+        QCOMPARE(c.items().first().caption, QStringLiteral("large"));
+        QCOMPARE(c.context.items.rowCount(), 2);
+        // The next item makes room as usual.
+        c.clipboard.copy(F::Text, QStringLiteral("small"));
+        QCOMPARE(c.items().size(), 1);
+        QCOMPARE(c.items().first().caption, QStringLiteral("small"));
     }
 
     void fileItemFields()

@@ -247,6 +247,43 @@ private slots:
         QCOMPARE(ReadStoredTable(LoadScrambledBytes(path)).rows.size(), size_t(49));
     }
 
+    void rowsAddedBetweenSavesKeepTheirOrder()
+    {
+        Workspace ws;
+        ItemTable &items = ws.context.items;
+        items.append(textItem(QStringLiteral("saved")));
+        items.afterPost = nullptr; // as while saves fail: the changes pile up
+        items.append(textItem(QStringLiteral("first")));
+        items.append(textItem(QStringLiteral("second")));
+        items.setCurrentRow(1);
+        MarkItemUsed(ws.context, false);
+        QVERIFY(SaveItemTable(items, ws.context.folders.settings));
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(captions(loaded), (QStringList{"saved", "first", "second"}));
+        QCOMPARE(loaded.row(1).timesUsed, 1);
+    }
+
+    void storedBytesAreTheWholeFilesLength()
+    {
+        ItemTable table;
+        const QString texts[] = {QStringLiteral("plain"), QStringLiteral("Ünïcode ✓ \U0001F600"),
+                                 QString(QChar(0xD800)) + QStringLiteral("lone surrogate"), QString(5000, u'é')};
+        for (const QString &text : texts) {
+            ItemRecord r = textItem(text);
+            r.notes = text;
+            table.append(r);
+        }
+        QCOMPARE(table.storedBytes(), WriteItemTableStream(table.rows()).size());
+        // Kept up to date as rows change and go.
+        ItemRecord longer = table.row(0);
+        longer.theContent += QString(300, u'ß');
+        table.post(0, longer);
+        table.remove(2);
+        table.append(textItem(QStringLiteral("added")));
+        QCOMPARE(table.storedBytes(), WriteItemTableStream(table.rows()).size());
+    }
+
     void fileChangedBySomeoneElseIsWrittenWhole()
     {
         Workspace ws;
