@@ -1,4 +1,4 @@
-#include "capture/HtmlText.h"
+#include "formats/html/HtmlText.h"
 
 #include <QTest>
 
@@ -125,4 +125,4 @@ void TestHtmlText::htmlSourceUrl()
 }
 
 QTEST_APPLESS_MAIN(TestHtmlText)
-#include "tst_capture_html_text.moc"
+#include "tst_formats_html_text.moc"

@@ -1,4 +1,4 @@
-#include "capture/RtfText.h"
+#include "formats/rtf/RtfText.h"
 
 #include <QTest>
 
@@ -124,4 +124,4 @@ void TestRtfText::largeDocument()
 }
 
 QTEST_APPLESS_MAIN(TestRtfText)
-#include "tst_capture_rtf_text.moc"
+#include "tst_formats_rtf_text.moc"
