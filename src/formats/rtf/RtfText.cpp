@@ -1,139 +1,14 @@
 #include "RtfText.h"
-
-#include <QStringDecoder>
+#include "RtfCodePages.h"
+#include "RtfTokenizer.h"
+#include "RtfWords.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int kDefaultCodePage = 1252;
-// Parameters are 32-bit in RTF; longer digit runs are read to their end but clamp here.
-constexpr qint64 kParameterLimit = std::numeric_limits<qint32>::max();
-
-enum class Action { SkipGroup, Character, Unicode, UnicodeSkip, CodePage };
-
-struct ControlWord
-{
-    std::string_view name;
-    Action action;
-    char16_t character = 0;
-};
-
-// Sorted by name for the binary search in findControlWord.
-constexpr std::array kControlWords{
-    ControlWord{"aftncn", Action::SkipGroup},
-    ControlWord{"aftnsep", Action::SkipGroup},
-    ControlWord{"aftnsepc", Action::SkipGroup},
-    ControlWord{"annotation", Action::SkipGroup},
-    ControlWord{"ansicpg", Action::CodePage},
-    ControlWord{"atnauthor", Action::SkipGroup},
-    ControlWord{"atnid", Action::SkipGroup},
-    ControlWord{"bullet", Action::Character, u'\u2022'},
-    ControlWord{"cell", Action::Character, u'\t'},
-    ControlWord{"colortbl", Action::SkipGroup},
-    ControlWord{"comment", Action::SkipGroup},
-    ControlWord{"datastore", Action::SkipGroup},
-    ControlWord{"docvar", Action::SkipGroup},
-    ControlWord{"emdash", Action::Character, u'\u2014'},
-    ControlWord{"emspace", Action::Character, u'\u2003'},
-    ControlWord{"endash", Action::Character, u'\u2013'},
-    ControlWord{"enspace", Action::Character, u'\u2002'},
-    ControlWord{"fldinst", Action::SkipGroup},
-    ControlWord{"fonttbl", Action::SkipGroup},
-    ControlWord{"footer", Action::SkipGroup},
-    ControlWord{"footerf", Action::SkipGroup},
-    ControlWord{"footerl", Action::SkipGroup},
-    ControlWord{"footerr", Action::SkipGroup},
-    ControlWord{"footnote", Action::SkipGroup},
-    ControlWord{"ftncn", Action::SkipGroup},
-    ControlWord{"ftnsep", Action::SkipGroup},
-    ControlWord{"ftnsepc", Action::SkipGroup},
-    ControlWord{"header", Action::SkipGroup},
-    ControlWord{"headerf", Action::SkipGroup},
-    ControlWord{"headerl", Action::SkipGroup},
-    ControlWord{"headerr", Action::SkipGroup},
-    ControlWord{"info", Action::SkipGroup},
-    ControlWord{"ldblquote", Action::Character, u'\u201C'},
-    ControlWord{"line", Action::Character, u'\n'},
-    ControlWord{"listoverridetable", Action::SkipGroup},
-    ControlWord{"listtable", Action::SkipGroup},
-    ControlWord{"lquote", Action::Character, u'\u2018'},
-    ControlWord{"ltrmark", Action::Character, u'\u200E'},
-    ControlWord{"nestcell", Action::Character, u'\t'},
-    ControlWord{"nestrow", Action::Character, u'\n'},
-    ControlWord{"nonshppict", Action::SkipGroup},
-    ControlWord{"object", Action::SkipGroup},
-    ControlWord{"page", Action::Character, u'\n'},
-    ControlWord{"par", Action::Character, u'\n'},
-    ControlWord{"pict", Action::SkipGroup},
-    ControlWord{"private", Action::SkipGroup},
-    ControlWord{"qmspace", Action::Character, u'\u2005'},
-    ControlWord{"rdblquote", Action::Character, u'\u201D'},
-    ControlWord{"revtbl", Action::SkipGroup},
-    ControlWord{"row", Action::Character, u'\n'},
-    ControlWord{"rquote", Action::Character, u'\u2019'},
-    ControlWord{"rsidtbl", Action::SkipGroup},
-    ControlWord{"rtlmark", Action::Character, u'\u200F'},
-    ControlWord{"sect", Action::Character, u'\n'},
-    ControlWord{"stylesheet", Action::SkipGroup},
-    ControlWord{"tab", Action::Character, u'\t'},
-    ControlWord{"tc", Action::SkipGroup},
-    ControlWord{"template", Action::SkipGroup},
-    ControlWord{"themedata", Action::SkipGroup},
-    ControlWord{"txe", Action::SkipGroup},
-    ControlWord{"u", Action::Unicode},
-    ControlWord{"uc", Action::UnicodeSkip},
-    ControlWord{"userprops", Action::SkipGroup},
-    ControlWord{"xe", Action::SkipGroup},
-    ControlWord{"xmlnstbl", Action::SkipGroup},
-    ControlWord{"zwj", Action::Character, u'\u200D'},
-    ControlWord{"zwnj", Action::Character, u'\u200C'},
-};
-static_assert(std::is_sorted(kControlWords.begin(), kControlWords.end(),
-                             [](const ControlWord &a, const ControlWord &b) { return a.name < b.name; }));
-
-const ControlWord *findControlWord(std::string_view name)
-{
-    const auto found = std::lower_bound(kControlWords.begin(), kControlWords.end(), name,
-                                        [](const ControlWord &word, std::string_view n) { return word.name < n; });
-    return found != kControlWords.end() && found->name == name ? &*found : nullptr;
-}
-
-// Bytes 0x80-0x9F of code page 1252; the others are Latin-1. Used where Qt has no codec for it.
-constexpr std::array<char16_t, 32> kCp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-class CodePageDecoder
-{
-public:
-    void setCodePage(int codePage)
-    {
-        const QByteArray name = "windows-" + QByteArray::number(codePage);
-        m_decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
-    }
-    void decodeInto(QByteArrayView bytes, QString &out)
-    {
-        if (m_decoder.isValid()) {
-            out += QString(m_decoder(bytes));
-            return;
-        }
-        for (const char byte : bytes) {
-            const auto u = static_cast<uchar>(byte);
-            out += QChar(u >= 0x80 && u < 0xA0 ? kCp1252High[u - 0x80] : char16_t(u));
-        }
-    }
-
-private:
-    QStringDecoder m_decoder; // when not valid, the cp1252 table
-};
 
 struct GroupState
 {
@@ -173,57 +48,41 @@ private:
     std::vector<Run> m_runs;
 };
 
-bool isAsciiLetter(char c)
+// Text may hold line breaks and tabs; other control characters (from \uN, or a code page that
+// maps a byte to one) are no text anyone can read.
+bool isReadable(QChar c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return c == u'\n' || c == u'\t' || QChar::category(c.unicode()) != QChar::Other_Control;
 }
 
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (isAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-class RtfReader
+class PlainTextReader
 {
 public:
-    explicit RtfReader(QByteArrayView rtf)
-        : m_rtf(rtf)
+    // Each byte of the RTF is one character of rtf (Latin-1): characters beyond ASCII in the
+    // text are bytes of the document's code page.
+    explicit PlainTextReader(QStringView rtf)
+        : m_tokens(rtf)
     {
-        m_decoder.setCodePage(kDefaultCodePage);
     }
 
     QString read()
     {
-        while (m_pos < m_rtf.size()) {
-            const char c = m_rtf[m_pos++];
-            switch (c) {
-            case '{':
-                m_fallbackLeft = 0;
+        RtfToken token;
+        while (m_tokens.next(token)) {
+            switch (token.kind) {
+            case RtfToken::Text: text(token.text); break;
+            case RtfToken::GroupStart:
+                m_fallback.cancel();
                 m_groups.push(m_state);
                 break;
-            case '}':
-                m_fallbackLeft = 0;
+            case RtfToken::GroupEnd:
+                m_fallback.cancel();
                 m_groups.pop(m_state);
                 break;
-            case '\\':
-                readControl();
-                break;
-            case '\r':
-            case '\n':
-                break;
-            default:
-                textByte(c);
+            case RtfToken::ControlWord: controlWord(FindRtfWord(token.name()), token.parameter); break;
+            case RtfToken::ControlSymbol: controlSymbol(token.symbol); break;
+            case RtfToken::HexByte: textByte(char(token.byte)); break;
+            case RtfToken::Binary: m_fallback.consume(); break;
             }
         }
         flush();
@@ -233,143 +92,66 @@ public:
     }
 
 private:
-    bool atEnd() const { return m_pos >= m_rtf.size(); }
-
-    void readControl()
+    void controlSymbol(QChar c)
     {
-        if (atEnd())
+        if (m_fallback.consume())
             return;
-        if (!isAsciiLetter(m_rtf[m_pos])) {
-            controlSymbol(m_rtf[m_pos++]);
-            return;
-        }
-        const qsizetype start = m_pos;
-        while (!atEnd() && isAsciiLetter(m_rtf[m_pos]))
-            ++m_pos;
-        const QByteArrayView name = m_rtf.sliced(start, m_pos - start);
-        const std::optional<int> parameter = readParameter();
-        if (!atEnd() && m_rtf[m_pos] == ' ')
-            ++m_pos;
-        controlWord(std::string_view(name.data(), name.size()), parameter);
-    }
-
-    std::optional<int> readParameter()
-    {
-        const bool negative = !atEnd() && m_rtf[m_pos] == '-' && m_pos + 1 < m_rtf.size()
-            && isAsciiDigit(m_rtf[m_pos + 1]);
-        if (negative)
-            ++m_pos;
-        if (atEnd() || !isAsciiDigit(m_rtf[m_pos]))
-            return std::nullopt;
-        qint64 value = 0;
-        while (!atEnd() && isAsciiDigit(m_rtf[m_pos]))
-            value = std::min(value * 10 + (m_rtf[m_pos++] - '0'), kParameterLimit);
-        return static_cast<int>(negative ? -value : value);
-    }
-
-    void controlSymbol(char c)
-    {
-        if (c == '\'') {
-            readHexByte();
-            return;
-        }
-        if (consumeFallback())
-            return;
-        switch (c) {
-        case '\\':
-        case '{':
-        case '}':
-            append(QChar::fromLatin1(c));
-            break;
-        case '~':
-            append(u'\u00A0');
-            break;
-        case '_':
-            append(u'\u2011');
-            break;
-        case '*':
-            m_state.skipped = true;
-            break;
-        case '\r':
-        case '\n':
-            append(u'\n');
-            break;
-        default: // "\-" (optional hyphen) and symbols that stand for no text
-            break;
+        switch (c.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}': append(c); break;
+        case u'~': append(QChar(0x00A0)); break;
+        case u'_': append(QChar(0x2011)); break;
+        case u'*': m_state.skipped = true; break;
+        case u'\r':
+        case u'\n': append(u'\n'); break;
+        default: break; // "\-" (optional hyphen) and symbols that stand for no text
         }
     }
 
-    void readHexByte()
+    void controlWord(const RtfWordEntry &entry, std::optional<int> parameter)
     {
-        int value = -1;
-        for (int digits = 0; digits < 2 && !atEnd() && hexValue(m_rtf[m_pos]) >= 0; ++digits)
-            value = std::max(value, 0) * 16 + hexValue(m_rtf[m_pos++]);
-        if (value >= 0)
-            textByte(static_cast<char>(value));
-    }
-
-    void controlWord(std::string_view name, std::optional<int> parameter)
-    {
-        if (name == "bin") {
-            // Binary data is skipped also inside a fallback or a skipped group.
-            m_pos += std::min<qsizetype>(std::max(parameter.value_or(0), 0), m_rtf.size() - m_pos);
-            consumeFallback();
+        if (m_fallback.consume())
             return;
-        }
-        if (consumeFallback())
-            return;
-        const ControlWord *word = findControlWord(name);
-        if (!word)
-            return;
-        switch (word->action) {
-        case Action::SkipGroup:
-            m_state.skipped = true;
-            break;
-        case Action::Character:
-            append(word->character);
-            break;
-        case Action::Unicode:
+        switch (entry.word) {
+        case RtfWord::Skipped:
+        case RtfWord::FontTable:
+        case RtfWord::ColorTable:
+        case RtfWord::ListTable:
+        case RtfWord::ListOverrideTable:
+        case RtfWord::FieldInstruction:
+        case RtfWord::LegacyList: m_state.skipped = true; break;
+        case RtfWord::Paragraph:
+        case RtfWord::Break:
+        case RtfWord::Row: append(u'\n'); break;
+        case RtfWord::Cell: append(u'\t'); break;
+        case RtfWord::Character: append(entry.character == 0x2028 ? QChar(u'\n') : QChar(entry.character)); break;
+        case RtfWord::Unicode:
             if (parameter)
-                appendUnicode(*parameter);
-            m_fallbackLeft = m_state.unicodeSkip;
+                append(RtfUnicodeCharacter(*parameter));
+            m_fallback.start(m_state.unicodeSkip);
             break;
-        case Action::UnicodeSkip:
-            m_state.unicodeSkip = std::max(parameter.value_or(1), 0);
-            break;
-        case Action::CodePage:
+        case RtfWord::UnicodeSkip: m_state.unicodeSkip = std::max(parameter.value_or(1), 0); break;
+        case RtfWord::CodePage:
             if (parameter) {
                 flush();
-                m_decoder.setCodePage(*parameter);
+                m_codePage = *parameter;
             }
             break;
+        default: break;
         }
     }
 
-    // \uN is a signed 16-bit UTF-16 unit.
-    void appendUnicode(int value)
+    void text(QStringView run)
     {
-        if (value < 0)
-            value += 0x10000;
-        if (value > 0 && value <= 0xFFFF)
-            append(QChar(char16_t(value)));
-        else if (value != 0)
-            append(QChar::ReplacementCharacter);
-    }
-
-    // The characters after \uN that readers without Unicode show instead.
-    bool consumeFallback()
-    {
-        if (m_fallbackLeft == 0)
-            return false;
-        --m_fallbackLeft;
-        return true;
+        run = m_fallback.consume(run);
+        if (!m_state.skipped)
+            m_pending += run.toLatin1();
     }
 
     void textByte(char byte)
     {
-        if (consumeFallback() || m_state.skipped)
-            return;
-        if (static_cast<uchar>(byte) >= 0x20 || byte == '\t')
+        if (!m_fallback.consume() && !m_state.skipped)
             m_pending += byte;
     }
 
@@ -378,7 +160,8 @@ private:
         if (m_state.skipped)
             return;
         flush();
-        m_text += c;
+        if (isReadable(c))
+            m_text += c;
     }
 
     // Bytes are decoded together: in a multi-byte code page one character spans two of them.
@@ -386,17 +169,20 @@ private:
     {
         if (m_pending.isEmpty())
             return;
-        m_decoder.decodeInto(m_pending, m_text);
+        const qsizetype start = m_text.size();
+        m_decoders.decode(m_codePage, m_pending, m_text);
         m_pending.truncate(0);
+        const auto readable = std::remove_if(m_text.begin() + start, m_text.end(), [](QChar c) { return !isReadable(c); });
+        m_text.truncate(readable - m_text.begin());
     }
 
-    QByteArrayView m_rtf;
-    qsizetype m_pos = 0;
+    RtfTokenizer m_tokens;
     GroupState m_state;
     GroupStack m_groups;
-    int m_fallbackLeft = 0;
+    RtfFallback m_fallback;
+    int m_codePage = kDefaultCodePage;
+    CodePageDecoders m_decoders;
     QByteArray m_pending;
-    CodePageDecoder m_decoder;
     QString m_text;
 };
 
@@ -404,5 +190,5 @@ private:
 
 QString RtfToPlainText(const QByteArray &rtf)
 {
-    return RtfReader(rtf).read();
+    return PlainTextReader(QString::fromLatin1(rtf)).read();
 }
