@@ -7,89 +7,174 @@ namespace {
 
 constexpr qsizetype kMaxCaptionLength = 255;
 
-// Each pass below rewrites the text in place and returns its new length. None makes the text
-// longer, so writing never overtakes reading, and the whole conversion is linear.
+// Elements that stand on lines of their own: their start and end tags begin a new line.
+constexpr std::array<QStringView, 36> kBlockElements{
+    u"address", u"article", u"aside", u"blockquote", u"caption", u"dd", u"details", u"dialog", u"div",
+    u"dl", u"dt", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3",
+    u"h4", u"h5", u"h6", u"header", u"hr", u"legend", u"li", u"main", u"nav", u"ol", u"p", u"pre",
+    u"section", u"summary", u"table", u"tr", u"ul",
+};
+// Table cells stand side by side: a space between them.
+constexpr std::array<QStringView, 2> kCellElements{u"td", u"th"};
+// Elements whose content is code, not text.
+constexpr std::array<QStringView, 2> kCodeElements{u"script", u"style"};
 
-bool startsWithAt(const QChar *text, qsizetype size, qsizetype at, QStringView word)
+struct Entity
 {
-    return size - at >= word.size() && std::equal(word.begin(), word.end(), text + at);
+    QStringView name;
+    QChar character;
+};
+constexpr std::array<Entity, 5> kEntities{{
+    {u"&quot;", u'"'},
+    {u"&apos;", u'\''},
+    {u"&gt;", u'>'},
+    {u"&lt;", u'<'},
+    {u"&amp;", u'&'},
+}};
+
+bool isOneOf(QStringView name, const auto &names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](QStringView known) { return name.compare(known, Qt::CaseInsensitive) == 0; });
 }
 
-// The three line-break tags never overlap and never start inside one another, so one
-// left-to-right pass gives the same result as replacing each in turn.
-qsizetype replaceLineBreakTags(QChar *text, qsizetype size)
+bool isHtmlSpace(QChar c)
 {
-    static const std::array<QStringView, 3> tags{u"<br>", u"<br/>", u"<br />"};
-    qsizetype out = 0;
-    for (qsizetype in = 0; in < size;) {
-        if (text[in] == u'<') {
-            const auto tag =
-                std::find_if(tags.begin(), tags.end(), [&](QStringView t) { return startsWithAt(text, size, in, t); });
-            if (tag != tags.end()) {
-                text[out++] = u'\r';
-                text[out++] = u'\n';
-                in += tag->size();
-                continue;
-            }
-        }
-        text[out++] = text[in++];
-    }
-    return out;
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
-qsizetype stripTags(QChar *text, qsizetype size)
+bool isControl(QChar c)
 {
-    qsizetype out = 0;
-    bool insideTag = false;
-    for (qsizetype in = 0; in < size; ++in) {
-        const QChar c = text[in];
-        if (c == u'<') {
-            insideTag = true;
-        } else if (c == u'>') {
-            if (insideTag)
-                insideTag = false;
-            else
-                out = 0;
-        } else if (!insideTag) {
-            const bool droppedTab = c == u'\t' && in + 1 < size && (text[in + 1] == u'\t' || text[in + 1] == u'<');
-            if (!droppedTab)
-                text[out++] = c;
-        }
-    }
-    return out;
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
 }
 
-// Every entity starts with "&" and holds no other "&", and no decoded character starts an
-// entity, so one pass gives the same result as replacing each entity in turn.
-qsizetype decodeEntities(QChar *text, qsizetype size)
+// The element name of a tag's inside ("b class=x", "/p", "br/").
+QStringView elementName(QStringView tag)
 {
-    struct Entity
+    const qsizetype start = tag.startsWith(u'/') ? 1 : 0;
+    qsizetype end = start;
+    while (end < tag.size() && tag[end].isLetterOrNumber())
+        ++end;
+    return tag.sliced(start, end - start);
+}
+
+// Text as a browser lays it out: runs of white space are one space, none at the start or end of
+// a line; a block starts a new line, <br> ends one. Lines end with CR LF.
+class LaidOutText
+{
+public:
+    void character(QChar c)
     {
-        QStringView name;
-        QChar character;
-    };
-    static const std::array<Entity, 5> entities{{
-        {u"&quot;", u'"'},
-        {u"&apos;", u'\''},
-        {u"&gt;", u'>'},
-        {u"&lt;", u'<'},
-        {u"&amp;", u'&'},
-    }};
-    qsizetype out = 0;
-    for (qsizetype in = 0; in < size;) {
-        if (text[in] == u'&') {
-            const auto entity = std::find_if(entities.begin(), entities.end(),
-                                             [&](const Entity &e) { return startsWithAt(text, size, in, e.name); });
-            if (entity != entities.end()) {
-                text[out++] = entity->character;
-                in += entity->name.size();
-                continue;
+        if (isHtmlSpace(c)) {
+            m_space = true;
+            return;
+        }
+        if (isControl(c))
+            return;
+        if ((m_space || m_newLine) && !m_text.isEmpty() && !m_text.endsWith(u'\n'))
+            m_text += m_newLine ? QStringView(u"\r\n") : QStringView(u" ");
+        m_space = m_newLine = false;
+        m_text += c;
+    }
+    void space() { m_space = true; }
+    void newLine() { m_newLine = true; }
+    void lineBreak()
+    {
+        m_text += u"\r\n";
+        m_space = m_newLine = false;
+    }
+    void clear()
+    {
+        m_text.clear();
+        m_space = m_newLine = false;
+    }
+    QString take() { return std::move(m_text).trimmed(); }
+
+private:
+    QString m_text;
+    bool m_space = false;
+    bool m_newLine = false;
+};
+
+// One pass over the markup; every search starts where the last one ended, so the work is linear.
+class HtmlReader
+{
+public:
+    explicit HtmlReader(QStringView html)
+        : m_html(html)
+    {
+    }
+
+    QString read()
+    {
+        while (m_pos < m_html.size()) {
+            const QChar c = m_html[m_pos];
+            if (c == u'<') {
+                if (!markup())
+                    break; // an unclosed tag or comment hides the rest
+            } else if (c == u'>') {
+                m_text.clear(); // a stray ">" throws away the text before it
+                ++m_pos;
+            } else if (c == u'&') {
+                entity();
+            } else {
+                m_text.character(c);
+                ++m_pos;
             }
         }
-        text[out++] = text[in++];
+        return m_text.take();
     }
-    return out;
-}
+
+private:
+    bool markup()
+    {
+        if (m_html.sliced(m_pos).startsWith(u"<!--"))
+            return skipTo(u"-->", m_pos + 4);
+        const qsizetype end = m_html.indexOf(u'>', m_pos + 1);
+        if (end < 0)
+            return false;
+        const QStringView tag = m_html.sliced(m_pos + 1, end - m_pos - 1);
+        m_pos = end + 1;
+        const QStringView name = elementName(tag);
+        if (name.compare(u"br", Qt::CaseInsensitive) == 0)
+            m_text.lineBreak();
+        else if (isOneOf(name, kBlockElements))
+            m_text.newLine();
+        else if (isOneOf(name, kCellElements))
+            m_text.space();
+        else if (!tag.startsWith(u'/') && isOneOf(name, kCodeElements))
+            return skipTo(QStringLiteral("</") + name.toString(), m_pos, false);
+        return true;
+    }
+
+    // Moves past the next `what` (or to it, when skipPast is false); false when there is none.
+    bool skipTo(QStringView what, qsizetype from, bool skipPast = true)
+    {
+        const qsizetype found = m_html.indexOf(what, from, Qt::CaseInsensitive);
+        if (found < 0)
+            return false;
+        m_pos = skipPast ? found + what.size() : found;
+        return true;
+    }
+
+    void entity()
+    {
+        const QStringView rest = m_html.sliced(m_pos);
+        const auto found =
+            std::find_if(kEntities.begin(), kEntities.end(), [&](const Entity &e) { return rest.startsWith(e.name); });
+        if (found == kEntities.end()) {
+            m_text.character(u'&');
+            ++m_pos;
+            return;
+        }
+        m_text.character(found->character);
+        m_pos += found->name.size();
+    }
+
+    QStringView m_html;
+    qsizetype m_pos = 0;
+    LaidOutText m_text;
+};
 
 QString firstLine(const QString &text)
 {
@@ -103,13 +188,7 @@ QString firstLine(const QString &text)
 
 QString HtmlToText(const QString &html)
 {
-    QString text = html;
-    QChar *chars = text.data(); // detaches: the passes work on a private copy
-    qsizetype size = replaceLineBreakTags(chars, text.size());
-    size = stripTags(chars, size);
-    size = decodeEntities(chars, size);
-    text.truncate(size);
-    return std::move(text).trimmed();
+    return HtmlReader(html).read();
 }
 
 QString HtmlCaption(const QStringList &lines)
