@@ -5,7 +5,7 @@
 // it: README.md.
 #include "BenchTiming.h"
 
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/AppContext.h"
 #include "views/preview/PreviewBrowser.h"

@@ -15,7 +15,7 @@
 #include "views/preview/PictureView.h"
 #include "views/preview/PreviewBrowser.h"
 #include "views/preview/PreviewPane.h"
-#include "views/richtext/RtfWriter.h"
+#include "formats/rtf/RtfWriter.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

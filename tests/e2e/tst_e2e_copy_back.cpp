@@ -1,4 +1,4 @@
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 #include "storage/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"

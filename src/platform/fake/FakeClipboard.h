@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ClipboardPort.h"
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 
 // A clipboard whose content a test sets; reading it counts, failing it can be scripted.
 class FakeClipboard : public ClipboardPort

@@ -1,7 +1,7 @@
 #include "QtClipboardPort.h"
 #include "MimeText.h"
 #include "X11Session.h"
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 #include "platform/LocalFiles.h"
 
 #include <QClipboard>

@@ -17,7 +17,7 @@
 #include "storage/SideFiles.h"
 #include "storage/Texts.h"
 #include "storage/ZipArchive.h"
-#include "views/richtext/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 
 #include <QCheckBox>
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "TextLoader.h"
 #include "LinkedText.h"
-#include "views/richtext/RtfDocumentBuilder.h"
+#include "formats/rtf/RtfDocumentBuilder.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
 #include "app/TfrmMain.h"
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeShell.h"
@@ -16,7 +16,7 @@
 #include "views/preview/PreviewBrowser.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"
-#include "views/richtext/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 
 #include <QApplication>
 #include <QCheckBox>

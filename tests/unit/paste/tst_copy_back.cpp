@@ -2,7 +2,7 @@
 #include "paste/FileDrop.h"
 #include "paste/ForegroundExe.h"
 #include "paste/PictureCopy.h"
-#include "platform/HtmlFormat.h"
+#include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/ScriptedDialogs.h"

@@ -1,5 +1,5 @@
-#include "platform/HtmlFormat.h"
-#include "capture/HtmlText.h"
+#include "formats/html/HtmlFormat.h"
+#include "formats/html/HtmlText.h"
 
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -297,4 +297,4 @@ void TestHtmlFormat::buildClipboardData()
 }
 
 QTEST_APPLESS_MAIN(TestHtmlFormat)
-#include "tst_capture_html_format.moc"
+#include "tst_formats_html_format.moc"

@@ -1,13 +1,13 @@
 #include "RtfParser.h"
 #include "RtfCodePages.h"
 #include "RtfListStyles.h"
+#include "RtfTokenizer.h"
 #include "RtfWords.h"
 
 #include <QColor>
 #include <QFont>
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kDefaultCodePage = 1252;
 constexpr int kDefaultHalfPoints = 24;
-constexpr qint64 kParameterLimit = std::numeric_limits<qint32>::max();
-constexpr size_t kLongestWord = 32;
 
 enum class Destination { Body, FontTable, ColorTable, ListTable, ListOverrides, FieldInstruction, LegacyList, Skip };
 
@@ -71,27 +69,6 @@ struct Font
     bool named = false; // its name ended with ";"
 };
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int hexValue(QChar c)
-{
-    if (isAsciiDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 // The address of a HYPERLINK field instruction: its first quoted argument, or its first word.
 QString hyperlinkTarget(const QString &instruction)
 {
@@ -112,7 +89,7 @@ class RtfParser::Reader
 {
 public:
     explicit Reader(QStringView rtf)
-        : m_rtf(rtf)
+        : m_tokens(rtf)
     {
     }
 
@@ -120,22 +97,12 @@ public:
     {
         if (m_finished)
             return true;
-        const qsizetype stop = m_rtf.size() - m_pos > characters ? m_pos + characters : m_rtf.size();
-        while (m_pos < stop) {
-            const QChar c = m_rtf[m_pos];
-            if (!isSpecial(c)) {
-                textRun();
-                continue;
-            }
-            ++m_pos;
-            if (c == u'{')
-                openGroup();
-            else if (c == u'}')
-                closeGroup();
-            else if (c == u'\\')
-                readControl();
-        }
-        if (m_pos < m_rtf.size())
+        const qsizetype start = m_tokens.position();
+        const qsizetype stop = m_tokens.size() - start > characters ? start + characters : m_tokens.size();
+        RtfToken token;
+        while (m_tokens.position() < stop && m_tokens.next(token))
+            take(token);
+        if (m_tokens.position() < m_tokens.size())
             return false;
         flushText();
         if (!m_paragraph.runs.empty())
@@ -148,12 +115,25 @@ public:
     RtfContent takeContent() { return std::exchange(m_content, {}); }
 
 private:
+    void take(const RtfToken &token)
+    {
+        switch (token.kind) {
+        case RtfToken::Text: textRun(token.text); break;
+        case RtfToken::GroupStart: openGroup(); break;
+        case RtfToken::GroupEnd: closeGroup(); break;
+        case RtfToken::ControlWord: controlWord(FindRtfWord(token.name()), token.parameter); break;
+        case RtfToken::ControlSymbol: controlSymbol(token.symbol); break;
+        case RtfToken::HexByte: hexByte(token.byte); break;
+        case RtfToken::Binary: m_fallback.consume(); break;
+        }
+    }
+
     // ---- Groups
 
     void openGroup()
     {
         flushText();
-        m_fallbackLeft = 0;
+        m_fallback.cancel();
         m_stack.push_back(m_state);
         m_destinationStarred = false;
     }
@@ -161,7 +141,7 @@ private:
     void closeGroup()
     {
         flushText();
-        m_fallbackLeft = 0;
+        m_fallback.cancel();
         if (m_stack.empty())
             return;
         // The document's last paragraph may lack its \par: it ends with the document's group.
@@ -176,57 +156,13 @@ private:
 
     // ---- Reading
 
-    bool atEnd() const { return m_pos >= m_rtf.size(); }
-
-    void readControl()
-    {
-        if (atEnd())
-            return;
-        const QChar first = m_rtf[m_pos];
-        if (!isAsciiLetter(first)) {
-            ++m_pos;
-            controlSymbol(first);
-            return;
-        }
-        // Longer names than any known word are read whole and match nothing.
-        char name[kLongestWord + 1];
-        size_t length = 0;
-        while (!atEnd() && isAsciiLetter(m_rtf[m_pos])) {
-            if (length < sizeof name)
-                name[length++] = char(m_rtf[m_pos].unicode());
-            ++m_pos;
-        }
-        const std::optional<int> parameter = readParameter();
-        if (!atEnd() && m_rtf[m_pos] == u' ')
-            ++m_pos;
-        controlWord(FindRtfWord(std::string_view(name, length)), parameter);
-    }
-
-    std::optional<int> readParameter()
-    {
-        const bool negative = !atEnd() && m_rtf[m_pos] == u'-' && m_pos + 1 < m_rtf.size()
-            && isAsciiDigit(m_rtf[m_pos + 1]);
-        if (negative)
-            ++m_pos;
-        if (atEnd() || !isAsciiDigit(m_rtf[m_pos]))
-            return std::nullopt;
-        qint64 value = 0;
-        while (!atEnd() && isAsciiDigit(m_rtf[m_pos]))
-            value = std::min(value * 10 + (m_rtf[m_pos++].unicode() - u'0'), kParameterLimit);
-        return int(negative ? -value : value);
-    }
-
     void controlSymbol(QChar c)
     {
-        if (c == u'\'') {
-            readHexByte();
-            return;
-        }
         if (c == u'*') {
             m_destinationStarred = true;
             return;
         }
-        if (consumeFallback())
+        if (m_fallback.consume())
             return;
         switch (c.unicode()) {
         case u'\\':
@@ -249,12 +185,9 @@ private:
         }
     }
 
-    void readHexByte()
+    void hexByte(uchar value)
     {
-        int value = -1;
-        for (int digits = 0; digits < 2 && !atEnd() && hexValue(m_rtf[m_pos]) >= 0; ++digits)
-            value = std::max(value, 0) * 16 + hexValue(m_rtf[m_pos++]);
-        if (value < 0 || consumeFallback())
+        if (m_fallback.consume())
             return;
         if (m_state.destination == Destination::Body || m_state.destination == Destination::FontTable
             || m_state.destination == Destination::FieldInstruction)
@@ -263,13 +196,7 @@ private:
 
     void controlWord(const RtfWordEntry &entry, std::optional<int> parameter)
     {
-        if (entry.word == RtfWord::Binary) {
-            // Binary data is skipped also inside a fallback or a skipped group.
-            m_pos += std::min<qsizetype>(std::max(parameter.value_or(0), 0), m_rtf.size() - m_pos);
-            consumeFallback();
-            return;
-        }
-        if (consumeFallback())
+        if (m_fallback.consume())
             return;
         const bool starred = std::exchange(m_destinationStarred, false);
         if (m_state.destination == Destination::Skip || destinationWord(entry.word))
@@ -298,7 +225,8 @@ private:
     bool destinationWord(RtfWord word)
     {
         switch (word) {
-        case RtfWord::Skipped: setDestination(Destination::Skip); break;
+        case RtfWord::Skipped:
+        case RtfWord::ListText: setDestination(Destination::Skip); break;
         case RtfWord::FontTable: setDestination(Destination::FontTable); break;
         case RtfWord::ColorTable: setDestination(Destination::ColorTable); break;
         case RtfWord::ListTable: setDestination(Destination::ListTable); break;
@@ -338,7 +266,7 @@ private:
         case RtfWord::Unicode:
             if (parameter)
                 unicode(*parameter);
-            m_fallbackLeft = m_state.unicodeSkip;
+            m_fallback.start(m_state.unicodeSkip);
             break;
         default: return false;
         }
@@ -499,40 +427,16 @@ private:
         return true;
     }
 
-    // \uN is a signed 16-bit UTF-16 unit.
     void unicode(int value)
     {
-        if (value < 0)
-            value += 0x10000;
-        if (value > 0 && value <= 0xFFFF)
-            character(QChar(char16_t(value)));
-    }
-
-    // The characters after \uN that readers without Unicode show instead.
-    bool consumeFallback()
-    {
-        if (m_fallbackLeft == 0)
-            return false;
-        --m_fallbackLeft;
-        return true;
-    }
-
-    static bool isSpecial(QChar c)
-    {
-        return c == u'\\' || c == u'{' || c == u'}' || (c.unicode() < 0x20 && c != u'\t');
+        if (const QChar c = RtfUnicodeCharacter(value); !c.isNull())
+            character(c);
     }
 
     // Plain characters up to the next group, control word or line break: in the body, one piece.
-    void textRun()
+    void textRun(QStringView run)
     {
-        qsizetype end = m_pos;
-        while (end < m_rtf.size() && !isSpecial(m_rtf[end]))
-            ++end;
-        QStringView run = m_rtf.sliced(m_pos, end - m_pos);
-        m_pos = end;
-        const qsizetype fallback = std::min<qsizetype>(m_fallbackLeft, run.size());
-        m_fallbackLeft -= int(fallback);
-        run = run.sliced(fallback);
+        run = m_fallback.consume(run);
         if (m_state.destination == Destination::Body && m_bytes.isEmpty()) {
             m_text += run;
             return;
@@ -543,7 +447,7 @@ private:
 
     void text(QChar c)
     {
-        if (consumeFallback())
+        if (m_fallback.consume())
             return;
         switch (m_state.destination) {
         case Destination::FontTable:
@@ -759,13 +663,12 @@ private:
         m_table = {};
     }
 
-    QStringView m_rtf;
-    qsizetype m_pos = 0;
+    RtfTokenizer m_tokens;
     bool m_finished = false;
     GroupState m_state;
     std::vector<GroupState> m_stack;
     bool m_destinationStarred = false;
-    int m_fallbackLeft = 0;
+    RtfFallback m_fallback;
 
     int m_codePage = kDefaultCodePage;
     int m_defaultFont = 0;

@@ -1,5 +1,5 @@
-#include "views/richtext/RtfReader.h"
-#include "views/richtext/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 
 #include <QFont>
 #include <QTest>
@@ -277,4 +277,4 @@ void TestRtfDocument::writesSevenBitText()
 }
 
 QTEST_MAIN(TestRtfDocument)
-#include "tst_rtf_document.moc"
+#include "tst_formats_rtf_document.moc"

@@ -2,13 +2,14 @@
 
 #include <string_view>
 
-// The RTF control words the reader acts on. Several words may share a meaning; the parser reads
+// The RTF control words the readers act on. Several words may share a meaning; a reader takes
 // what a word means in the destination it meets it in (\f names a font in the font table and
-// chooses one in the text).
+// chooses one in the text). The formatted document and the plain text read the same table.
 enum class RtfWord : unsigned char {
     Unknown,
     // Destinations
     Skipped, // a destination that holds no body text
+    ListText, // a list item's number or bullet as text, for readers without lists
     FontTable,
     ColorTable,
     ListTable,
@@ -17,7 +18,6 @@ enum class RtfWord : unsigned char {
     FieldResult,
     LegacyList,
     // The document
-    Binary,
     CodePage,
     DefaultFont,
     UnicodeSkip,

@@ -1,4 +1,4 @@
-#include "capture/RtfText.h"
+#include "formats/rtf/RtfText.h"
 
 #include <QTest>
 
@@ -90,6 +90,14 @@ void TestRtfText::plainText_data()
     QTest::newRow("cut short in a skipped group") << QByteArray("{\\rtf1 Hi{\\fonttbl{\\f0 Ari") << "Hi";
     QTest::newRow("extra closing braces") << QByteArray("}}{\\rtf1 Hi}}}") << "Hi";
     QTest::newRow("closing brace does not keep skipping") << QByteArray("{\\rtf1 a}}{\\*\\x b}c") << "ac";
+    QTest::newRow("cut short in a unicode number") << QByteArray("{\\rtf1 Quarterly\\u2") << "Quarterly";
+    QTest::newRow("control characters written as unicode")
+        << QByteArray("{\\rtf1 a\\u1?b\\u27?c\\u127?d\\u-32767?e\\u133?f}") << QString::fromUtf8("abcd\u8001ef");
+    QTest::newRow("control characters from the code page") << QByteArray("{\\rtf1 a\\'81b\\'8dc\\'7f\\'1bd}")
+                                                           << "abcd";
+    QTest::newRow("line breaks and tabs stay") << QByteArray("{\\rtf1 a\\u9?b\\u10?c\\'09d}") << "a\tb\nc\td";
+    QTest::newRow("list numbers of the older lists kept")
+        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Item}") << "1.\tItem";
     QTest::newRow("not RTF") << QByteArray("just text") << "just text";
     QTest::newRow("empty") << QByteArray() << "";
 }
@@ -124,4 +132,4 @@ void TestRtfText::largeDocument()
 }
 
 QTEST_APPLESS_MAIN(TestRtfText)
-#include "tst_capture_rtf_text.moc"
+#include "tst_formats_rtf_text.moc"

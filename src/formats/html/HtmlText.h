@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// The text of an HTML text, in one linear pass over the markup:
-// - "<br>", "<br/>" and "<br />" (exact case) become CR LF;
-// - tags are dropped; a ">" outside a tag discards all text gathered before it;
-// - a TAB followed by a TAB or by "<" is dropped;
+// The text of an HTML text as a browser lays it out, in one linear pass over the markup:
+// - runs of white space (source line breaks too) are one space, none at a line's start or end;
+// - block elements (p, div, h1, li, tr, ...) begin a new line, <br> ends one, table cells are
+//   separated by a space; lines end with CR LF;
+// - script and style contents, comments and tags are dropped; an unclosed tag, comment or script
+//   hides the rest, and a ">" outside a tag discards all text gathered before it;
 // - the entities &quot; &apos; &gt; &lt; &amp; (exact case) are decoded;
-// - the result is trimmed.
+// - control characters are dropped; the result is trimmed.
 QString HtmlToText(const QString &html);
 
 // The caption of an HTML item from the lines of its stored content: the first line (at most 255
