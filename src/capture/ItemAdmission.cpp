@@ -2,6 +2,7 @@
 #include "HtmlText.h"
 #include "RtfText.h"
 #include "SourceFilter.h"
+#include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
 #include "storage/AppContext.h"
@@ -166,11 +167,11 @@ bool FindItemByContent(AppContext &context, const QString &text)
 
 void PruneToLimits(AppContext &context)
 {
-    const qint64 itemLimit = context.settings.generalInt(QStringLiteral("LimitItems"), 0);
-    const qint64 sizeLimitKB = context.settings.generalInt(QStringLiteral("LimitKB"), 0);
+    const qint64 itemLimit = Preferences::LimitItems.read(context.settings);
+    const qint64 sizeLimitKB = Preferences::LimitKB.read(context.settings);
     if (itemLimit == 0 && sizeLimitKB == 0)
         return;
-    const bool zipFolder = context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     ItemTable &items = context.items;
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
@@ -196,7 +197,7 @@ void PruneToLimits(AppContext &context)
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra)
 {
     const QString source = GetSourceApplication(context);
-    if (!IsSourceAllowed(context.settings.general(QStringLiteral("AppsNotToStore")), source))
+    if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
         return false;
     PruneToLimits(context);
     ItemRecord row;
