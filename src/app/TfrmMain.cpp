@@ -3,6 +3,7 @@
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/PurgeOldItems.h"
+#include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChangePort.h"
@@ -110,7 +111,7 @@ bool TfrmMain::FormCreate()
         return false;
     }
 
-    if (m_context.settings.generalInt(QStringLiteral("ActiveLevel"), 2) == 1)
+    if (Preferences::ActiveLevel.read(m_context.settings) == 1)
         dxNavBar1ResearchClick();
     else
         dxNavBar1DefaultClick();
@@ -122,8 +123,8 @@ bool TfrmMain::FormCreate()
     }
 
     applyLayoutSetting();
-    cbActive->setChecked(m_context.settings.generalBool(QStringLiteral("kvScrapbookActive"), true));
-    pnlPreview->setTextSize(int(m_context.settings.generalInt(QStringLiteral("ClippedTextSize"), 10)));
+    cbActive->setChecked(Preferences::kvScrapbookActive.read(m_context.settings));
+    pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
     // The tray icon is added here once the tray is built.
     if (m_context.clipboard) {
@@ -134,14 +135,14 @@ bool TfrmMain::FormCreate()
     UpdateRetries = 0;
     // The window's texts are translated here once translations are built.
     if (m_context.hotKey)
-        m_context.hotKey->registerHotKey(QKeySequence(m_context.settings.general(QStringLiteral("HotKey"))));
+        m_context.hotKey->registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
     cxGrid1->collapseAllGroups();
     FocusFirstRecord();
-    if (m_context.fileChanges && m_context.settings.generalBool(QStringLiteral("ShellAsSource"), false))
+    if (m_context.fileChanges && Preferences::ShellAsSource.read(m_context.settings))
         m_context.fileChanges->start({});
     m_model->setLastUsedFormat(
-        LastUsedDisplayFormat(m_context.settings.general(QStringLiteral("DateFormat"), QStringLiteral("dd/mm/yyyy")),
-                              m_context.settings.general(QStringLiteral("TimeFormat"), QStringLiteral("hh:nn"))));
+        LastUsedDisplayFormat(Preferences::DateFormat.read(m_context.settings),
+                              Preferences::TimeFormat.read(m_context.settings)));
     // The welcome panel opens last, when StartWizard is set, once it is built.
     return true;
 }
@@ -183,7 +184,7 @@ void TfrmMain::LoadWorkingData(bool reload)
         m_context.icons.save(iconsFile);
     }
     m_model->refreshRowImages();
-    cxGrid1->groupNames().setNames(SplitCommaText(m_context.settings.general(QStringLiteral("Groups"))));
+    cxGrid1->groupNames().setNames(Preferences::Groups.read(m_context.settings));
     LoadGridLayout();
 }
 
@@ -205,7 +206,7 @@ void TfrmMain::FormActivate()
     move(placement.geometry.topLeft());
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (m_context.settings.generalBool(QStringLiteral("StartMinimize"), false))
+    if (Preferences::StartMinimize.read(m_context.settings))
         QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
     if (VersionChecked)
         return;
@@ -215,7 +216,7 @@ void TfrmMain::FormActivate()
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (fCloseForUpdate || !m_context.settings.generalBool(QStringLiteral("ConfirmExit"), false))
+    if (fCloseForUpdate || !Preferences::ConfirmExit.read(m_context.settings))
         return true;
     return m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")))
            == Dialogs::Answer::Yes;

@@ -2,6 +2,7 @@
 // grid area and preview area with the splitter between them.
 #include "RibbonBar.h"
 #include "TfrmMain.h"
+#include "core/SettingKeys.h"
 #include "storage/AppContext.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
@@ -74,13 +75,13 @@ void TfrmMain::buildLayout()
 
 void TfrmMain::applyLayoutSetting()
 {
-    const qint64 layout = m_context.settings.generalInt(QStringLiteral("Layout"), 0);
+    const qint64 layout = Preferences::Layout.read(m_context.settings);
     // 1 puts the preview below the grid; any value but 0 makes the splitter position a height.
     if (layout == 1)
         cxSplitter1->setOrientation(Qt::Vertical);
     const bool byHeight = layout != 0;
-    const int gridSize = int(m_context.settings.generalInt(
-        byHeight ? QStringLiteral("Main Splitter Vertical") : QStringLiteral("Main Splitter Horizontal"), 450));
+    const int gridSize = int(
+        (byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal).read(m_context.settings));
     // A height given to a grid beside the preview has nothing to size.
     if ((cxSplitter1->orientation() == Qt::Vertical) == byHeight)
         cxSplitter1->setSizes({gridSize, std::max(100, 1000 - gridSize)});

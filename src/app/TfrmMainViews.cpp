@@ -1,6 +1,7 @@
 // The views of the item table: the view commands, the search, focusing the first record, the
 // grid's own handlers, the group list and the table view's stored layout.
 #include "TfrmMain.h"
+#include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "storage/AppContext.h"
 #include "storage/ItemTable.h"
@@ -65,7 +66,7 @@ void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
     if (cxGrid1->activeLevel() == ItemGrid::Level::Card)
         return;
     if (sender) {
-        m_context.settings.writeInteger(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel"), 2);
+        Preferences::ActiveLevel.write(m_context.settings, 2);
         m_context.saveSettings();
     }
     cxGrid1->activateLevel(ItemGrid::Level::Card);
@@ -83,7 +84,7 @@ void TfrmMain::dxNavBar1ResearchClick(QObject *sender)
     if (sender && cxGrid1->activeLevel() == ItemGrid::Level::Table)
         return;
     if (sender) {
-        m_context.settings.writeInteger(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel"), 1);
+        Preferences::ActiveLevel.write(m_context.settings, 1);
         m_context.saveSettings();
     }
     dxNavBar1->dxNavBar1SaveLayout->setEnabled(true);
@@ -171,14 +172,13 @@ void TfrmMain::FocusFirstRecord()
 
 void TfrmMain::SaveGroupList()
 {
-    m_context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("Groups"),
-                                   JoinCommaText(cxGrid1->groupNames().names()));
+    Preferences::Groups.write(m_context.settings, cxGrid1->groupNames().names());
     m_context.saveSettings();
 }
 
 void TfrmMain::cxGrid1DBTableView1DblClick()
 {
-    switch (m_context.settings.generalInt(QStringLiteral("DoubleClickOption"), 0)) {
+    switch (Preferences::DoubleClickOption.read(m_context.settings)) {
     case 0: dxNavBar1CopyClipboardClick(); break;
     case 1: OpenContent(); break;
     default: break;

@@ -1,29 +1,22 @@
 #include "WindowPlacement.h"
-#include "storage/SettingsDocument.h"
+#include "core/SettingKeys.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr int kDefaultWidth = 1000;
-constexpr int kDefaultHeight = 720;
-const QString kSection = QString::fromLatin1(SettingsDocument::kPosition);
-
-} // namespace
-
 WindowPlacement PlacementFromSettings(const SettingsDocument &settings, const QSize &screen)
 {
+    using namespace Preferences;
     WindowPlacement placement;
-    placement.maximized = settings.readBool(kSection, QStringLiteral("Maximized"), false);
-    int height = int(settings.readInteger(kSection, QStringLiteral("Height"), kDefaultHeight));
-    int width = int(settings.readInteger(kSection, QStringLiteral("Width"), kDefaultWidth));
+    placement.maximized = WindowMaximized.read(settings);
+    int height = int(WindowHeight.read(settings));
+    int width = int(WindowWidth.read(settings));
     const int centredLeft = int(std::lround((screen.width() - width) / 2.0));
     const int centredTop = int(std::lround((screen.height() - height) / 2.0));
-    int left = int(settings.readInteger(kSection, QStringLiteral("Left"), centredLeft));
-    int top = int(settings.readInteger(kSection, QStringLiteral("Top"), centredTop));
+    int left = int(WindowLeft.read(settings, centredLeft));
+    int top = int(WindowTop.read(settings, centredTop));
     if (screen.width() < width || screen.height() < height) {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
+        width = int(WindowWidth.defaultValue);
+        height = int(WindowHeight.defaultValue);
     }
     placement.geometry = QRect(std::max(left, 0), std::max(top, 0), width, height);
     return placement;
@@ -31,9 +24,10 @@ WindowPlacement PlacementFromSettings(const SettingsDocument &settings, const QS
 
 void StorePlacement(SettingsDocument &settings, const WindowPlacement &placement)
 {
-    settings.writeInteger(kSection, QStringLiteral("Left"), placement.geometry.left());
-    settings.writeInteger(kSection, QStringLiteral("Top"), placement.geometry.top());
-    settings.writeInteger(kSection, QStringLiteral("Height"), placement.geometry.height());
-    settings.writeInteger(kSection, QStringLiteral("Width"), placement.geometry.width());
-    settings.writeBool(kSection, QStringLiteral("Maximized"), placement.maximized);
+    using namespace Preferences;
+    WindowLeft.write(settings, placement.geometry.left());
+    WindowTop.write(settings, placement.geometry.top());
+    WindowHeight.write(settings, placement.geometry.height());
+    WindowWidth.write(settings, placement.geometry.width());
+    WindowMaximized.write(settings, placement.maximized);
 }

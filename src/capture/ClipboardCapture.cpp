@@ -4,6 +4,7 @@
 #include "FileCapture.h"
 #include "ImageCapture.h"
 #include "ItemAdmission.h"
+#include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
@@ -31,11 +32,6 @@ QString DecodeRichText(const QByteArray &bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-bool setting(const AppContext &context, const char *key, bool defaultValue)
-{
-    return context.settings.generalBool(QLatin1String(key), defaultValue);
-}
-
 } // namespace
 
 struct ClipboardCapture::Attempt
@@ -52,12 +48,12 @@ ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
 
 QString FaqAddress(const AppContext &context)
 {
-    return context.settings.general(QStringLiteral("FaqAddress"), QStringLiteral("https://www.stow.it/faq.html"));
+    return Preferences::FaqAddress.read(context.settings);
 }
 
 void ClipboardCapture::handleChange(bool captureOn)
 {
-    if (!captureOn || !setting(m_context, "ClipboardAsSource", true) || !m_context.clipboard)
+    if (!captureOn || !Preferences::ClipboardAsSource.read(m_context.settings) || !m_context.clipboard)
         return;
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
@@ -74,7 +70,7 @@ void ClipboardCapture::handleChange(bool captureOn)
                 QThread::msleep(kRetryWaitMs);
                 continue;
             }
-            if (setting(m_context, "ShowProgressPopup", true) && m_context.alerts)
+            if (Preferences::ShowProgressPopup.read(m_context.settings) && m_context.alerts)
                 m_context.alerts->show(QStringLiteral("Stow.it"),
                                        TranslateText(QStringLiteral("Stow.it failed to keep the last item")), QImage(),
                                        kFailureAlertMs);
@@ -111,7 +107,7 @@ void ClipboardCapture::attempt(Attempt &state)
     if (textPresent && !state.formats.testFlag(ClipboardPort::RichText))
         captureText(state, htmlPresent);
     if (state.formats.testFlag(ClipboardPort::Picture)) {
-        if (!setting(m_context, "CopyGraphics", true)) {
+        if (!Preferences::CopyGraphics.read(m_context.settings)) {
             state.nothingKept = true;
             return;
         }
@@ -130,7 +126,7 @@ void ClipboardCapture::attempt(Attempt &state)
 bool ClipboardCapture::captureFileList()
 {
     const QStringList paths = m_context.clipboard->fileList();
-    const bool showProgress = setting(m_context, "ShowProgressPopup", true) && m_context.alerts;
+    const bool showProgress = Preferences::ShowProgressPopup.read(m_context.settings) && m_context.alerts;
     if (showProgress)
         m_context.alerts->show(QStringLiteral("Stow.it"),
                                TranslateText(QStringLiteral("Wait while copying file/folder (According to your settings)"))
@@ -148,8 +144,8 @@ bool ClipboardCapture::captureFileList()
 
 void ClipboardCapture::captureHtml(Attempt &state)
 {
-    const qint64 htmlStore = m_context.settings.generalInt(QStringLiteral("HTMLStore"), 0);
-    if (!setting(m_context, "CopyHTML", true) || (htmlStore != 0 && htmlStore != 2)) {
+    const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
+    if (!Preferences::CopyHTML.read(m_context.settings) || (htmlStore != 0 && htmlStore != 2)) {
         state.nothingKept = true;
         return;
     }
@@ -168,13 +164,13 @@ void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
     const QString text = JoinLines(SplitLines(m_context.clipboard->text().trimmed()));
     if (!text.isEmpty() && !FindItemByContent(m_context, text)) {
         const QString trimmed = text.trimmed();
-        const qint64 htmlStore = m_context.settings.generalInt(QStringLiteral("HTMLStore"), 0);
+        const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
         bool kept = false;
         if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
-            const bool wanted = IsUrl(trimmed) ? setting(m_context, "CopyURLs", true) : setting(m_context, "CopyEmails", true);
+            const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
             kept = wanted && StoreItem(m_context, text, ContentCode::Url, true);
             state.nothingKept = state.nothingKept || !kept;
-        } else if ((!htmlPresent && setting(m_context, "CopyText", true)) || (htmlPresent && (htmlStore == 1 || htmlStore == 2))) {
+        } else if ((!htmlPresent && Preferences::CopyText.read(m_context.settings)) || (htmlPresent && (htmlStore == 1 || htmlStore == 2))) {
             kept = StoreItem(m_context, text, ContentCode::Text, true);
             state.nothingKept = state.nothingKept || !kept;
         } else if (!htmlPresent) {
@@ -186,7 +182,7 @@ void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 
 void ClipboardCapture::captureRichText(Attempt &state)
 {
-    if (!setting(m_context, "CopyRTF", true)) {
+    if (!Preferences::CopyRTF.read(m_context.settings)) {
         state.nothingKept = true;
         return;
     }
@@ -216,9 +212,9 @@ void ClipboardCapture::playSound(const Attempt &state)
 
 void ClipboardCapture::playSoundFile()
 {
-    if (!setting(m_context, "PlaySound", false) || !m_context.sound)
+    if (!Preferences::PlaySound.read(m_context.settings) || !m_context.sound)
         return;
-    const QString file = m_context.settings.general(QStringLiteral("SoundFile"));
+    const QString file = Preferences::SoundFile.read(m_context.settings);
     if (!file.isEmpty())
         m_context.sound->playToEnd(m_context.folders.settings + file);
 }

@@ -1,4 +1,5 @@
 #include "FileAdmission.h"
+#include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "storage/AppContext.h"
 #include "storage/FileSystem.h"
@@ -7,11 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-
-qint64 setting(const AppContext &context, const char *key, qint64 defaultValue)
-{
-    return context.settings.generalInt(QLatin1String(key), defaultValue);
-}
 
 QString sizeQuestion(const QString &path, qint64 warnLimitMB)
 {
@@ -27,12 +23,12 @@ QString sizeQuestion(const QString &path, qint64 warnLimitMB)
 bool RefusedBySettingsOrLimits(const AppContext &context, const QString &path, bool isFolder)
 {
     if (isFolder) {
-        const qint64 limit = setting(context, "FolderSize", 0);
-        return !context.settings.generalBool(QStringLiteral("CopyFolders"), true)
+        const qint64 limit = Preferences::FolderSize.read(context.settings);
+        return !Preferences::CopyFolders.read(context.settings)
                || (limit > 0 && FolderSizeKB(path, limit) > limit);
     }
-    const qint64 limit = setting(context, "FileSize", 0);
-    return !context.settings.generalBool(QStringLiteral("CopyFiles"), true) || (limit > 0 && FileSizeKB(path) > limit);
+    const qint64 limit = Preferences::FileSize.read(context.settings);
+    return !Preferences::CopyFiles.read(context.settings) || (limit > 0 && FileSizeKB(path) > limit);
 }
 
 bool RefusedByPlace(const AppContext &context, const QString &path, bool isFolder)
@@ -45,10 +41,10 @@ bool RefusedByPlace(const AppContext &context, const QString &path, bool isFolde
 
 bool RefusedBySizeWarning(AppContext &context, const QString &path, bool isFolder)
 {
-    const qint64 warnLimitMB = setting(context, "WarnLimit", 10);
+    const qint64 warnLimitMB = Preferences::WarnLimit.read(context.settings);
     const qint64 warnKB = warnLimitMB * 1024;
-    const bool large = isFolder ? setting(context, "FolderSize", 0) == 0 && FolderSizeKB(path, warnKB) > warnKB
-                                : setting(context, "FileSize", 0) == 0 && FileSizeKB(path) > warnKB;
+    const bool large = isFolder ? Preferences::FolderSize.read(context.settings) == 0 && FolderSizeKB(path, warnKB) > warnKB
+                                : Preferences::FileSize.read(context.settings) == 0 && FileSizeKB(path) > warnKB;
     if (!large)
         return false;
     emit context.frontRequested();
@@ -56,8 +52,8 @@ bool RefusedBySizeWarning(AppContext &context, const QString &path, bool isFolde
     case Dialogs::Answer::Yes:
         return false;
     case Dialogs::Answer::No:
-        context.settings.writeInteger(QLatin1String(SettingsDocument::kGeneral), QStringLiteral("FileSize"), warnKB);
-        context.settings.writeInteger(QLatin1String(SettingsDocument::kGeneral), QStringLiteral("FolderSize"), warnKB);
+        Preferences::FileSize.write(context.settings, warnKB);
+        Preferences::FolderSize.write(context.settings, warnKB);
         context.saveSettings();
         return true;
     case Dialogs::Answer::Cancel:

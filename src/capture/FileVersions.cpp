@@ -1,5 +1,6 @@
 #include "FileVersions.h"
 #include "SideCopy.h"
+#include "core/SettingKeys.h"
 #include "storage/AppContext.h"
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
@@ -62,7 +63,7 @@ void keepCurrentCopy(const AppContext &context, const QString &name, const QStri
 void RotateFileVersions(AppContext &context, const QString &name)
 {
     const QString folder = context.folders.versions;
-    const qint64 toKeep = context.settings.generalInt(QStringLiteral("FileVersionsToKeep"), 1);
+    const qint64 toKeep = Preferences::FileVersionsToKeep.read(context.settings);
     // Highest first, so that each renamed version's new place has already been moved or removed.
     for (const Version &version : versionsOf(folder, name)) {
         const QString path = folder + version.fileName;

@@ -1,5 +1,6 @@
 #include "ItemAdmission.h"
 #include "SourceFilter.h"
+#include "core/SettingKeys.h"
 #include "formats/html/HtmlText.h"
 #include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
@@ -175,11 +176,11 @@ qint64 HistorySizeKB(const AppContext &context, qint64 bound)
 
 void PruneToLimits(AppContext &context, qint32 keptId)
 {
-    const qint64 itemLimit = context.settings.generalInt(QStringLiteral("LimitItems"), 0);
-    const qint64 sizeLimitKB = context.settings.generalInt(QStringLiteral("LimitKB"), 0);
+    const qint64 itemLimit = Preferences::LimitItems.read(context.settings);
+    const qint64 sizeLimitKB = Preferences::LimitKB.read(context.settings);
     if (itemLimit == 0 && sizeLimitKB == 0)
         return;
-    const bool zipFolder = context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     ItemTable &items = context.items;
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
@@ -206,7 +207,7 @@ bool StoreItem(AppContext &context, const QString &content, qint32 contentType, 
                qint32 keptId)
 {
     const QString source = GetSourceApplication(context);
-    if (!IsSourceAllowed(context.settings.general(QStringLiteral("AppsNotToStore")), source))
+    if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
         return false;
     PruneToLimits(context, keptId);
     ItemRecord row;

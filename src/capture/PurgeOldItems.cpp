@@ -1,4 +1,5 @@
 #include "PurgeOldItems.h"
+#include "core/SettingKeys.h"
 #include "storage/AppContext.h"
 #include "storage/SideFiles.h"
 
@@ -31,11 +32,11 @@ private:
 
 void PurgeOldItems(AppContext &context)
 {
-    const qint64 days = context.settings.generalInt(QStringLiteral("OlderThanDays"), 0);
+    const qint64 days = Preferences::OlderThanDays.read(context.settings);
     if (days == 0)
         return;
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
-    const bool zipFolder = context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     BatchDelete batch(context);
     const ItemTable &items = context.items;
     for (int row = 0; row < items.rowCount(); ++row) {

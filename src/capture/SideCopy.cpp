@@ -1,4 +1,5 @@
 #include "SideCopy.h"
+#include "core/SettingKeys.h"
 #include "storage/AppContext.h"
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
@@ -22,7 +23,7 @@ void discardCopy(AppContext &context, const QString &name, qint32 contentType)
 
 bool SideFilesZipped(const AppContext &context)
 {
-    return context.settings.generalBool(QStringLiteral("ZipFolder"), false);
+    return Preferences::ZipFolder.read(context.settings);
 }
 
 bool SideCopyExists(const AppContext &context, const QString &name, bool isFolder)

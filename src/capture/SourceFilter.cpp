@@ -1,5 +1,4 @@
 #include "SourceFilter.h"
-#include "storage/SettingsDocument.h"
 #include "storage/StorageError.h"
 
 #include <QRegularExpression>
@@ -16,11 +15,11 @@ QString fileNamePart(const QString &entry)
 
 } // namespace
 
-bool IsSourceAllowed(const QString &appsNotToStore, const QString &source)
+bool IsSourceAllowed(const QStringList &appsNotToStore, const QString &source)
 {
     bool allowed = true;
     // Every entry is compiled, so a broken one is reported whatever the source.
-    for (const QString &entry : SplitCommaText(appsNotToStore)) {
+    for (const QString &entry : appsNotToStore) {
         const QString pattern = fileNamePart(entry);
         // An entry naming only a folder would otherwise match every source.
         if (pattern.trimmed().isEmpty())

@@ -1,5 +1,6 @@
 #include "FileDrop.h"
 #include "CopyFromWithin.h"
+#include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
 #include "storage/FileSystem.h"
 #include "storage/SideCopies.h"
@@ -45,7 +46,7 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
     const bool isFolder = !isFile && isFolderItem(sidePath);
     if (!isFile && !isFolder)
         return false;
-    const QString path = context.settings.generalBool(QStringLiteral("ZipFolder"), false)
+    const QString path = Preferences::ZipFolder.read(context.settings)
         ? unzippedCopy(context, item.caption, isFolder)
         : sidePath;
     if (!QFileInfo::exists(path))

@@ -1,5 +1,6 @@
 #include "PictureCopy.h"
 #include "ForegroundExe.h"
+#include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "storage/AppContext.h"
 #include "storage/Texts.h"
@@ -10,7 +11,7 @@ PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
         const QString exe = GetForegroundExeName(context);
         return exe.isEmpty() || IsShellExeName(exe) ? PictureCopy::AsFile : PictureCopy::AsPicture;
     }
-    switch (context.settings.generalInt(QStringLiteral("GraphicsStore"), 0)) {
+    switch (Preferences::GraphicsStore.read(context.settings)) {
     case 1: return PictureCopy::AsPicture;
     case 2: return PictureCopy::AsFile;
     default: break;

@@ -39,6 +39,7 @@ QString ResolveWorkingFolder(const DataFolders &folders)
     SettingsDocument bootstrap;
     LoadSettingsFile(bootstrap, folders.bootstrapSettingsFile());
     const QString local = folders.localDataFolder();
+    // Preferences::CurrentWorkingFolder, read by name: storage sits below the settings catalogue.
     const QString named = bootstrap.general(QStringLiteral("CurrentWorkingFolder"), local);
     if (named.isEmpty() || !QFileInfo(named).isDir())
         return local;

@@ -9,6 +9,7 @@
 #include "PreviewBrowser.h"
 #include "TextLoader.h"
 #include "capture/ClipboardTextKinds.h"
+#include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ShellPort.h"
 #include "storage/AppContext.h"
@@ -224,10 +225,11 @@ void PreviewPane::showItem(const ItemRecord &item)
     } else if (IsUrl(item.caption.toLower())) {
         showWebAddress(item.caption);
     } else if (IsEmailAddress(item.caption)) {
-        const auto emailSetting = [this](const char *key) {
-            return m_context.settings.readString(QLatin1String(SettingsDocument::kEmail), QLatin1String(key)).trimmed();
+        const auto emailSetting = [this](const TextSetting &setting) {
+            return setting.read(m_context.settings).trimmed();
         };
-        emit emailFormRequested(item.caption, !emailSetting("Email").isEmpty() && !emailSetting("Server").isEmpty());
+        emit emailFormRequested(item.caption, !emailSetting(Preferences::EmailAddress).isEmpty()
+                                                  && !emailSetting(Preferences::EmailServer).isEmpty());
     } else if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
         if (item.contentType == ContentCode::RichText)
             showRichText(item.theContent);
@@ -251,7 +253,7 @@ QString PreviewPane::unpackSideFile(const ItemRecord &item)
 {
     const DataFolders &folders = m_context.folders;
     EmptyFolder(folders.temp, false);
-    if (!m_context.settings.generalBool(QStringLiteral("ZipFolder"), false))
+    if (!Preferences::ZipFolder.read(m_context.settings))
         return folders.working;
     if (IsSideFileName(item.caption)) {
         const QString side = folders.working + item.caption;
@@ -465,7 +467,7 @@ void PreviewPane::downloadRefused()
 
 bool PreviewPane::progressPopups() const
 {
-    return m_context.alerts && m_context.settings.generalBool(QStringLiteral("ShowProgressPopup"), true);
+    return m_context.alerts && Preferences::ShowProgressPopup.read(m_context.settings);
 }
 
 void PreviewPane::showProgress(const QString &text)

@@ -1,4 +1,5 @@
 #include "capture/SourceFilter.h"
+#include "storage/SettingsDocument.h"
 #include "storage/StorageError.h"
 
 #include <QTest>
@@ -45,7 +46,7 @@ void TestSourceFilter::isSourceAllowed()
     QFETCH(QString, appsNotToStore);
     QFETCH(QString, source);
     QFETCH(bool, allowed);
-    QCOMPARE(IsSourceAllowed(appsNotToStore, source), allowed);
+    QCOMPARE(IsSourceAllowed(SplitCommaText(appsNotToStore), source), allowed);
 }
 
 void TestSourceFilter::invalidEntry_data()
@@ -65,7 +66,7 @@ void TestSourceFilter::invalidEntry()
     QFETCH(QString, appsNotToStore);
     QFETCH(QString, badEntry);
     try {
-        IsSourceAllowed(appsNotToStore, QStringLiteral("notepad.exe"));
+        IsSourceAllowed(SplitCommaText(appsNotToStore), QStringLiteral("notepad.exe"));
         QFAIL("no error for an invalid expression");
     } catch (const StorageError &error) {
         QVERIFY2(error.message().contains(badEntry), qPrintable(error.message()));
