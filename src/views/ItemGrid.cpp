@@ -1,12 +1,12 @@
 #include "ItemGrid.h"
 #include "CardView.h"
 #include "GridFooter.h"
-#include "GridModel.h"
 #include "GroupByPanel.h"
-#include "GroupNameList.h"
-#include "ItemTableModel.h"
 #include "TableView.h"
 #include "storage/ItemTable.h"
+#include "views/model/GridModel.h"
+#include "views/model/GroupNameList.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QAbstractItemDelegate>
 #include <QVBoxLayout>

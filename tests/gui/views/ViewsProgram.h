@@ -7,11 +7,11 @@
 #include "storage/ScrambledFile.h"
 #include "support/TempFolder.h"
 #include "views/CardView.h"
-#include "views/GridModel.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TableView.h"
+#include "views/model/GridModel.h"
 
 #include <QAction>
 #include <QLabel>
