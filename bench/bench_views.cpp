@@ -11,9 +11,9 @@
 #include "storage/ItemTable.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
-#include "views/GridModel.h"
 #include "views/ItemGrid.h"
 #include "views/TableView.h"
+#include "views/model/GridModel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -14,11 +14,11 @@
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
-#include "views/DisplayFormat.h"
-#include "views/GridLayout.h"
-#include "views/GroupNameList.h"
 #include "views/ItemGrid.h"
-#include "views/ItemTableModel.h"
+#include "views/model/DisplayFormat.h"
+#include "views/model/GridLayout.h"
+#include "views/model/GroupNameList.h"
+#include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "storage/AppContext.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
-#include "views/ItemTableModel.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TableView.h"
+#include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "platform/Dialogs.h"
 #include "storage/AppContext.h"
 #include "storage/StorageError.h"
-#include "views/GridModel.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
+#include "views/model/GridModel.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QAction>

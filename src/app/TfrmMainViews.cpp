@@ -8,12 +8,12 @@
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
-#include "views/GridLayout.h"
-#include "views/GroupNameList.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TableView.h"
+#include "views/model/GridLayout.h"
+#include "views/model/GroupNameList.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "CardDelegate.h"
 #include "CardView.h"
-#include "GridColumns.h"
 #include "storage/Texts.h"
+#include "views/model/GridColumns.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "CardView.h"
 #include "CardDelegate.h"
-#include "GridModel.h"
+#include "views/model/GridModel.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
 #include "CustomFilterDialog.h"
-#include "CellValues.h"
-#include "GridColumns.h"
-#include "ItemTableModel.h"
 #include "storage/Texts.h"
+#include "views/model/CellValues.h"
+#include "views/model/GridColumns.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColumnValues.h"
-#include "GridFilter.h"
+#include "views/model/ColumnValues.h"
+#include "views/model/GridFilter.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 #include "FilterDropDown.h"
-#include "CellValues.h"
-#include "ColumnValues.h"
 #include "CustomFilterDialog.h"
-#include "GridModel.h"
-#include "ItemTableModel.h"
-#include "RelativeDates.h"
 #include "storage/ItemTable.h"
 #include "storage/Texts.h"
+#include "views/model/CellValues.h"
+#include "views/model/ColumnValues.h"
+#include "views/model/GridModel.h"
+#include "views/model/ItemTableModel.h"
+#include "views/model/RelativeDates.h"
 
 #include <QListWidget>
 #include <QLocale>

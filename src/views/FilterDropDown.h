@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridFilter.h"
+#include "views/model/GridFilter.h"
 
 #include <QFrame>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "GridCellDelegate.h"
-#include "GroupNameList.h"
 #include "storage/ItemRecord.h"
+#include "views/model/GroupNameList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "GridFooter.h"
 #include "GridHeaderView.h"
-#include "GridModel.h"
-#include "NumberFormat.h"
 #include "TableView.h"
 #include "storage/Texts.h"
+#include "views/model/GridModel.h"
+#include "views/model/NumberFormat.h"
 
 #include <QPainter>
 #include <QScrollBar>

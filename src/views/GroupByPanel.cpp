@@ -1,9 +1,9 @@
 #include "GroupByPanel.h"
-#include "GridColumns.h"
 #include "GridHeaderView.h"
-#include "GridModel.h"
 #include "TableView.h"
 #include "storage/Texts.h"
+#include "views/model/GridColumns.h"
+#include "views/model/GridModel.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,41 +1,23 @@
 #include "ItemGrid.h"
 #include "CardView.h"
 #include "GridFooter.h"
-#include "GridModel.h"
 #include "GroupByPanel.h"
-#include "GroupNameList.h"
-#include "ItemTableModel.h"
 #include "TableView.h"
-#include "storage/ItemTable.h"
+#include "views/model/GridModel.h"
+#include "views/model/GroupNameList.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QAbstractItemDelegate>
 #include <QVBoxLayout>
 
-namespace {
-
-FilterGroup searchFilter(const QString &text)
-{
-    FilterGroup root;
-    root.join = FilterJoin::Or;
-    const QString pattern = u'%' + text + u'%';
-    for (ItemField field : {ItemField::Caption, ItemField::ApplicationName, ItemField::CopiedFrom, ItemField::Notes})
-        root.conditions.push_back({int(field), FilterOperator::Like, pattern, {}});
-    return root;
-}
-
-} // namespace
-
 ItemGrid::ItemGrid(ItemTableModel &items, QWidget *parent)
-    : QStackedWidget(parent), m_items(items), m_groupNames(new GroupNameList(this)),
-      m_tableModel(new GridModel(items, this)), m_cardModel(new GridModel(items, this))
+    : QStackedWidget(parent), m_groupNames(new GroupNameList(this)), m_models(new GridModels(items, this))
 {
     setObjectName(QStringLiteral("cxGrid1"));
-    m_tableModel->setGroupSummaryFormat(DesignedTableLayout().groupSummaryFormat);
-    m_cardModel->setSorting({{int(ItemField::LastUsed), Qt::DescendingOrder}});
 
     m_tableLevel = new QWidget(this);
     m_tableLevel->setObjectName(QStringLiteral("cxGrid1Level1"));
-    m_tableView = new TableView(*m_tableModel, *m_groupNames, m_tableLevel);
+    m_tableView = new TableView(m_models->tableModel(), *m_groupNames, m_tableLevel);
     m_groupByPanel = new GroupByPanel(*m_tableView, m_tableLevel);
     m_footer = new GridFooter(*m_tableView, m_tableLevel);
     auto *column = new QVBoxLayout(m_tableLevel);
@@ -46,7 +28,7 @@ ItemGrid::ItemGrid(ItemTableModel &items, QWidget *parent)
     column->addWidget(m_footer);
     addWidget(m_tableLevel);
 
-    m_cardView = new CardView(*m_cardModel, *m_groupNames, this);
+    m_cardView = new CardView(m_models->cardModel(), *m_groupNames, this);
     addWidget(m_cardView);
     setCurrentWidget(m_cardView);
 
@@ -96,7 +78,7 @@ QAbstractItemView *ItemGrid::activeView() const
 
 GridModel &ItemGrid::activeModel() const
 {
-    return activeLevel() == Level::Table ? *m_tableModel : *m_cardModel;
+    return activeLevel() == Level::Table ? m_models->tableModel() : m_models->cardModel();
 }
 
 bool ItemGrid::hasRows() const
@@ -169,18 +151,12 @@ GridHit ItemGrid::hitTest(const QPoint &globalPosition) const
 
 void ItemGrid::applySearch(const QString &text)
 {
-    const FilterGroup filter = searchFilter(text);
-    // Both views show the same rows: they are looked for once.
-    const RowFilter rowFilter(filter, m_tableModel->today());
-    const std::vector<int> rows = RowsPassing(&rowFilter, m_items.table().rows());
-    m_tableModel->setFilter(filter, true, &rows);
-    m_cardModel->setFilter(filter, true, &rows);
+    m_models->applySearch(text);
 }
 
 void ItemGrid::clearSearch()
 {
-    m_tableModel->setFilter({}, false);
-    m_cardModel->setFilter({}, false);
+    m_models->clearSearch();
 }
 
 bool ItemGrid::finishEditing()
@@ -200,13 +176,12 @@ bool ItemGrid::finishEditing()
 
 void ItemGrid::setToday(QDate today)
 {
-    m_tableModel->setToday(today);
-    m_cardModel->setToday(today);
+    m_models->setToday(today);
 }
 
 void ItemGrid::collapseAllGroups()
 {
     // Without groups there is nothing to fold, and folding lays out every row.
-    if (!m_tableModel->grouping().empty())
+    if (!m_models->tableModel().grouping().empty())
         m_tableView->collapseAll();
 }

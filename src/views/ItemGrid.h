@@ -1,13 +1,13 @@
 #pragma once
 
-#include "GridLayout.h"
+#include "views/model/GridLayout.h"
+#include "views/model/GridModels.h"
 
 #include <QModelIndex>
 #include <QStackedWidget>
 
 class CardView;
 class GridFooter;
-class GridModel;
 class GroupByPanel;
 class GroupNameList;
 class ItemTableModel;
@@ -36,8 +36,8 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     CardView *cardView() const { return m_cardView; }
-    GridModel &tableModel() const { return *m_tableModel; }
-    GridModel &cardModel() const { return *m_cardModel; }
+    GridModel &tableModel() const { return m_models->tableModel(); }
+    GridModel &cardModel() const { return m_models->cardModel(); }
     GroupNameList &groupNames() const { return *m_groupNames; }
 
     Level activeLevel() const;
@@ -81,10 +81,8 @@ signals:
 private:
     void connectView(QAbstractItemView *view);
 
-    ItemTableModel &m_items;
     GroupNameList *m_groupNames;
-    GridModel *m_tableModel;
-    GridModel *m_cardModel;
+    GridModels *m_models;
     QWidget *m_tableLevel;
     GroupByPanel *m_groupByPanel;
     TableView *m_tableView;

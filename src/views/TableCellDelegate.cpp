@@ -1,7 +1,7 @@
 #include "TableCellDelegate.h"
-#include "GridColumns.h"
 #include "TableView.h"
 #include "storage/ItemRecord.h"
+#include "views/model/GridColumns.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,10 +1,10 @@
 #include "TableView.h"
 #include "FilterDropDown.h"
-#include "GridColumns.h"
 #include "GridHeaderView.h"
-#include "GridModel.h"
 #include "TableCellDelegate.h"
 #include "storage/Texts.h"
+#include "views/model/GridColumns.h"
+#include "views/model/GridModel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

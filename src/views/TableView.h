@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridLayout.h"
+#include "views/model/GridLayout.h"
 
 #include <QTreeView>
 #include <map>

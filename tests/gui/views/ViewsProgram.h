@@ -6,8 +6,8 @@
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "support/TempFolder.h"
+#include "support/ViewItems.h"
 #include "views/CardView.h"
-#include "views/GridModel.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
@@ -17,29 +17,6 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
-
-// One item of a test history; without LastUsed, items were used a minute apart until now.
-struct TestItem
-{
-    QString caption;
-    QString applicationName;
-    QString copiedFrom;
-    QString notes;
-    bool favorite = false;
-    QDateTime lastUsed;
-    QString group;
-};
-
-inline TestItem Item(const QString &caption, const QString &applicationName = {}, const QString &copiedFrom = {},
-                     const QString &notes = {})
-{
-    TestItem item;
-    item.caption = caption;
-    item.applicationName = applicationName;
-    item.copiedFrom = copiedFrom;
-    item.notes = notes;
-    return item;
-}
 
 // The program in a folder of its own, its item table and settings written before it starts, and
 // the widgets of the views found by their object names.
@@ -56,21 +33,7 @@ struct ViewsProgram
     void writeItems(const QList<TestItem> &items) const
     {
         ItemTable table;
-        const QDateTime now = QDateTime::currentDateTime();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const TestItem &item = items[i];
-            ItemRecord r;
-            r.caption = r.theContent = item.caption;
-            r.applicationName = item.applicationName;
-            r.copiedFrom = item.copiedFrom;
-            r.notes = item.notes;
-            r.favorite = item.favorite;
-            r.lastUsed = item.lastUsed.isValid() ? item.lastUsed : now.addSecs(-60 * (items.size() - i));
-            r.group = item.group;
-            r.timesUsed = 1;
-            r.itemSize = item.caption.size() / 1024.0;
-            table.append(r);
-        }
+        AppendTestItems(table, items);
         QDir().mkpath(settingsFolder());
         SaveItemTable(table, settingsFolder());
     }
@@ -113,18 +76,7 @@ struct ViewsProgram
     QLabel *statusLabel() const { return find<QLabel>(QStringLiteral("cxLabel1")); }
 
     // Captions of the data rows a view shows, top to bottom (groups opened).
-    static QStringList captions(const GridModel &model, const QModelIndex &parent = {})
-    {
-        QStringList result;
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            const QModelIndex index = model.index(row, 0, parent);
-            if (model.isGroupRow(index))
-                result += captions(model, index);
-            else
-                result << index.siblingAtColumn(int(ItemField::Caption)).data().toString();
-        }
-        return result;
-    }
+    static QStringList captions(const GridModel &model) { return ShownCaptions(model); }
     // The texts of the outermost group rows.
     static QStringList groupTexts(const GridModel &model)
     {

@@ -1,6 +1,6 @@
 #include "ViewsProgram.h"
 #include "views/CardDelegate.h"
-#include "views/GroupNameList.h"
+#include "views/model/GroupNameList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

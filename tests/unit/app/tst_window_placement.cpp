@@ -1,6 +1,6 @@
 #include "app/WindowPlacement.h"
 #include "storage/SettingsDocument.h"
-#include "views/DisplayFormat.h"
+#include "views/model/DisplayFormat.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "storage/ContentTypeIcons.h"
 #include "storage/ItemTable.h"
-#include "views/GridModel.h"
-#include "views/ItemTableModel.h"
+#include "views/model/GridModel.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "views/LikePattern.h"
+#include "views/model/LikePattern.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "views/RelativeDates.h"
+#include "views/model/RelativeDates.h"
 
 #include <QTest>
 

@@ -2,40 +2,25 @@
 
 namespace {
 
-const QList<TestItem> kHistory = {
-    Item("Quarterly Report draft", "Writer", "report.odt - Writer", ""),
-    Item("buy 50 apples", "Notes", "Shopping", ""),
-    Item("invoice 1500 EUR", "Mail", "Inbox", "paid 2/3"),
-    Item("abc", "Terminal", "shell", ""),
-    Item("a-c", "Terminal", "shell", ""),
-    Item("ac", "Terminal", "shell", "needs REVIEW"),
-    Item("plain text", "Browser", "Weather - 5 0 degrees", ""),
-};
+const QList<TestItem> &kHistory = SearchHistory();
 
 } // namespace
 
-class TestViewsSearch : public QObject
+class TestViewsSearchBox : public QObject
 {
     Q_OBJECT
 private slots:
-    // Both views show the rows where any of Caption, ApplicationName, CopiedFrom or Notes is
-    // like "%text%": letter case aside, "%" and "_" typed are wildcards too.
-    void searchMatchesAnyOfFourFields_data()
+    // What is typed in the box is searched in both views as it stands, blanks and all, and stays
+    // in the box. Which rows match is the models' business (tests/unit/views).
+    void searchBoxSearchesBothViewsWithTheTypedText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("caption, other case") << "REPORT" << QStringList{"Quarterly Report draft"};
-        QTest::newRow("application name") << "mail" << QStringList{"invoice 1500 EUR"};
-        QTest::newRow("copied from") << "shopping" << QStringList{"buy 50 apples"};
-        QTest::newRow("notes") << "review" << QStringList{"ac"};
-        QTest::newRow("50% is 50 anywhere") << "50%" << QStringList{"buy 50 apples", "invoice 1500 EUR"};
-        QTest::newRow("_ is one character") << "a_c" << QStringList{"abc", "a-c"};
-        QTest::newRow("% inside") << "q%draft" << QStringList{"Quarterly Report draft"};
         QTest::newRow("blank inside is kept") << "5 0" << QStringList{"plain text"};
         QTest::newRow("untrimmed text") << " apples" << QStringList{"buy 50 apples"};
-        QTest::newRow("nothing matches") << "zebra" << QStringList{};
     }
-    void searchMatchesAnyOfFourFields()
+    void searchBoxSearchesBothViewsWithTheTypedText()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, shown);
@@ -110,25 +95,7 @@ private slots:
         QCOMPARE(p.grid()->focusedRowIndex(), -1);
         QCOMPARE(p.window->fCurrentSelectedRow, -1);
     }
-
-    // A row captured while a search is active shows only when it matches.
-    void newItemsFollowTheSearch()
-    {
-        ViewsProgram p;
-        p.writeItems(kHistory);
-        QVERIFY(p.start());
-        p.search(QStringLiteral("apples"));
-        ItemRecord pears;
-        pears.caption = pears.theContent = QStringLiteral("pears");
-        pears.lastUsed = QDateTime::currentDateTime();
-        p.context.items.append(pears);
-        ItemRecord apples = pears;
-        apples.caption = apples.theContent = QStringLiteral("green apples");
-        p.context.items.append(apples);
-        QCOMPARE(ViewsProgram::captions(p.grid()->cardModel()), (QStringList{"green apples", "buy 50 apples"}));
-        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"buy 50 apples", "green apples"}));
-    }
 };
 
-QTEST_MAIN(TestViewsSearch)
-#include "tst_views_search.moc"
+QTEST_MAIN(TestViewsSearchBox)
+#include "tst_views_search_box.moc"
