@@ -317,13 +317,13 @@ void PreviewPane::showHtmlItem(const QString &storedContent)
 {
     const QString path = SaveHtmlItemPage(HtmlItemPage(storedContent), m_context.folders.settings);
     if (!path.isEmpty())
-        showInBrowser(QUrl::fromLocalFile(path));
+        showInBrowser(path);
 }
 
-void PreviewPane::showInBrowser(const QUrl &url)
+void PreviewPane::showInBrowser(const QString &localPage)
 {
     PreviewBrowser *view = browser();
-    view->navigate(url);
+    view->showLocalPage(localPage);
     view->show();
     view->raise();
 }
@@ -331,7 +331,10 @@ void PreviewPane::showInBrowser(const QUrl &url)
 void PreviewPane::showWebAddress(const QString &address)
 {
     showProgress(QStringLiteral("Loading site"));
-    showInBrowser(QUrl::fromUserInput(address));
+    PreviewBrowser *view = browser();
+    view->showWebAddress(QUrl::fromUserInput(address));
+    view->show();
+    view->raise();
 }
 
 // ---- Files
@@ -340,7 +343,7 @@ void PreviewPane::previewFile(const QString &path)
 {
     const QString extension = LowerExtension(path);
     if (extension == u".xml" || extension == u".htm" || extension == u".html")
-        showInBrowser(QUrl::fromLocalFile(path));
+        showInBrowser(path);
     if (IsMediaExtension(extension)) {
         previewMedia(path);
     } else if (IsImageExtension(extension)) {
@@ -362,7 +365,7 @@ void PreviewPane::previewMedia(const QString &path)
     if (page.isEmpty())
         showCannotPreview();
     else
-        showInBrowser(QUrl::fromLocalFile(page));
+        showInBrowser(page);
 }
 
 void PreviewPane::previewPicture(const QString &path)

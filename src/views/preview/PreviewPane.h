@@ -64,7 +64,7 @@ private:
     void showCannotPreview();
     void showFolderTree(const QString &rootText, const QString &folder);
     void showHtmlItem(const QString &storedContent);
-    void showInBrowser(const QUrl &url);
+    void showInBrowser(const QString &localPage);
     void showWebAddress(const QString &address);
     void previewMedia(const QString &path);
     void previewPicture(const QString &path);
