@@ -7,6 +7,7 @@
 #include "OfficeConversion.h"
 #include "PictureView.h"
 #include "PreviewBrowser.h"
+#include "ShownText.h"
 #include "TextLoader.h"
 #include "capture/ClipboardTextKinds.h"
 #include "platform/Alerts.h"
@@ -272,7 +273,7 @@ void PreviewPane::showText(const QString &text)
     mClipboardItemContent->setAcceptRichText(false);
     mClipboardItemContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mClipboardItemContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textLoader->loadPlainText(text);
+    m_textLoader->loadPlainText(ShownText(text));
     mClipboardItemContent->show();
 }
 
@@ -284,7 +285,7 @@ void PreviewPane::showRichText(const QString &rtf, const QString &firstLine)
     if (IsRtf(rtf))
         m_textLoader->loadRichText(rtf, firstLine);
     else
-        m_textLoader->loadPlainText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf);
+        m_textLoader->loadPlainText(ShownText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf));
     mClipboardItemContent->show();
 }
 

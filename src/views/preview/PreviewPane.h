@@ -30,7 +30,7 @@ public:
     ~PreviewPane() override;
 
     // Hides every display: the office document is closed, the folder tree emptied, the browser
-    // stopped and blank. The text box keeps its text (the copy back may read it).
+    // stopped and blank. The text box keeps its text.
     void clear();
     // Shows the item by its side file, its caption and its content type, unpacking zipped side
     // files into the Temp folder first; then lists its versions. Throws StorageError.

@@ -38,7 +38,7 @@
 namespace {
 
 const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
-constexpr int kLongTextLines = 150000;
+constexpr int kLongTextLines = 45000;
 const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem"};
 constexpr int kPageWaitMs = 20000;
 
@@ -223,6 +223,8 @@ private slots:
     void copyBack_data();
     void copyBack();
     void longTextGoesInWhole();
+    void anyTextShapeIsShown_data();
+    void anyTextShapeIsShown();
     void copyBackOfHtml();
     void copyBackOfRichText();
     void pictureQuestionCancelledCopiesNothing();
@@ -542,6 +544,47 @@ void TestPreviewPane::longTextGoesInWhole()
     whole.chop(1);
     QCOMPARE(p.clipboard.plainText.size(), whole.size());
     QVERIFY(p.clipboard.plainText == whole);
+}
+
+void TestPreviewPane::anyTextShapeIsShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shownWhole");
+    QTest::newRow("1 MB in one line") << QStringLiteral("word ").repeated(200'000) + QStringLiteral("x").repeated(48'576) << true;
+    QTest::newRow("100,000 short lines") << QStringLiteral("short\r\n").repeated(100'000) << true;
+    QTest::newRow("3 MB: its start") << QStringLiteral("a line of text\r\n").repeated(187'500) << false;
+}
+
+// However long its lines or itself, a text goes into the box while the window goes on; the box
+// may show it shortened, a copy takes it whole.
+void TestPreviewPane::anyTextShapeIsShown()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shownWhole);
+    Program p;
+    QVERIFY(p.start());
+    p.replaceItem(QStringLiteral("long text"), QStringLiteral("shaped text"), text);
+    p.click(QStringLiteral("shaped text"));
+    const QString note = QStringLiteral("\nShowing the first 2,000,000 of 3,000,000 characters");
+    // Long lines are broken for showing, nothing else changes.
+    const auto withoutBreaks = [](QString text) { return text.remove(u'\r').remove(u'\n'); };
+    const QString expected = withoutBreaks(text.left(shownWhole ? text.size() : 2'000'000));
+    const auto shown = [&] {
+        QString inBox = p.textBox()->toPlainText();
+        if (!shownWhole && inBox.endsWith(note))
+            inBox.chop(note.size());
+        return withoutBreaks(inBox);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown().size(), expected.size(), 30000);
+    QVERIFY(shown() == expected);
+    QCOMPARE(p.textBox()->toPlainText().endsWith(note), !shownWhole);
+
+    QString stored = text;
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    p.window->dxNavBar1CopyClipboardClick();
+    stored.chop(stored.endsWith(u'\n') ? 1 : 0);
+    QCOMPARE(p.clipboard.plainText.size(), stored.size());
+    QVERIFY(p.clipboard.plainText == stored);
 }
 
 void TestPreviewPane::copyBackOfHtml()
