@@ -20,7 +20,6 @@
 #include "storage/ZipArchive.h"
 #include "views/richtext/RtfReader.h"
 
-#include <QCheckBox>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -30,7 +29,6 @@
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -65,30 +63,6 @@ QString decodeTextFile(const QByteArray &bytes)
     QStringDecoder western("windows-1252");
     return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
 }
-
-// The capture switch is off while an office document loads (the converter may use the
-// clipboard) and back as it was afterwards, also when loading fails.
-class CaptureOff
-{
-public:
-    explicit CaptureOff(QCheckBox *captureSwitch)
-        : m_switch(captureSwitch), m_wasOn(captureSwitch && captureSwitch->isChecked())
-    {
-        if (m_switch)
-            m_switch->setChecked(false);
-    }
-    ~CaptureOff()
-    {
-        if (m_switch)
-            m_switch->setChecked(m_wasOn);
-    }
-    CaptureOff(const CaptureOff &) = delete;
-    CaptureOff &operator=(const CaptureOff &) = delete;
-
-private:
-    QPointer<QCheckBox> m_switch;
-    bool m_wasOn;
-};
 
 } // namespace
 
@@ -142,6 +116,8 @@ void PreviewPane::buildDisplays()
     });
     column->addWidget(mClipboardItemContent, 1);
 
+    m_officeConverter = new OfficeConverter(this);
+    connect(m_officeConverter, &OfficeConverter::finished, this, &PreviewPane::officeConverted);
     m_officeDocument = new QPdfDocument(this);
     ocOfficeViewer = new QPdfView(cxGroupBox2);
     ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
@@ -205,6 +181,7 @@ void PreviewPane::hideDisplays()
 void PreviewPane::clear()
 {
     m_textLoader->cancel();
+    m_officeConverter->cancel();
     hideDisplays();
     documentComplete();
     if (wbClipboardItem)
@@ -377,16 +354,25 @@ void PreviewPane::previewPicture(const QString &path)
         showCannotPreview();
 }
 
+// The converter runs on its own while the window goes on, and capture with it: it uses no
+// clipboard. Another item shown meanwhile cancels it.
 void PreviewPane::previewOffice(const QString &path)
 {
-    const CaptureOff captureOff(m_captureSwitch);
-    ocOfficeViewer->show();
-    const QString pdf = ConvertToPdf(path, m_context.folders.temp, kConversionTimeoutMs);
+    if (m_officeConverter->start(path, m_context.folders.temp, kConversionTimeoutMs))
+        showText(TranslateText(QStringLiteral("Converting the document")) + QStringLiteral("..."));
+    else
+        showCannotPreview();
+}
+
+void PreviewPane::officeConverted(const QString &pdf)
+{
     if (pdf.isEmpty() || m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
         m_officeDocument->close();
-        ocOfficeViewer->hide();
         showCannotPreview();
+        return;
     }
+    mClipboardItemContent->hide();
+    ocOfficeViewer->show();
 }
 
 void PreviewPane::previewArchive(const QStringList &entries)

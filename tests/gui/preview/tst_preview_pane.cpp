@@ -229,6 +229,7 @@ private slots:
     void copyBackOfRichText();
     void pictureQuestionCancelledCopiesNothing();
     void officeDocumentWithConverter();
+    void officeConversionGivesWayToTheNextItem();
     void zippedSideFiles();
 
 private:
@@ -631,33 +632,69 @@ void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
     p.dialogs.shown.clear();
 }
 
-// A converter that writes a PDF: the document is shown, capture off while it loads only.
+// Puts on the PATH a converter that waits a little, then writes a one-page PDF as the document's.
+struct SlowConverter
+{
+    QByteArray oldPath = qgetenv("PATH");
+    QString pidFile;
+
+    explicit SlowConverter(const TempFolder &tmp)
+    {
+        const QString pdf = tmp.path(QStringLiteral("fixture.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QStringLiteral("page"));
+        }
+        const QString bin = tmp.folder(QStringLiteral("converter"));
+        pidFile = tmp.path(QStringLiteral("converter.pid"));
+        const QString script = tmp.write(
+            QStringLiteral("converter/soffice"),
+            "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile) + "\"\n"
+            "for a in \"$@\"; do [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n"
+            "/bin/sleep 1\n/bin/cp \"" + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin));
+    }
+    ~SlowConverter() { qputenv("PATH", oldPath); }
+
+    QString processFolder() const
+    {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed()) : QString();
+    }
+};
+
+// The document is converted while the window goes on, with capture on throughout; then shown.
 void TestPreviewPane::officeDocumentWithConverter()
 {
     Program &p = *m_program;
-    const QString pdf = p.tmp.path(QStringLiteral("fixture.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        QPainter painter(&writer);
-        painter.drawText(100, 100, QStringLiteral("page"));
-    }
-    const QString bin = p.tmp.folder(QStringLiteral("converter"));
-    const QString script = p.tmp.write(
-        QStringLiteral("converter/soffice"),
-        "#!/bin/sh\nfor a in \"$@\"; do out=$a; [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n/bin/cp \""
-            + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
-    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin));
+    const SlowConverter converter(p.tmp);
     auto *captureSwitch = p.child<QCheckBox>(QStringLiteral("cbActive"));
-    QList<bool> switchStates;
-    connect(captureSwitch, &QCheckBox::toggled, this, [&switchStates](bool on) { switchStates << on; });
+    QVERIFY(captureSwitch->isChecked());
+    QSignalSpy switched(captureSwitch, &QCheckBox::toggled);
     p.click(QStringLiteral("report.docx"));
-    qputenv("PATH", oldPath);
-    disconnect(captureSwitch, nullptr, this, nullptr);
-    QCOMPARE(p.shownDisplays(), QStringList{"ocOfficeViewer"});
+    QCOMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("Converting the document..."));
+    QTRY_COMPARE_WITH_TIMEOUT(p.shownDisplays(), QStringList{"ocOfficeViewer"}, 20000);
     QCOMPARE(p.child<QPdfView>(QStringLiteral("ocOfficeViewer"))->document()->pageCount(), 1);
-    QCOMPARE(switchStates, QList<bool>({false, true}));
+    QCOMPARE(switched.size(), 0);
+}
+
+// Another item shown while a document converts: the converter is stopped and its result never
+// replaces the item shown.
+void TestPreviewPane::officeConversionGivesWayToTheNextItem()
+{
+    Program &p = *m_program;
+    const SlowConverter converter(p.tmp);
+    p.click(QStringLiteral("report.docx"));
+    QTRY_VERIFY(!converter.processFolder().isEmpty());
+    const QString process = converter.processFolder();
+    p.click(QStringLiteral("plain words"));
+    QVERIFY(!QFileInfo::exists(process));
+    QTest::qWait(1500);
+    QCOMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
+    QCOMPARE(p.textBox()->document()->firstBlock().text(), QStringLiteral("plain words"));
 }
 
 void TestPreviewPane::zippedSideFiles()
