@@ -419,12 +419,12 @@ void TestPreviewPane::hostilePageStaysInside()
     p.click(caption);
     PreviewBrowser *browser = p.pane()->browser();
     QCOMPARE(browser->body(kPageWaitMs).text.left(12), QStringLiteral("hostile page"));
-    QVERIFY(!browser->url().isLocalFile());
     // Long enough for the refresh, the frames and the pictures to have been asked for.
     QTest::qWait(2000);
     QCOMPARE(browser->title(), QStringLiteral("untouched"));
     QCOMPARE(listener.connections, 0);
     QCOMPARE(browser->body(kPageWaitMs).text.left(12), QStringLiteral("hostile page"));
+    QVERIFY(!browser->url().isLocalFile());
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.begin(), windows.end(),
                          [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
