@@ -1,4 +1,5 @@
-// The preview pane showing large items: a 5 MB plain text, a 1 MB rich text and an HTML page, each
+// The preview pane showing large items: plain texts of 5 MB, of 50 MB, of 1 MB in a single line and
+// of 100,000 short lines, a 1 MB rich text and an HTML page, each
 // from a clear pane to the display painted (the HTML page: loaded); the longest time the event
 // loop stood still meanwhile and while the rest of a long text went in; and the time to build a
 // long text whole. In process, on the offscreen platform unless another is chosen. How to run
@@ -29,7 +30,7 @@ constexpr double kGoalMs = 200;
 constexpr int kPageWaitMs = 30000;
 constexpr int kAfterwardsMs = 1500;
 
-QString wordsOfLength(qsizetype length)
+QString wordsOfLength(qsizetype length, bool lineBreaks = true)
 {
     static const QStringList words = QStringLiteral("the quick brown fox jumps over a lazy dog caf\u00e9 \u00fcber "
                                                     "https://example.org/page clipboard history item preview")
@@ -38,7 +39,7 @@ QString wordsOfLength(qsizetype length)
     text.reserve(length + 100);
     for (int i = 0; text.size() < length; ++i) {
         text += words[i % words.size()];
-        text += i % 13 == 12 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        text += lineBreaks && i % 13 == 12 ? QStringLiteral("\r\n") : QStringLiteral(" ");
     }
     return text;
 }
@@ -60,6 +61,14 @@ QString richTextOfLength(qsizetype length)
                               "{\\cf1 red }{\\ul\\cf2 underlined} and some more text to fill the line.\\par\r\n");
     }
     return rtf + u'}';
+}
+
+QString shortLines(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    return text;
 }
 
 QString htmlItem()
@@ -127,6 +136,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption repetitionsOption(QStringLiteral("repetitions"), QStringLiteral("Timed runs per figure."),
                                                QStringLiteral("n"), QStringLiteral("7"));
     parser.addOption(repetitionsOption);
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Only the cases whose name holds this."),
+                                        QStringLiteral("words"));
+    parser.addOption(onlyOption);
     parser.process(app);
     const int repetitions = std::max(1, parser.value(repetitionsOption).toInt());
 
@@ -150,6 +162,9 @@ int main(int argc, char *argv[])
     };
     const std::vector<Case> cases{
         {"plain text, 5 MB", item(ContentCode::Text, "plain text", wordsOfLength(5 << 20))},
+        {"plain text, 1 MB in one line", item(ContentCode::Text, "one line", wordsOfLength(1 << 20, false))},
+        {"plain text, 50 MB", item(ContentCode::Text, "plain text", wordsOfLength(50 << 20))},
+        {"plain text, 100,000 short lines", item(ContentCode::Text, "short lines", shortLines(100000))},
         {"rich text (RTF), 1 MB", item(ContentCode::RichText, "rich text", richTextOfLength(1 << 20))},
         {"HTML item", item(ContentCode::Html, "HTML item", htmlItem())},
     };
@@ -157,6 +172,8 @@ int main(int argc, char *argv[])
     std::printf("bench_preview (%s build), %d runs each, pane 600 x 700\n", STOWIT_BUILD_TYPE, repetitions);
     StallWatch watch;
     for (const Case &c : cases) {
+        if (!QString::fromLatin1(c.name).contains(parser.value(onlyOption)))
+            continue;
         const bool isText = c.item.contentType != ContentCode::Html;
         std::printf("%s (%lld characters)\n", c.name, static_cast<long long>(c.item.theContent.size()));
         const auto clearPane = [&] {

@@ -24,10 +24,13 @@ namespace {
 
 constexpr int kPageWaitMs = 10000;
 
-// The text box's text without the line break that ends every stored text.
-QString shownText(const QTextBrowser *box)
+// A stored text as the text box shows it, whose display may be shortened: line breaks as "\n",
+// without the one that ends every stored text.
+QString storedText(QString text)
 {
-    QString text = box->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
     if (text.endsWith(u'\n'))
         text.chop(1);
     return text;
@@ -80,17 +83,18 @@ bool TfrmMain::copyBack(const ItemRecord &item)
 
 void TfrmMain::copyText(const ItemRecord &item)
 {
-    pnlPreview->finishLoading();
     QTextBrowser *box = pnlPreview->textBox();
     // The caption holds the whole address or path; the content may hold more.
     const QFileInfo folder(item.caption);
     const bool captionIsTheText = IsUrl(item.caption.toLower()) || IsEmailAddress(item.caption)
         || (folder.isAbsolute() && folder.isDir());
-    if (captionIsTheText)
+    if (captionIsTheText) {
+        pnlPreview->finishLoading();
         box->setPlainText(item.caption);
+    }
     box->show();
     pnlPreview->picture()->hide();
-    m_context.clipboard->setText(shownText(box));
+    m_context.clipboard->setText(captionIsTheText ? item.caption : storedText(item.theContent));
 }
 
 void TfrmMain::copyRichText()

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QScopeGuard>
 
 namespace {
@@ -28,7 +27,6 @@ int itemRowOf(const QModelIndex &cell)
 
 void TfrmMain::connectPreview()
 {
-    pnlPreview->setCaptureSwitch(cbActive);
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, &TfrmMain::cxGrid1DBTableView1CellClick);
     connect(&m_context, &AppContext::previewRefreshRequested, this, &TfrmMain::RefreshPreview);
     connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,

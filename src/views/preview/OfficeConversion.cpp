@@ -1,14 +1,13 @@
 #include "OfficeConversion.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
+
+constexpr int kKillWaitMs = 5000;
 
 QString converter()
 {
@@ -25,44 +24,65 @@ QString profileFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/office-profile");
 }
 
-// Runs the process to its end or until the time is up; false when it had to be killed.
-bool runBounded(QProcess &process, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    process.start();
-    timer.start(timeoutMs);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.state() == QProcess::NotRunning)
-        return true;
-    process.kill();
-    process.waitForFinished(5000);
-    return false;
-}
-
 } // namespace
 
-QString ConvertToPdf(const QString &document, const QString &outputFolder, int timeoutMs)
+OfficeConverter::OfficeConverter(QObject *parent)
+    : QObject(parent)
 {
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        cancel();
+        emit finished({});
+    });
+    connect(&m_process, &QProcess::finished, this, &OfficeConverter::processEnded);
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            processEnded();
+    });
+}
+
+OfficeConverter::~OfficeConverter()
+{
+    cancel();
+}
+
+bool OfficeConverter::start(const QString &document, const QString &outputFolder, int timeoutMs)
+{
+    cancel();
     const QString program = converter();
     if (program.isEmpty())
-        return {};
+        return false;
     const QFileInfo source(document);
-    QProcess process;
-    process.setProgram(program);
+    m_pdf = QDir(outputFolder).absoluteFilePath(source.completeBaseName() + QStringLiteral(".pdf"));
     // An absolute path: a document named like an option ("-x.doc") stays a document.
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder()).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                          QDir(outputFolder).absolutePath(), source.absoluteFilePath()});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!runBounded(process, timeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    const QString pdf = QDir(outputFolder).absoluteFilePath(source.completeBaseName() + QStringLiteral(".pdf"));
-    return QFileInfo(pdf).isFile() ? pdf : QString();
+    m_process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder()).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                              QDir(outputFolder).absolutePath(), source.absoluteFilePath()});
+    m_timeout.start(timeoutMs);
+    return true;
+}
+
+void OfficeConverter::cancel()
+{
+    m_timeout.stop();
+    m_pdf.clear();
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // A conversion let go of reports nothing.
+    const QSignalBlocker quiet(&m_process);
+    m_process.kill();
+    m_process.waitForFinished(kKillWaitMs);
+}
+
+void OfficeConverter::processEnded()
+{
+    if (m_pdf.isEmpty())
+        return;
+    m_timeout.stop();
+    const bool ok = m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 && QFileInfo(m_pdf).isFile();
+    const QString pdf = ok ? std::exchange(m_pdf, QString()) : QString();
+    m_pdf.clear();
+    emit finished(pdf);
 }

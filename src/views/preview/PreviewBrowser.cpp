@@ -1,4 +1,6 @@
 #include "PreviewBrowser.h"
+#include "PreviewPageScheme.h"
+#include "PreviewRequestFilter.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -9,6 +11,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 namespace {
@@ -27,22 +30,65 @@ bool isRightButtonEvent(const QEvent *event)
     }
 }
 
+void lockDown(QWebEngineSettings *settings)
+{
+    using S = QWebEngineSettings;
+    for (const S::WebAttribute attribute :
+         {S::JavascriptEnabled, S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::PluginsEnabled,
+          S::LocalContentCanAccessFileUrls, S::LocalContentCanAccessRemoteUrls, S::LocalStorageEnabled,
+          S::NavigateOnDropEnabled, S::PdfViewerEnabled, S::DnsPrefetchEnabled})
+        settings->setAttribute(attribute, false);
+}
+
+// Refuses, before any request is made, the navigations the request filter would block: a page
+// refreshing itself elsewhere or a link followed keeps the page shown instead of an error page.
+class PreviewPage : public QWebEnginePage
+{
+public:
+    PreviewPage(QWebEngineProfile *profile, const PreviewRequestFilter &filter, QObject *parent)
+        : QWebEnginePage(profile, parent), m_filter(filter)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame)
+            return false;
+        if (m_filter.expectsWebAddress())
+            return type == NavigationTypeTyped || type == NavigationTypeRedirect;
+        return type == NavigationTypeTyped && (IsPreviewPageUrl(url) || url.scheme() == QLatin1String("about"));
+    }
+
+private:
+    const PreviewRequestFilter &m_filter;
+};
+
 } // namespace
 
 PreviewBrowser::PreviewBrowser(QWidget *parent)
     : QWebEngineView(parent)
+    , m_filter(new PreviewRequestFilter(this))
+    , m_scheme(new PreviewPageScheme(this))
 {
     setObjectName(QStringLiteral("wbClipboardItem"));
     setContextMenuPolicy(Qt::NoContextMenu);
     // A profile of its own that keeps nothing on disk, and whose downloads are all refused.
     auto *profile = new QWebEngineProfile(this);
-    setPage(new QWebEnginePage(profile, this));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    lockDown(profile->settings());
+    profile->setUrlRequestInterceptor(m_filter);
+    profile->installUrlSchemeHandler(PreviewPageUrl(QString()).scheme().toLatin1(), m_scheme);
+    setPage(new PreviewPage(profile, *m_filter, this));
     connect(profile, &QWebEngineProfile::downloadRequested, this, &PreviewBrowser::refuse);
     // Showing a captured page must never take the focus from the program the user copies in.
     page()->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    // A navigation that another one replaced also ends: only the last one counts.
+    // A navigation that another one replaced also ends: only the last one counts, which may
+    // end at another address after a redirect.
     connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.url() == m_target && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        const bool ours = info.url() == m_target || page()->requestedUrl() == m_target;
+        if (ours && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             m_loaded = true;
     });
 }
@@ -85,6 +131,19 @@ void PreviewBrowser::refuse(QWebEngineDownloadRequest *download)
     emit downloadRefused(source);
 }
 
+void PreviewBrowser::showLocalPage(const QString &path)
+{
+    m_scheme->setPage(path);
+    m_filter->expectLocalPage();
+    navigate(PreviewPageUrl(path));
+}
+
+void PreviewBrowser::showWebAddress(const QUrl &url)
+{
+    m_filter->expectWebAddress();
+    navigate(url);
+}
+
 void PreviewBrowser::navigate(const QUrl &url)
 {
     m_target = url;
@@ -115,7 +174,8 @@ QVariant PreviewBrowser::runScript(const QString &script, int timeoutMs)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     // The page may answer after the wait gave up: the answer then goes nowhere.
     QPointer<QEventLoop> waiting(&loop);
-    page()->runJavaScript(script, [&result, &done, waiting](const QVariant &value) {
+    // Our own reading runs apart from the page's scripts, which are off.
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&result, &done, waiting](const QVariant &value) {
         if (!waiting)
             return;
         result = value;

@@ -2,10 +2,13 @@
 
 #include <QWebEngineView>
 
+class PreviewPageScheme;
+class PreviewRequestFilter;
 class QWebEngineDownloadRequest;
 
 // The embedded browser of the preview: it opens no windows, downloads nothing and shows no
-// context menu; right mouse presses never reach the page.
+// context menu; right mouse presses never reach the page. Whatever it shows came from outside:
+// it runs no scripts or plug-ins, keeps nothing on disk, and reaches only the page it was sent to.
 class PreviewBrowser : public QWebEngineView
 {
     Q_OBJECT
@@ -20,8 +23,11 @@ public:
         QString html;
     };
 
-    // Loads a page; waitUntilLoaded waits for this one.
-    void navigate(const QUrl &url);
+    // Shows a local HTML or XML file, which reaches nothing beyond itself; waitUntilLoaded waits
+    // for this one.
+    void showLocalPage(const QString &path);
+    // Opens a web address, whose page alone loads (after redirects).
+    void showWebAddress(const QUrl &url);
     // Waits (the user's input waiting too) until the page last navigated to has loaded, or
     // failed to; false when that did not happen within the time.
     bool waitUntilLoaded(int timeoutMs);
@@ -42,9 +48,12 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    void navigate(const QUrl &url);
     void refuse(QWebEngineDownloadRequest *download);
     QVariant runScript(const QString &script, int timeoutMs);
 
+    PreviewRequestFilter *m_filter;
+    PreviewPageScheme *m_scheme;
     QUrl m_target;
     bool m_loaded = true;
 };

@@ -7,6 +7,7 @@
 #include "OfficeConversion.h"
 #include "PictureView.h"
 #include "PreviewBrowser.h"
+#include "ShownText.h"
 #include "TextLoader.h"
 #include "capture/ClipboardTextKinds.h"
 #include "core/SettingKeys.h"
@@ -20,7 +21,6 @@
 #include "storage/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
 
-#include <QCheckBox>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,6 @@
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -65,30 +64,6 @@ QString decodeTextFile(const QByteArray &bytes)
     QStringDecoder western("windows-1252");
     return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
 }
-
-// The capture switch is off while an office document loads (the converter may use the
-// clipboard) and back as it was afterwards, also when loading fails.
-class CaptureOff
-{
-public:
-    explicit CaptureOff(QCheckBox *captureSwitch)
-        : m_switch(captureSwitch), m_wasOn(captureSwitch && captureSwitch->isChecked())
-    {
-        if (m_switch)
-            m_switch->setChecked(false);
-    }
-    ~CaptureOff()
-    {
-        if (m_switch)
-            m_switch->setChecked(m_wasOn);
-    }
-    CaptureOff(const CaptureOff &) = delete;
-    CaptureOff &operator=(const CaptureOff &) = delete;
-
-private:
-    QPointer<QCheckBox> m_switch;
-    bool m_wasOn;
-};
 
 } // namespace
 
@@ -142,6 +117,8 @@ void PreviewPane::buildDisplays()
     });
     column->addWidget(mClipboardItemContent, 1);
 
+    m_officeConverter = new OfficeConverter(this);
+    connect(m_officeConverter, &OfficeConverter::finished, this, &PreviewPane::officeConverted);
     m_officeDocument = new QPdfDocument(this);
     ocOfficeViewer = new QPdfView(cxGroupBox2);
     ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
@@ -205,6 +182,7 @@ void PreviewPane::hideDisplays()
 void PreviewPane::clear()
 {
     m_textLoader->cancel();
+    m_officeConverter->cancel();
     hideDisplays();
     documentComplete();
     if (wbClipboardItem)
@@ -274,7 +252,7 @@ void PreviewPane::showText(const QString &text)
     mClipboardItemContent->setAcceptRichText(false);
     mClipboardItemContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mClipboardItemContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textLoader->loadPlainText(text);
+    m_textLoader->loadPlainText(ShownText(text));
     mClipboardItemContent->show();
 }
 
@@ -286,7 +264,7 @@ void PreviewPane::showRichText(const QString &rtf, const QString &firstLine)
     if (IsRtf(rtf))
         m_textLoader->loadRichText(rtf, firstLine);
     else
-        m_textLoader->loadPlainText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf);
+        m_textLoader->loadPlainText(ShownText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf));
     mClipboardItemContent->show();
 }
 
@@ -319,13 +297,13 @@ void PreviewPane::showHtmlItem(const QString &storedContent)
 {
     const QString path = SaveHtmlItemPage(HtmlItemPage(storedContent), m_context.folders.settings);
     if (!path.isEmpty())
-        showInBrowser(QUrl::fromLocalFile(path));
+        showInBrowser(path);
 }
 
-void PreviewPane::showInBrowser(const QUrl &url)
+void PreviewPane::showInBrowser(const QString &localPage)
 {
     PreviewBrowser *view = browser();
-    view->navigate(url);
+    view->showLocalPage(localPage);
     view->show();
     view->raise();
 }
@@ -333,7 +311,10 @@ void PreviewPane::showInBrowser(const QUrl &url)
 void PreviewPane::showWebAddress(const QString &address)
 {
     showProgress(QStringLiteral("Loading site"));
-    showInBrowser(QUrl::fromUserInput(address));
+    PreviewBrowser *view = browser();
+    view->showWebAddress(QUrl::fromUserInput(address));
+    view->show();
+    view->raise();
 }
 
 // ---- Files
@@ -342,7 +323,7 @@ void PreviewPane::previewFile(const QString &path)
 {
     const QString extension = LowerExtension(path);
     if (extension == u".xml" || extension == u".htm" || extension == u".html")
-        showInBrowser(QUrl::fromLocalFile(path));
+        showInBrowser(path);
     if (IsMediaExtension(extension)) {
         previewMedia(path);
     } else if (IsImageExtension(extension)) {
@@ -364,7 +345,7 @@ void PreviewPane::previewMedia(const QString &path)
     if (page.isEmpty())
         showCannotPreview();
     else
-        showInBrowser(QUrl::fromLocalFile(page));
+        showInBrowser(page);
 }
 
 void PreviewPane::previewPicture(const QString &path)
@@ -375,16 +356,25 @@ void PreviewPane::previewPicture(const QString &path)
         showCannotPreview();
 }
 
+// The converter runs on its own while the window goes on, and capture with it: it uses no
+// clipboard. Another item shown meanwhile cancels it.
 void PreviewPane::previewOffice(const QString &path)
 {
-    const CaptureOff captureOff(m_captureSwitch);
-    ocOfficeViewer->show();
-    const QString pdf = ConvertToPdf(path, m_context.folders.temp, kConversionTimeoutMs);
+    if (m_officeConverter->start(path, m_context.folders.temp, kConversionTimeoutMs))
+        showText(TranslateText(QStringLiteral("Converting the document")) + QStringLiteral("..."));
+    else
+        showCannotPreview();
+}
+
+void PreviewPane::officeConverted(const QString &pdf)
+{
     if (pdf.isEmpty() || m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
         m_officeDocument->close();
-        ocOfficeViewer->hide();
         showCannotPreview();
+        return;
     }
+    mClipboardItemContent->hide();
+    ocOfficeViewer->show();
 }
 
 void PreviewPane::previewArchive(const QStringList &entries)

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 class AppContext;
+class OfficeConverter;
 class PictureView;
 class PreviewBrowser;
-class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QListWidget;
@@ -30,7 +30,7 @@ public:
     ~PreviewPane() override;
 
     // Hides every display: the office document is closed, the folder tree emptied, the browser
-    // stopped and blank. The text box keeps its text (the copy back may read it).
+    // stopped and blank. The text box keeps its text.
     void clear();
     // Shows the item by its side file, its caption and its content type, unpacking zipped side
     // files into the Temp folder first; then lists its versions. Throws StorageError.
@@ -41,8 +41,6 @@ public:
     void finishLoading();
 
     void setTextSize(int points);
-    // The capture switch, off while an office document loads.
-    void setCaptureSwitch(QCheckBox *captureSwitch) { m_captureSwitch = captureSwitch; }
 
     QTextBrowser *textBox() const { return mClipboardItemContent; }
     PictureView *picture() const { return imgClipboardItem; }
@@ -64,11 +62,12 @@ private:
     void showCannotPreview();
     void showFolderTree(const QString &rootText, const QString &folder);
     void showHtmlItem(const QString &storedContent);
-    void showInBrowser(const QUrl &url);
+    void showInBrowser(const QString &localPage);
     void showWebAddress(const QString &address);
     void previewMedia(const QString &path);
     void previewPicture(const QString &path);
     void previewOffice(const QString &path);
+    void officeConverted(const QString &pdf);
     void previewArchive(const QStringList &entries);
     void previewTextFile(const QString &path, bool richText);
     void listVersions(const ItemRecord &item);
@@ -82,7 +81,6 @@ private:
 
     AppContext &m_context;
     QString m_baseFolder;
-    QCheckBox *m_captureSwitch = nullptr;
 
     QGridLayout *m_layers = nullptr;
     QWidget *cxGroupBox2 = nullptr;
@@ -92,6 +90,7 @@ private:
     QTextBrowser *mClipboardItemContent = nullptr;
     TextLoader *m_textLoader = nullptr;
     QPdfView *ocOfficeViewer = nullptr;
+    OfficeConverter *m_officeConverter = nullptr;
     QPdfDocument *m_officeDocument = nullptr;
     PictureView *imgClipboardItem = nullptr;
     QTreeWidget *tvItem = nullptr;

@@ -1,4 +1,5 @@
 #include "WebEngineSetup.h"
+#include "PreviewPageScheme.h"
 
 #include <QCoreApplication>
 
@@ -11,4 +12,5 @@ void PrepareWebEngine()
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterPreviewPageScheme();
 }
