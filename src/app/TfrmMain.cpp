@@ -217,8 +217,9 @@ bool TfrmMain::FormCloseQuery()
 {
     if (fCloseForUpdate || !m_context.settings.generalBool(QStringLiteral("ConfirmExit"), false))
         return true;
-    return m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")))
-           == Dialogs::Answer::Yes;
+    const Dialogs::Answer answer = m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
+    // The session may have ended while the question was open.
+    return answer == Dialogs::Answer::Yes || fCloseForUpdate;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -227,11 +228,17 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (m_closed)
+        return;
+    m_closing = true;
+    const bool allowed = FormCloseQuery();
+    m_closing = false;
+    if (!allowed) {
         event->ignore();
         return;
     }
     FormClose();
+    m_closed = true;
     event->accept();
 }
 
@@ -256,7 +263,10 @@ void TfrmMain::FormClose()
 void TfrmMain::EndSession()
 {
     fCloseForUpdate = true;
-    close();
+    m_context.dialogs.closeForSessionEnd();
+    // A close already waiting for the exit question goes on by itself once the question is gone.
+    if (!m_closing)
+        close();
 }
 
 bool TfrmMain::Timer3Timer()

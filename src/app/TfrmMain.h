@@ -135,6 +135,8 @@ private:
     const bool m_isUpdater;
     ItemTableModel *m_model = nullptr;
     ClipboardCapture *m_capture = nullptr;
+    bool m_closing = false; // the close request is waiting for its answer
+    bool m_closed = false;
 
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;
