@@ -31,19 +31,20 @@ bool isSecret(const QMimeData *data)
 
 } // namespace
 
+QtClipboardPort::QtClipboardPort(QObject *parent)
+    : ClipboardPort(parent)
+{
+    connect(&m_watch, &ClipboardOwnerWatch::changed, this, &ClipboardPort::changed);
+}
+
 void QtClipboardPort::startWatching()
 {
-    if (!m_watch)
-        m_watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-            if (!QGuiApplication::clipboard()->ownsClipboard())
-                emit changed();
-        });
+    m_watch.start();
 }
 
 void QtClipboardPort::stopWatching()
 {
-    disconnect(m_watch);
-    m_watch = {};
+    m_watch.stop();
 }
 
 const QMimeData *QtClipboardPort::content() const

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ClipboardOwnerWatch.h"
 #include "platform/ClipboardPort.h"
-
-#include <QMetaObject>
 
 class QMimeData;
 
@@ -14,7 +13,7 @@ class QtClipboardPort : public ClipboardPort
 {
     Q_OBJECT
 public:
-    using ClipboardPort::ClipboardPort;
+    explicit QtClipboardPort(QObject *parent = nullptr);
 
     void startWatching() override;
     void stopWatching() override;
@@ -36,6 +35,6 @@ public:
 
 private:
     const QMimeData *content() const;
-    QMetaObject::Connection m_watch;
+    ClipboardOwnerWatch m_watch;
 };
 
