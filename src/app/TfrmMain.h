@@ -40,6 +40,9 @@ public:
     void LoadWorkingData(bool reload);
     // The desktop session ends: close without asking.
     void EndSession();
+    // Starts the preview's web engine, which otherwise takes the user-interface thread for about
+    // a second when the first page is shown: clipboard changes meanwhile would be gone unread.
+    void StartPreviewEngine();
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
