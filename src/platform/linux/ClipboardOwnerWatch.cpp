@@ -74,17 +74,12 @@ void ClipboardOwnerWatch::schedule()
     QMetaObject::invokeMethod(this, &ClipboardOwnerWatch::deliver, Qt::QueuedConnection);
 }
 
-bool ClipboardOwnerWatch::holdsUnreadChange()
+void ClipboardOwnerWatch::markRead()
 {
     if (!m_filtering)
-        return true;
-    if (!m_unread)
-        return false;
-    // Whatever changed up to this point is read now, also changes whose events still wait.
+        return;
     m_readMark = quint16(X11Session::roundTrip());
     m_readOnce = true;
-    m_unread = false;
-    return true;
 }
 
 void ClipboardOwnerWatch::deliver()
@@ -95,8 +90,9 @@ void ClipboardOwnerWatch::deliver()
         m_again = true;
         return;
     }
-    if (!holdsUnreadChange() || QGuiApplication::clipboard()->ownsClipboard())
+    if ((m_filtering && !m_unread) || QGuiApplication::clipboard()->ownsClipboard())
         return;
+    m_unread = false;
     m_delivering = true;
     emit changed();
     m_delivering = false;

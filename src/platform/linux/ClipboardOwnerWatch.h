@@ -8,7 +8,7 @@
 // taken from the queue, but whoever then reads the clipboard reads what is there now: with
 // events queued up, every one of them would read the newest content again. So reports are
 // coalesced into one reading, and with XFixes a reading marks its place in the X server's
-// order of things: an event made before that place is a change already read. (Owner window
+// order of things once it is done: an event made before that place is a change already read. (Owner window
 // ids cannot tell changes apart: the server gives a new client the ids of one that has gone.)
 class ClipboardOwnerWatch : public QObject, public QAbstractNativeEventFilter
 {
@@ -19,6 +19,8 @@ public:
 
     void start();
     void stop();
+    // Called by the receiver of changed() once it has what it reads: later changes are new.
+    void markRead();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -29,8 +31,6 @@ signals:
 private:
     void schedule();
     void deliver();
-    // False when the clipboard still holds the change read last.
-    bool holdsUnreadChange();
 
     QMetaObject::Connection m_qtSignal;
     bool m_filtering = false;

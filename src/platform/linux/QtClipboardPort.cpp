@@ -34,7 +34,27 @@ bool isSecret(const QMimeData *data)
 QtClipboardPort::QtClipboardPort(QObject *parent)
     : ClipboardPort(parent)
 {
-    connect(&m_watch, &ClipboardOwnerWatch::changed, this, &ClipboardPort::changed);
+    connect(&m_watch, &ClipboardOwnerWatch::changed, this, [this] {
+        takeSnapshot();
+        m_watch.markRead();
+        emit changed();
+        m_snapshot.reset();
+    });
+}
+
+void QtClipboardPort::takeSnapshot()
+{
+    m_snapshot = std::make_unique<QMimeData>();
+    m_snapshotOwner = X11Session::clientProcessId(X11Session::clipboardOwner());
+    const QMimeData *source = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!source)
+        return;
+    const QString image = QStringLiteral("application/x-qt-image");
+    for (const QString &format : source->formats())
+        if (format != image)
+            m_snapshot->setData(format, source->data(format));
+    if (source->hasImage())
+        m_snapshot->setImageData(source->imageData());
 }
 
 void QtClipboardPort::startWatching()
@@ -49,6 +69,8 @@ void QtClipboardPort::stopWatching()
 
 const QMimeData *QtClipboardPort::content() const
 {
+    if (m_snapshot)
+        return m_snapshot.get();
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
@@ -114,6 +136,8 @@ QStringList QtClipboardPort::fileList()
 
 qint64 QtClipboardPort::ownerProcessId()
 {
+    if (m_snapshot)
+        return m_snapshotOwner;
     return X11Session::clientProcessId(X11Session::clipboardOwner());
 }
 
