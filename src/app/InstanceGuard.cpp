@@ -39,9 +39,8 @@ InstanceGuard::InstanceGuard(const QString &workingFolder, QObject *parent)
 
 InstanceGuard::~InstanceGuard()
 {
-    if (m_server) {
+    if (m_server)
         m_server->close(); // removes the socket file
-    }
     if (m_lock >= 0)
         ::close(m_lock);
 }
