@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
-#include <memory>
 
 class QLocalServer;
 
-// Keeps a working folder to one running instance. The first instance holds a lock named after
-// the folder and listens on a local socket; a second start asks it to come to the front.
+// Keeps a working folder to one running instance. The first instance holds an advisory lock on
+// the folder itself, which the kernel lets go when the process ends in any way; it also listens
+// on a socket in the user's runtime folder, through which a second start asks it to come to
+// the front.
 class InstanceGuard : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,12 @@ signals:
     void raiseRequested();
 
 private:
-    QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    bool lockFolder();
+    void listen();
+    bool askToRaise() const;
+
+    QString m_folder;
+    QString m_socketPath; // empty when the user has no runtime folder
+    int m_lock = -1;
     QLocalServer *m_server = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "StartupFolders.h"
 #include "storage/DataFolders.h"
+#include "storage/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,7 @@ namespace {
 
 bool ensureFolder(const QString &path)
 {
-    QDir().mkpath(path);
-    return QFileInfo(path).isDir();
+    return MakePrivateFolder(path);
 }
 
 void removeIfPresent(const QString &path)
@@ -38,6 +38,9 @@ bool CreateDataFolders(const DataFolders &folders)
     if (!ensureFolder(folders.working))
         return false;
     ensureFolder(folders.settings);
+    // Made by an older version open to everyone; everything below is reached through these.
+    TightenFolder(folders.working);
+    TightenFolder(folders.settings);
     if (!ensureFolder(folders.temp))
         return false;
     ensureFolder(folders.versions);

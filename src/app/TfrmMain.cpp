@@ -218,8 +218,9 @@ bool TfrmMain::FormCloseQuery()
 {
     if (fCloseForUpdate || !Preferences::ConfirmExit.read(m_context.settings))
         return true;
-    return m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")))
-           == Dialogs::Answer::Yes;
+    const Dialogs::Answer answer = m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
+    // The session may have ended while the question was open.
+    return answer == Dialogs::Answer::Yes || fCloseForUpdate;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -228,11 +229,17 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (m_closed)
+        return;
+    m_closing = true;
+    const bool allowed = FormCloseQuery();
+    m_closing = false;
+    if (!allowed) {
         event->ignore();
         return;
     }
     FormClose();
+    m_closed = true;
     event->accept();
 }
 
@@ -257,7 +264,10 @@ void TfrmMain::FormClose()
 void TfrmMain::EndSession()
 {
     fCloseForUpdate = true;
-    close();
+    m_context.dialogs.closeForSessionEnd();
+    // A close already waiting for the exit question goes on by itself once the question is gone.
+    if (!m_closing)
+        close();
 }
 
 bool TfrmMain::Timer3Timer()

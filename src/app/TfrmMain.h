@@ -40,6 +40,9 @@ public:
     void LoadWorkingData(bool reload);
     // The desktop session ends: close without asking.
     void EndSession();
+    // Starts the preview's web engine, which otherwise takes the user-interface thread for about
+    // a second when the first page is shown: clipboard changes meanwhile would be gone unread.
+    void StartPreviewEngine();
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
@@ -135,6 +138,8 @@ private:
     const bool m_isUpdater;
     ItemTableModel *m_model = nullptr;
     ClipboardCapture *m_capture = nullptr;
+    bool m_closing = false; // the close request is waiting for its answer
+    bool m_closed = false;
 
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;

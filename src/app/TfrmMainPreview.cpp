@@ -8,6 +8,7 @@
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/model/GridModel.h"
+#include "views/preview/PreviewBrowser.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QAction>
@@ -31,6 +32,14 @@ void TfrmMain::connectPreview()
     connect(&m_context, &AppContext::previewRefreshRequested, this, &TfrmMain::RefreshPreview);
     connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,
             [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
+}
+
+void TfrmMain::StartPreviewEngine()
+{
+    constexpr int kStartTimeoutMs = 10000;
+    PreviewBrowser *browser = pnlPreview->browser();
+    browser->navigate(QUrl(QStringLiteral("about:blank")));
+    browser->waitUntilLoaded(kStartTimeoutMs);
 }
 
 void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)

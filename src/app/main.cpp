@@ -76,6 +76,8 @@ int main(int argc, char *argv[])
 
     if (!mainWindow.FormCreate())
         return 1;
+    if (!mainWindow.isUpdater())
+        mainWindow.StartPreviewEngine();
     ApplyLook(app);
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);

@@ -5,6 +5,7 @@
 #include "ItemIcons.h"
 #include "SideCopy.h"
 #include "storage/AppContext.h"
+#include "storage/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +78,7 @@ bool StoreFileItem(AppContext &context, const QString &path)
     const QFileInfo source(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const bool isFolder = source.isDir();
     const QString name = source.fileName();
-    if ((!isFolder && !source.isFile()) || name.isEmpty())
+    if ((!isFolder && !source.isFile()) || name.isEmpty() || IsOnPseudoFileSystem(source.filePath()))
         return false;
     const QString p = source.filePath();
     if (RefusedBySettingsOrLimits(context, p, isFolder) || RefusedByPlace(context, p, isFolder)

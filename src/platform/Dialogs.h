@@ -14,4 +14,7 @@ public:
     virtual void showError(const QString &text) = 0;
     virtual Answer askYesNo(const QString &question) = 0;
     virtual Answer askYesNoCancel(const QString &question) = 0;
+    // The desktop session ends: open boxes close as if cancelled and no new one may wait for an
+    // answer, so that nothing keeps the program from ending.
+    virtual void closeForSessionEnd() {}
 };

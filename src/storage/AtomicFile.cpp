@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "PrivateFiles.h"
 #include "StorageError.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@ void WriteFileAtomically(const QString &path, const char *data, qint64 size)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.setPermissions(kPrivateFile);
     qint64 written = 0;
     while (written < size) {
         const qint64 n = file.write(data + written, size - written);

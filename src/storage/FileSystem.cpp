@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
 namespace {
 
 qint64 roundedKB(qint64 bytes)
@@ -58,4 +62,40 @@ void EmptyFolder(const QString &path, bool removeFolderItself)
     }
     if (removeFolderItself && !QDir().rmdir(path))
         throw StorageError(QStringLiteral("Cannot delete the folder %1").arg(QDir::toNativeSeparators(path)));
+}
+
+namespace {
+
+bool sameDevice(const QByteArray &a, const QByteArray &b)
+{
+    struct stat first {}, second {};
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 && first.st_dev == second.st_dev;
+}
+
+} // namespace
+
+bool IsOnPseudoFileSystem(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct statfs fs {};
+    if (::statfs(native.constData(), &fs) != 0)
+        return false;
+    switch (fs.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+        return true;
+    default:
+        break;
+    }
+    // /dev is a tmpfs as far as its magic number tells: it is known by being the mount of /dev.
+    return !sameDevice("/dev", "/") && sameDevice(native, "/dev");
 }

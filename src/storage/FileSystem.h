@@ -14,3 +14,7 @@ qint64 FolderSizeKB(const QString &path, qint64 bound = 0);
 // Deletes every file and sub-folder under the folder, and the folder itself when asked.
 // Links are removed, never followed. Throws StorageError when something cannot be deleted.
 void EmptyFolder(const QString &path, bool removeFolderItself);
+
+// True for a file or folder of a kernel's pseudo file system (/proc, /sys, /dev and the like):
+// its content is the state of a process or a device, never a document to keep.
+bool IsOnPseudoFileSystem(const QString &path);

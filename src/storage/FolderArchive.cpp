@@ -1,4 +1,5 @@
 #include "FolderArchive.h"
+#include "PrivateFiles.h"
 #include "StorageError.h"
 
 #include <QDir>
@@ -78,6 +79,8 @@ void ZipFolderTree(const QString &folder, const QString &archivePath)
     }
     if (zip_close(archive) < 0)
         failAndDiscard(archive, QStringLiteral("Cannot write %1").arg(nativePath(archivePath)));
+    // libzip gives a new archive the umask's permissions.
+    QFile::setPermissions(archivePath, kPrivateFile);
 }
 
 void ExtractZipEntry(const QString &archivePath, const QString &entry, const QString &target)
@@ -88,6 +91,7 @@ void ExtractZipEntry(const QString &archivePath, const QString &entry, const QSt
         failAndDiscard(archive, QStringLiteral("Cannot find %1 in %2").arg(entry, nativePath(archivePath)));
     QSaveFile out(target);
     const bool opened = out.open(QIODevice::WriteOnly);
+    out.setPermissions(kPrivateFile);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     zip_int64_t n = 0;
     bool written = opened;

@@ -1,6 +1,7 @@
 #include "ItemTableFile.h"
 #include "ItemTable.h"
 #include "ItemTableStream.h"
+#include "PrivateFiles.h"
 #include "Scrambler.h"
 #include "StorageError.h"
 
@@ -164,6 +165,7 @@ void writeWhole(ItemTable &table, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.setPermissions(kPrivateFile);
     std::uint16_t state = kFileKey.initialState;
     qint64 length = 0;
     auto put = [&](QByteArray piece) {

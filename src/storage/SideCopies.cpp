@@ -1,5 +1,6 @@
 #include "SideCopies.h"
 #include "DataFolders.h"
+#include "PrivateFiles.h"
 #include "StorageError.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ QString native(const QString &path)
 
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (!MakePrivateFolder(path))
         throw StorageError(QStringLiteral("Cannot create the folder %1").arg(native(path)));
 }
 
@@ -58,7 +59,9 @@ void copyNewFile(const QFileInfo &file, const QString &target)
     QFile in(file.filePath());
     openSource(in);
     QFile out(target);
-    openTarget(out, target, out.open(QIODevice::WriteOnly | QIODevice::NewOnly, file.permissions()));
+    openTarget(out, target, out.open(QIODevice::WriteOnly | QIODevice::NewOnly, CopyPermissions(file.permissions())));
+    // The umask may have taken bits away, never added any; the mode is stated outright.
+    out.setPermissions(CopyPermissions(file.permissions()));
     copyData(in, out, target);
     if (!out.flush())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
@@ -72,8 +75,7 @@ void replaceFile(const QFileInfo &file, const QString &target)
     QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
     openTarget(out, target, out.open());
     copyData(in, out, target);
-    // A temporary file is made private; the copy gets the source's permissions instead.
-    out.setPermissions(file.permissions());
+    out.setPermissions(CopyPermissions(file.permissions()));
     out.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData(), error);
@@ -117,6 +119,7 @@ void CopyFileReplacing(const QString &source, const QString &target)
     openSource(in);
     QSaveFile out(target);
     openTarget(out, target, out.open(QIODevice::WriteOnly));
+    out.setPermissions(CopyPermissions(in.permissions()));
     copyData(in, out, target);
     if (!out.commit())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));

@@ -1,6 +1,7 @@
 #include "SideFiles.h"
 #include "FileSystem.h"
 #include "ItemRecord.h"
+#include "PrivateFiles.h"
 #include "StorageError.h"
 
 #include <QDir>
@@ -54,6 +55,8 @@ void ZipSideFile(const QString &path, const QString &workingFolder)
         zip_discard(archive);
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(archivePath, why));
     }
+    // libzip gives a new archive the umask's permissions.
+    QFile::setPermissions(archivePath, kPrivateFile);
     removeFile(path);
 }
 

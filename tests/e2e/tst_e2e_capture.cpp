@@ -66,6 +66,48 @@ private slots:
         QCOMPARE(items[1].value("CopiedFrom").toString(), QStringLiteral("A Word Processor"));
     }
 
+    void copiesFromTheFirstMomentOnAreEachKept()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        // From the moment the window shows, each copy 100 ms after the one before is an item.
+        constexpr int kCopies = 12;
+        QStringList copied;
+        for (int i = 0; i < kCopies; ++i) {
+            copied << QStringLiteral("quick copy %1").arg(i);
+            session.copyWithXclip(copied.last().toUtf8());
+            QTest::qWait(100);
+        }
+        QStringList kept;
+        for (const QJsonObject &item : session.waitForItems(kCopies, 15000)) {
+            kept << item.value("Caption").toString();
+            QCOMPARE(item.value("TimesUsed").toInt(), 1);
+        }
+        kept.sort();
+        copied.sort();
+        QCOMPARE(kept, copied);
+    }
+
+    void changesThatQueueUpCountOnceEach()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithXclip("said twice");
+        QCOMPARE(session.waitForItems(1).size(), 1);
+        // Faster than they are handled: some may be gone before they are read, but whatever is
+        // read is counted for one change only.
+        for (int i = 0; i < 6; ++i)
+            session.copyWithXclip(QStringLiteral("in between %1").arg(i).toUtf8());
+        session.copyWithXclip("said twice");
+        session.settle();
+        for (const QJsonObject &item : session.items()) {
+            const bool repeated = item.value("Caption").toString() == QStringLiteral("said twice");
+            QVERIFY2(item.value("TimesUsed").toInt() <= (repeated ? 2 : 1),
+                     qPrintable(item.value("Caption").toString() + QStringLiteral(" counted ")
+                                + QString::number(item.value("TimesUsed").toInt())));
+        }
+    }
+
     void nothingIsKept_data()
     {
         QTest::addColumn<QStringList>("settings");

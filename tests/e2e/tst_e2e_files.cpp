@@ -2,11 +2,14 @@
 #include "support/TempFolder.h"
 
 #include <QBuffer>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -75,6 +78,12 @@ QStringList sideFiles(const CaptureSession &session)
     return QDir(session.dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class TestFilesEndToEnd : public QObject
@@ -124,6 +133,57 @@ private slots:
         QFile copy(session.dataFolder() + QStringLiteral("project/main.c"));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("int main(void) { return 0; }"));
+    }
+
+    void dataIsPrivateWhateverTheUmask()
+    {
+        const mode_t previous = ::umask(022);
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        TempFolder tmp;
+        const QString secret = tmp.write(QStringLiteral("secret.txt"), "hunter2");
+        QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+        const QString script = tmp.write(QStringLiteral("run.sh"), "#!/bin/sh\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        // Settings given beforehand leave the data folder as an older version made it: 0755.
+        CaptureSession session({QStringLiteral("PlaySound=0")});
+        QVERIFY(session.ready());
+        session.copyWithXclip("my password is hunter2");
+        QCOMPARE(session.waitForItems(1).size(), 1);
+        session.copyWithXclip(uriList({secret, script}), QStringLiteral("text/uri-list"));
+        QCOMPARE(session.waitForItems(3).size(), 3);
+
+        QCOMPARE(modeOf(session.dataFolder()), 0700);
+        QCOMPARE(modeOf(session.dataFolder() + QStringLiteral("kvScrapbookSettings")), 0700);
+        QCOMPARE(modeOf(session.dataFolder() + QStringLiteral("secret.txt")), 0600);
+        QCOMPARE(modeOf(session.dataFolder() + QStringLiteral("run.sh")), 0700);
+        QDirIterator it(session.dataFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files += it.fileInfo().isFile();
+            QVERIFY2((modeOf(path) & 077) == 0, qPrintable(path));
+        }
+        QVERIFY(files >= 4); // settings, item table, icons, the two copies
+    }
+
+    void pseudoFilesAreRefused()
+    {
+        TempFolder tmp;
+        const QString file = tmp.write(QStringLiteral("kept.txt"), "kept");
+        CaptureSession session;
+        QVERIFY(session.ready());
+        // /proc/self is the program itself: its own environment must not become an item.
+        session.copyWithXclip(uriList({QStringLiteral("/proc/self/environ"), QStringLiteral("/proc/self/status"),
+                                       QStringLiteral("/sys/devices/system/cpu/online"), file}),
+                              QStringLiteral("text/uri-list"));
+        QCOMPARE(session.waitForItems(1).size(), 1);
+        session.settle();
+        const QList<QJsonObject> items = session.items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].value("Caption").toString(), QStringLiteral("kept.txt"));
+        QCOMPARE(sideFiles(session), (QStringList{"kept.txt", "kvScrapbookSettings"}));
     }
 
     void pictureTooLargeToHoldIsNotKept()

@@ -1,8 +1,11 @@
+#include "storage/ScrambledFile.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -14,6 +17,40 @@ QJsonObject dumpedSettings(const QString &workingFolder)
                                               {QStringLiteral("--settings"), workingFolder});
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
+
+void seedSettings(const ProgramUnderTest &program, const QStringList &general)
+{
+    QDir().mkpath(program.dataFolder() + QStringLiteral("kvScrapbookSettings"));
+    SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + general,
+                      program.dataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm"));
+}
+
+// Makes a folder read-only for everyone, root included, for as long as it lives.
+class ReadOnlyMount
+{
+public:
+    explicit ReadOnlyMount(const QString &folder) : m_folder(folder)
+    {
+        int code = -1;
+        ProgramUnderTest::run(QStringLiteral("mount"), {"--bind", folder, folder}, &code);
+        if (code != 0)
+            return;
+        m_mounted = true;
+        ProgramUnderTest::run(QStringLiteral("mount"), {"-o", "remount,ro,bind", folder}, &code);
+        m_readOnly = code == 0;
+    }
+    ~ReadOnlyMount()
+    {
+        if (m_mounted)
+            ProgramUnderTest::run(QStringLiteral("umount"), {m_folder});
+    }
+    bool readOnly() const { return m_readOnly; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    bool m_readOnly = false;
+};
 
 } // namespace
 
@@ -35,6 +72,48 @@ private slots:
         QCOMPARE(position.value("Maximized").toString(), QStringLiteral("0"));
     }
 
+    // Logging out must end the program, saving what it can, whatever box is open: the exit
+    // question, or the errors of a data folder that cannot be written.
+    void logoutWhileABoxIsOpen_data()
+    {
+        QTest::addColumn<bool>("readOnlyData");
+        QTest::newRow("exit question: the settings are saved") << false;
+        QTest::newRow("read-only data folder after a copy") << true;
+    }
+    void logoutWhileABoxIsOpen()
+    {
+        QFETCH(bool, readOnlyData);
+        ProgramUnderTest program;
+        seedSettings(program, {QStringLiteral("ConfirmExit=1")});
+        program.start();
+        const QString window = ProgramUnderTest::waitForWindow(kTitle);
+        QVERIFY(!window.isEmpty());
+        std::unique_ptr<ReadOnlyMount> frozen;
+        QProcess xclip;
+        if (readOnlyData) {
+            frozen = std::make_unique<ReadOnlyMount>(program.dataFolder());
+            if (!frozen->readOnly())
+                QSKIP("a read-only bind mount needs mount rights");
+            xclip.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard"});
+            xclip.write("cannot be kept");
+            xclip.closeWriteChannel();
+            QTest::qWait(3000); // the capture tries a few times, then tells
+        } else {
+            ProgramUnderTest::run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window, "key", "alt+F4"});
+            QVERIFY(!ProgramUnderTest::waitForWindow(QStringLiteral("^Stow\\.it$")).isEmpty());
+        }
+
+        program.process().terminate();
+        QVERIFY(program.process().waitForFinished(10000));
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        frozen.reset();
+        xclip.kill();
+        xclip.waitForFinished();
+        const QJsonObject position = dumpedSettings(program.dataFolder()).value("Application Position").toObject();
+        QCOMPARE(position.value("Width").toString(), readOnlyData ? QString() : QStringLiteral("1000"));
+    }
+
     void secondStartBringsTheFirstUpAndWritesNothing()
     {
         ProgramUnderTest program;
@@ -49,6 +128,42 @@ private slots:
         QCOMPARE(program.snapshot(), before);
         QTRY_VERIFY_WITH_TIMEOUT(
             !ProgramUnderTest::run(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE"}).contains("HIDDEN"), 5000);
+        QCOMPARE(program.process().state(), QProcess::Running);
+    }
+
+    void otherRuntimeFolderStillFindsTheFolderTaken()
+    {
+        ProgramUnderTest program;
+        program.start();
+        QVERIFY(!ProgramUnderTest::waitForWindow(kTitle).isEmpty());
+
+        QTemporaryDir otherRuntime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(program.executable(), {});
+        // It cannot reach the first to raise it: it says so, and never opens the folder's data.
+        QVERIFY(!ProgramUnderTest::waitForWindow(QStringLiteral("^Stow\\.it$")).isEmpty());
+        const QString mainWindows =
+            ProgramUnderTest::run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", kTitle});
+        QCOMPARE(mainWindows.split(u'\n', Qt::SkipEmptyParts).size(), 1);
+        second.kill();
+        second.waitForFinished();
+    }
+
+    void killedInstanceLeavesNothingInTheWay()
+    {
+        ProgramUnderTest program;
+        program.start();
+        QVERIFY(!ProgramUnderTest::waitForWindow(kTitle).isEmpty());
+        program.process().kill(); // its socket file stays behind
+        QVERIFY(program.process().waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::waitForWindow(kTitle, 100).isEmpty(), 5000);
+
+        program.start();
+        QVERIFY(!ProgramUnderTest::waitForWindow(kTitle).isEmpty());
+        QCOMPARE(program.runAgain(), 0);
         QCOMPARE(program.process().state(), QProcess::Running);
     }
 

@@ -32,6 +32,7 @@ public:
 
     QProcess &process() { return m_process; }
     QString folder() const { return m_dir.path(); }
+    QString executable() const { return m_executable; }
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/data/"); }
 
     void start() { m_process.start(m_executable, {}); }

@@ -1,7 +1,8 @@
 #include "MessageBoxDialogs.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
+#include <QScopeGuard>
 
 namespace {
 
@@ -18,25 +19,49 @@ Dialogs::Answer toAnswer(QMessageBox::StandardButton button)
 
 } // namespace
 
+QMessageBox::StandardButton MessageBoxDialogs::ask(QMessageBox::Icon icon, const QString &text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    if (m_sessionEnded) {
+        qWarning().noquote() << text;
+        return QMessageBox::Cancel;
+    }
+    QMessageBox box(icon, kCaption, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    m_open.append(&box);
+    const auto forget = qScopeGuard([this, &box] { m_open.removeAll(&box); });
+    if (box.exec() == -1 || !box.clickedButton())
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
 void MessageBoxDialogs::showMessage(const QString &text)
 {
-    QMessageBox::information(QApplication::activeWindow(), kCaption, text, QMessageBox::Ok);
+    ask(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxDialogs::showError(const QString &text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), kCaption, text, QMessageBox::Ok);
+    ask(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 Dialogs::Answer MessageBoxDialogs::askYesNo(const QString &question)
 {
-    return toAnswer(QMessageBox::question(QApplication::activeWindow(), kCaption, question,
-                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+    return toAnswer(ask(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
 }
 
 Dialogs::Answer MessageBoxDialogs::askYesNoCancel(const QString &question)
 {
-    return toAnswer(QMessageBox::question(QApplication::activeWindow(), kCaption, question,
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                          QMessageBox::Yes));
+    return toAnswer(ask(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        QMessageBox::Yes));
+}
+
+void MessageBoxDialogs::closeForSessionEnd()
+{
+    m_sessionEnded = true;
+    // done() only ends each box's own loop; the callers see Cancel once their loops unwind.
+    for (const QPointer<QMessageBox> &box : std::as_const(m_open))
+        if (box)
+            box->done(-1);
 }

@@ -2,6 +2,10 @@
 
 #include "platform/Dialogs.h"
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QList>
+
 // Dialogs as Qt message boxes over the active window.
 class MessageBoxDialogs : public Dialogs
 {
@@ -10,4 +14,13 @@ public:
     void showError(const QString &text) override;
     Answer askYesNo(const QString &question) override;
     Answer askYesNoCancel(const QString &question) override;
+    void closeForSessionEnd() override;
+
+private:
+    // Shows a box and waits for its answer; after the session end it only logs the text.
+    QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton);
+
+    QList<QPointer<QMessageBox>> m_open;
+    bool m_sessionEnded = false;
 };

@@ -31,23 +31,46 @@ bool isSecret(const QMimeData *data)
 
 } // namespace
 
+QtClipboardPort::QtClipboardPort(QObject *parent)
+    : ClipboardPort(parent)
+{
+    connect(&m_watch, &ClipboardOwnerWatch::changed, this, [this] {
+        takeSnapshot();
+        m_watch.markRead();
+        emit changed();
+        m_snapshot.reset();
+    });
+}
+
+void QtClipboardPort::takeSnapshot()
+{
+    m_snapshot = std::make_unique<QMimeData>();
+    m_snapshotOwner = X11Session::clientProcessId(X11Session::clipboardOwner());
+    const QMimeData *source = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!source)
+        return;
+    const QString image = QStringLiteral("application/x-qt-image");
+    for (const QString &format : source->formats())
+        if (format != image)
+            m_snapshot->setData(format, source->data(format));
+    if (source->hasImage())
+        m_snapshot->setImageData(source->imageData());
+}
+
 void QtClipboardPort::startWatching()
 {
-    if (!m_watch)
-        m_watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-            if (!QGuiApplication::clipboard()->ownsClipboard())
-                emit changed();
-        });
+    m_watch.start();
 }
 
 void QtClipboardPort::stopWatching()
 {
-    disconnect(m_watch);
-    m_watch = {};
+    m_watch.stop();
 }
 
 const QMimeData *QtClipboardPort::content() const
 {
+    if (m_snapshot)
+        return m_snapshot.get();
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
@@ -113,6 +136,8 @@ QStringList QtClipboardPort::fileList()
 
 qint64 QtClipboardPort::ownerProcessId()
 {
+    if (m_snapshot)
+        return m_snapshotOwner;
     return X11Session::clientProcessId(X11Session::clipboardOwner());
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ClipboardOwnerWatch.h"
 #include "platform/ClipboardPort.h"
 
-#include <QMetaObject>
+#include <QMimeData>
 
-class QMimeData;
+#include <memory>
 
 // The CLIPBOARD selection through Qt, whose X11 backend is told of changes by XFixes. MIME types
 // map to the formats the capture knows: text/html (with the page address from
@@ -14,7 +15,7 @@ class QtClipboardPort : public ClipboardPort
 {
     Q_OBJECT
 public:
-    using ClipboardPort::ClipboardPort;
+    explicit QtClipboardPort(QObject *parent = nullptr);
 
     void startWatching() override;
     void stopWatching() override;
@@ -35,7 +36,13 @@ public:
     void setFile(const QString &path) override;
 
 private:
+    // What a change put on the clipboard, taken at once: another copy may replace it while the
+    // capture still reads.
+    void takeSnapshot();
     const QMimeData *content() const;
-    QMetaObject::Connection m_watch;
+
+    ClipboardOwnerWatch m_watch;
+    std::unique_ptr<QMimeData> m_snapshot; // only while a change is handled
+    qint64 m_snapshotOwner = 0;
 };
 

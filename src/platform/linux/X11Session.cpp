@@ -120,4 +120,30 @@ quint32 clipboardOwner()
     return reply ? reply->owner : 0;
 }
 
+quint32 clipboardAtom()
+{
+    return available() ? atom("CLIPBOARD") : 0;
+}
+
+quint32 roundTrip()
+{
+    if (!available())
+        return 0;
+    xcb_connection_t *c = connection();
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, cookie, nullptr));
+    return cookie.sequence;
+}
+
+int xfixesSelectionNotify()
+{
+    if (!available())
+        return -1;
+    xcb_connection_t *c = connection();
+    static const char kName[] = "XFIXES";
+    Reply<xcb_query_extension_reply_t> reply(
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
+    return reply && reply->present ? reply->first_event : -1;
+}
+
 } // namespace X11Session

@@ -342,14 +342,13 @@ private slots:
         QCOMPARE(c.sound.played.size(), 2);
     }
 
-    void unreadableFileEndsInTheFailureAlert()
+    void pseudoFileIsRefusedUnread()
     {
         Capture c;
         c.seed();
-        // Readable by its attributes, but every read fails: also for root.
+        // Readable by its attributes, but its content is the process itself: never read.
         c.copyFiles({QStringLiteral("/proc/self/mem")});
-        QCOMPARE(c.alerts.shown.last(), QStringLiteral("Stow.it failed to keep the last item"));
-        QCOMPARE(c.alerts.closed, 3); // the progress alert of every attempt
+        QVERIFY(!c.alerts.shown.contains(QStringLiteral("Stow.it failed to keep the last item")));
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(entries(c.working()), QStringList{"kvScrapbookSettings"});
         QCOMPARE(entries(c.context.folders.temp), QStringList{});
