@@ -38,7 +38,7 @@ void TfrmMain::StartPreviewEngine()
 {
     constexpr int kStartTimeoutMs = 10000;
     PreviewBrowser *browser = pnlPreview->browser();
-    browser->navigate(QUrl(QStringLiteral("about:blank")));
+    browser->stopAndBlank();
     browser->waitUntilLoaded(kStartTimeoutMs);
 }
 
