@@ -33,7 +33,8 @@ private:
 void PurgeOldItems(AppContext &context)
 {
     const qint64 days = Preferences::OlderThanDays.read(context.settings);
-    if (days == 0)
+    // A negative age would put the cut-off in the future and purge everything.
+    if (days <= 0)
         return;
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
     const bool zipFolder = Preferences::ZipFolder.read(context.settings);

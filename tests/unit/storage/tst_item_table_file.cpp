@@ -468,6 +468,23 @@ private slots:
         QCOMPARE(saved.rowCount(), 2);
     }
 
+    void purgeWithoutAPositiveAgeKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("days");
+        QTest::newRow("off") << QStringLiteral("0");
+        QTest::newRow("negative") << QStringLiteral("-5");
+    }
+    void purgeWithoutAPositiveAgeKeepsEverything()
+    {
+        QFETCH(QString, days);
+        Workspace ws;
+        ws.context.settings.writeString(QStringLiteral("General Settings"), QStringLiteral("OlderThanDays"), days);
+        ws.context.items.append(textItem(QStringLiteral("last year"), QDateTime::currentDateTime().addYears(-1)));
+        ws.context.items.append(textItem(QStringLiteral("now"), QDateTime::currentDateTime()));
+        PurgeOldItems(ws.context);
+        QCOMPARE(ws.context.items.rowCount(), 2);
+    }
+
 private:
     static QString rowCaption(int i) { return QStringLiteral("row %1").arg(i); }
     static std::vector<ItemRecord> sixtyRows()
