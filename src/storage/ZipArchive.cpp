@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "PrivateFiles.h"
 #include "StorageError.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ void writeEntry(zip_t *archive, zip_uint64_t index, const QString &path)
     QFile out(path);
     if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw StorageError(QStringLiteral("Cannot unpack %1").arg(QDir::toNativeSeparators(path)));
+    out.setPermissions(kPrivateFile);
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);

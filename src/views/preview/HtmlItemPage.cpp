@@ -1,4 +1,5 @@
 #include "HtmlItemPage.h"
+#include "storage/PrivateFiles.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -24,6 +25,7 @@ bool writeWithBom(const QString &path, const QString &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    file.setPermissions(kPrivateFile);
     file.write("\xEF\xBB\xBF");
     file.write(text.toUtf8());
     return file.commit();

@@ -1,4 +1,5 @@
 #include "MediaPage.h"
+#include "storage/PrivateFiles.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -38,6 +39,7 @@ QString SaveMediaPage(const QString &page, const QString &settingsFolder)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
+    file.setPermissions(kPrivateFile);
     file.write(page.toLocal8Bit());
     return file.commit() ? path : QString();
 }

@@ -20,6 +20,8 @@
 #include "views/preview/WebEngineSetup.h"
 #include "formats/rtf/RtfReader.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -200,6 +202,7 @@ class TestPreviewPane : public QObject
 private slots:
     void initTestCase()
     {
+        ::umask(022); // the common desktop default, which would leave new files readable by all
         m_program = std::make_unique<Program>();
         QVERIFY(m_program->start());
     }
@@ -297,6 +300,9 @@ void TestPreviewPane::htmlItemPageIsWritten()
     p.click(caption);
     QFile page(p.data(kSettingsFolder + QStringLiteral("hItem.html")));
     QVERIFY(page.open(QIODevice::ReadOnly));
+    // Captured pages are the user's data: private whatever the umask.
+    QCOMPARE(page.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = page.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>"));
     PreviewBrowser *browser = p.pane()->browser();
