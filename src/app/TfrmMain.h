@@ -40,6 +40,9 @@ public:
     void LoadWorkingData(bool reload);
     // The desktop session ends: close without asking.
     void EndSession();
+    // Restored from the minimized state, shown, raised and given the focus: the one way the
+    // program comes forward (a second start, a drop, a question).
+    void bringToFront();
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
@@ -119,7 +122,6 @@ private:
     void OpenContent();
     void popUpItemMenu(const QPoint &globalPosition);
     void storeDroppedFiles(const QStringList &paths);
-    void bringToFront();
     void Timer2Timer();
     void connectPreview();
     void showFocusedItem();

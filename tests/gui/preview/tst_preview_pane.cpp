@@ -5,7 +5,7 @@
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "storage/SideFiles.h"
@@ -61,10 +61,10 @@ struct Program
 
     explicit Program(const QStringList &settings = {})
     {
-        context.clipboard = &clipboard;
-        context.desktop = &desktop;
-        context.shell = &shell;
-        context.alerts = &alerts;
+        context.ports.setClipboard(clipboard);
+        context.ports.setDesktop(desktop);
+        context.ports.setShell(shell);
+        context.ports.setAlerts(alerts);
         const QString settingsFolder = data(kSettingsFolder);
         QDir().mkpath(settingsFolder + QStringLiteral("Versions"));
         SaveScrambledText(QStringList{"[General Settings]"} + settings, settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
@@ -155,7 +155,7 @@ struct Program
                 shown << name;
         return shown;
     }
-    const ItemRecord &item(const QString &caption) const { return context.items.row(rows.value(caption)); }
+    const ItemRecord &item(const QString &caption) const { return context.history.items().row(rows.value(caption)); }
 };
 
 } // namespace
