@@ -36,7 +36,7 @@ void TfrmMain::connectViews()
         cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
     });
     // The focused record is the item table's current row, as for a data-aware grid.
-    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history.items(), &ItemTable::setCurrentRow);
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
     // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
     connect(&cxGrid1->groupNames(), &GroupNameList::editorValueTaken, this, &TfrmMain::SaveGroupList, Qt::QueuedConnection);
     connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
