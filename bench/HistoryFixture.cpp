@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "core/ItemKinds.h"
 #include "FixtureText.h"
 
 #include "storage/ItemTable.h"

@@ -4,11 +4,12 @@
 // loop stood still meanwhile and while the rest of a long text went in; and the time to build a
 // long text whole. In process, on the offscreen platform unless another is chosen. How to run
 // it: README.md.
+#include "core/ItemKinds.h"
 #include "BenchTiming.h"
 
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "views/preview/PreviewBrowser.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"

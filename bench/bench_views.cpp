@@ -7,7 +7,7 @@
 
 #include "app/TfrmMain.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTable.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
@@ -117,7 +117,7 @@ void timeViews(Program &program, const Options &options)
 {
     ItemGrid *grid = program.grid();
     TableView *table = program.table();
-    const QString word = wordOf(program.context->items);
+    const QString word = wordOf(program.context->history.items());
     for (const QString &text : {word, QStringLiteral("50%"), QStringLiteral("no such text here")}) {
         int shown = 0;
         const Timing search = TimeRepeated(options.repetitions, [&] { grid->clearSearch(); }, [&] {

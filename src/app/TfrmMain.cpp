@@ -2,15 +2,16 @@
 #include "StartupFolders.h"
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
+#include "core/BusyCursor.h"
 #include "capture/PurgeOldItems.h"
 #include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
+#include "storage/FileNames.h"
 #include "storage/FileSystem.h"
-#include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
@@ -42,14 +43,6 @@ bool isUpdaterName(const QString &executablePath)
     return name == u"acu" || name == u"acu.exe";
 }
 
-// The hourglass for the life of a scope, also when an error leaves it.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent)
@@ -68,11 +61,11 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     Timer3->setInterval(kHourMs);
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
-    connect(&m_context, &AppContext::lastCopiedChanged, this, &TfrmMain::showLastCopied);
+    connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
     m_capture = new ClipboardCapture(m_context, this);
     connect(m_capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
     connect(m_capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
-    connect(&m_context, &AppContext::frontRequested, this, &TfrmMain::bringToFront);
+    connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -95,7 +88,7 @@ bool TfrmMain::FormCreate()
     }
 
     if (!CreateDataFolders(m_context.folders)) {
-        m_context.dialogs.showError(
+        m_context.ports.dialogs().showError(
             TranslateText(QStringLiteral("Error creating data folders, please run Stow.it \"as administrator\"")));
         return false;
     }
@@ -107,7 +100,7 @@ bool TfrmMain::FormCreate()
         LoadWorkingData(true);
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
         return false;
     }
 
@@ -119,7 +112,7 @@ bool TfrmMain::FormCreate()
         EmptyFolder(m_context.folders.temp, false);
         PurgeOldItems(m_context);
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
     }
 
     applyLayoutSetting();
@@ -127,19 +120,16 @@ bool TfrmMain::FormCreate()
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
     // The tray icon is added here once the tray is built.
-    if (m_context.clipboard) {
-        connect(m_context.clipboard, &ClipboardPort::changed, this,
-                [this] { m_capture->handleChange(cbActive->isChecked()); });
-        m_context.clipboard->startWatching();
-    }
+    connect(&m_context.ports.clipboard(), &ClipboardPort::changed, this,
+            [this] { m_capture->handleChange(cbActive->isChecked()); });
+    m_context.ports.clipboard().startWatching();
     UpdateRetries = 0;
     // The window's texts are translated here once translations are built.
-    if (m_context.hotKey)
-        m_context.hotKey->registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
+    m_context.ports.hotKey().registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
     cxGrid1->collapseAllGroups();
     FocusFirstRecord();
-    if (m_context.fileChanges && Preferences::ShellAsSource.read(m_context.settings))
-        m_context.fileChanges->start({});
+    if (Preferences::ShellAsSource.read(m_context.settings))
+        m_context.ports.fileChanges().start({});
     m_model->setLastUsedFormat(
         LastUsedDisplayFormat(Preferences::DateFormat.read(m_context.settings),
                               Preferences::TimeFormat.read(m_context.settings)));
@@ -156,7 +146,7 @@ void TfrmMain::LoadWorkingData(bool reload)
 
     const QString working = ResolveWorkingFolder(folders);
     if (working != folders.working && QFileInfo(working).isDir()
-        && QFileInfo(working + QStringLiteral("kvScrapbookSettings")).isDir()) {
+        && QFileInfo(working + FileNames::SettingsFolder).isDir()) {
         folders.switchWorkingFolder(working);
         LoadSettingsFile(m_context.settings, folders.settingsFile());
         reload = true;
@@ -164,12 +154,12 @@ void TfrmMain::LoadWorkingData(bool reload)
     if (!reload)
         return;
 
-    const QString damaged = LoadItemTableKeepingDamaged(m_context.items, folders.settings);
+    const QString damaged = m_context.history.load();
     if (!damaged.isEmpty())
-        m_context.dialogs.showError(damaged);
-    m_context.items.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
-    m_context.items.addIndex(QStringLiteral("lastused"), ItemField::LastUsed, true);
-    m_context.items.addIndex(QStringLiteral("mostused"), ItemField::TimesUsed, true);
+        m_context.ports.dialogs().showError(damaged);
+    m_context.history.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
+    m_context.history.addIndex(QStringLiteral("lastused"), ItemField::LastUsed, true);
+    m_context.history.addIndex(QStringLiteral("mostused"), ItemField::TimesUsed, true);
 
     m_context.icons.resetToBuiltIn();
     const QString iconsFile = folders.iconsFile();
@@ -218,7 +208,7 @@ bool TfrmMain::FormCloseQuery()
 {
     if (fCloseForUpdate || !Preferences::ConfirmExit.read(m_context.settings))
         return true;
-    const Dialogs::Answer answer = m_context.dialogs.askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
+    const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
     // The session may have ended while the question was open.
     return answer == Dialogs::Answer::Yes || fCloseForUpdate;
 }
@@ -248,23 +238,20 @@ void TfrmMain::FormClose()
     // A group name still being typed is posted, and the list stored at once.
     if (cxGrid1->finishEditing())
         SaveGroupList();
-    if (m_context.clipboard)
-        m_context.clipboard->stopWatching();
+    m_context.ports.clipboard().stopWatching();
     const bool maximized = isMaximized();
     const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
     StorePlacement(m_context.settings, {maximized, normal});
     m_context.saveSettings();
-    if (m_context.fileChanges)
-        m_context.fileChanges->stop();
-    if (m_context.hotKey)
-        m_context.hotKey->unregisterHotKey();
+    m_context.ports.fileChanges().stop();
+    m_context.ports.hotKey().unregisterHotKey();
     setAcceptDrops(false);
 }
 
 void TfrmMain::EndSession()
 {
     fCloseForUpdate = true;
-    m_context.dialogs.closeForSessionEnd();
+    m_context.ports.dialogs().closeForSessionEnd();
     // A close already waiting for the exit question goes on by itself once the question is gone.
     if (!m_closing)
         close();
@@ -295,7 +282,7 @@ void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
 void TfrmMain::focusCurrentItem()
 {
     fCurrentSelectedRow = -1;
-    const int row = m_context.items.currentRow();
+    const int row = m_context.history.items().currentRow();
     if (row >= 0)
         cxGrid1->focusItemRow(row);
 }

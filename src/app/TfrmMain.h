@@ -43,6 +43,9 @@ public:
     // Starts the preview's web engine, which otherwise takes the user-interface thread for about
     // a second when the first page is shown: clipboard changes meanwhile would be gone unread.
     void StartPreviewEngine();
+    // Restored from the minimized state, shown, raised and given the focus: the one way the
+    // program comes forward (a second start, a drop, a question).
+    void bringToFront();
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
@@ -122,7 +125,6 @@ private:
     void OpenContent();
     void popUpItemMenu(const QPoint &globalPosition);
     void storeDroppedFiles(const QStringList &paths);
-    void bringToFront();
     void Timer2Timer();
     void connectPreview();
     void showFocusedItem();

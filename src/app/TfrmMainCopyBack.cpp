@@ -1,14 +1,14 @@
 // "Copy To Clipboard": the focused item goes back on the clipboard in the form that suits it,
 // taken from what the preview pane shows.
 #include "TfrmMain.h"
-#include "capture/ClipboardTextKinds.h"
+#include "core/ItemKinds.h"
 #include "paste/ClipboardHtml.h"
 #include "paste/CopyFromWithin.h"
 #include "paste/FileDrop.h"
 #include "paste/PictureCopy.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FileKinds.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
@@ -41,11 +41,11 @@ QString storedText(QString text)
 void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
 {
     const bool addImage = sender && sender->objectName() == u"dxNavBar1AddImage";
-    if (!addImage && !m_context.items.current())
+    if (!addImage && !m_context.history.items().current())
         return;
     RefreshPreview();
-    const ItemRecord *focused = m_context.items.current();
-    if (!focused || !m_context.clipboard)
+    const ItemRecord *focused = m_context.history.items().current();
+    if (!focused)
         return;
     const ItemRecord item = *focused;
     try {
@@ -53,10 +53,10 @@ void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
         if (!copyBack(item))
             return;
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
         return;
     }
-    MarkItemUsed(m_context, true);
+    m_context.history.markUsed(true);
 }
 
 bool TfrmMain::copyBack(const ItemRecord &item)
@@ -94,7 +94,7 @@ void TfrmMain::copyText(const ItemRecord &item)
     }
     box->show();
     pnlPreview->picture()->hide();
-    m_context.clipboard->setText(captionIsTheText ? item.caption : storedText(item.theContent));
+    m_context.ports.clipboard().setText(captionIsTheText ? item.caption : storedText(item.theContent));
 }
 
 void TfrmMain::copyRichText()
@@ -102,7 +102,7 @@ void TfrmMain::copyRichText()
     pnlPreview->finishLoading();
     const QTextBrowser *box = pnlPreview->textBox();
     const CopyFromWithin mark(m_context);
-    m_context.clipboard->setRichText(WriteRtf(*box->document()), box->toPlainText());
+    m_context.ports.clipboard().setRichText(WriteRtf(*box->document()), box->toPlainText());
 }
 
 bool TfrmMain::copyPictureOrFile(const ItemRecord &item)
@@ -123,6 +123,6 @@ bool TfrmMain::copyPictureOrFile(const ItemRecord &item)
     picture->show();
     pnlPreview->textBox()->hide();
     const CopyFromWithin mark(m_context);
-    m_context.clipboard->setPicture(picture->image());
+    m_context.ports.clipboard().setPicture(picture->image());
     return true;
 }

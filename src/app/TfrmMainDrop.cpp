@@ -3,7 +3,7 @@
 #include "capture/FileCapture.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/StorageError.h"
 
 #include <QDragEnterEvent>
@@ -30,9 +30,9 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
 {
     try {
         if (StoreFileItems(m_context, paths))
-            MarkItemUsed(m_context, false);
+            m_context.history.markUsed(false);
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
     }
     focusCurrentItem();
     UpdateHKMenu = true;
@@ -40,7 +40,7 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
 
 void TfrmMain::bringToFront()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();

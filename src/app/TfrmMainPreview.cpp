@@ -1,9 +1,10 @@
 // The main window's side of the preview pane: which item it shows and when, the clicks on the
 // Protected, Reminder and Favorite cells, and the item commands that follow what is shown.
 #include "TfrmMain.h"
-#include "capture/ClipboardTextKinds.h"
+#include "core/BusyCursor.h"
+#include "core/ItemKinds.h"
 #include "platform/Dialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/StorageError.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
@@ -29,7 +30,10 @@ int itemRowOf(const QModelIndex &cell)
 void TfrmMain::connectPreview()
 {
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, &TfrmMain::cxGrid1DBTableView1CellClick);
-    connect(&m_context, &AppContext::previewRefreshRequested, this, &TfrmMain::RefreshPreview);
+    connect(&m_context.history, &History::itemKept, this, [this](qint32, bool refresh) {
+        if (refresh)
+            RefreshPreview();
+    });
     connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,
             [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
 }
@@ -48,8 +52,8 @@ void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
         const int row = itemRowOf(cell);
         if (row < 0)
             return;
-        m_context.items.setCurrentRow(row);
-        const qint32 id = m_context.items.row(row).id;
+        m_context.history.setCurrentRow(row);
+        const qint32 id = m_context.history.items().row(row).id;
         switch (ItemField(cell.column())) {
         case ItemField::Protected:
             QMetaObject::invokeMethod(this, [this, id] { toggleProtected(id); }, Qt::QueuedConnection);
@@ -64,7 +68,7 @@ void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
             break;
         }
     }
-    const int row = m_context.items.currentRow();
+    const int row = m_context.history.items().currentRow();
     if (row == fCurrentSelectedRow)
         return;
     ClearPreview();
@@ -76,7 +80,7 @@ void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
 void TfrmMain::RefreshPreview()
 {
     fCurrentSelectedRow = -1;
-    if (m_context.items.current())
+    if (m_context.history.items().current())
         cxGrid1DBTableView1CellClick(QModelIndex());
     else
         cxGrid1DBTableView1MouseDown(nullptr, Qt::NoButton, QPoint());
@@ -101,17 +105,14 @@ void TfrmMain::showFocusedItem()
         m_previewAgain = true;
         return;
     }
-    const ItemRecord item = *m_context.items.current();
+    const ItemRecord item = *m_context.history.items().current();
     m_previewing = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([this] {
-        QApplication::restoreOverrideCursor();
-        m_previewing = false;
-    });
+    const BusyCursor busy;
+    const auto restore = qScopeGuard([this] { m_previewing = false; });
     try {
         pnlPreview->showItem(item);
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
     }
     for (QAction *link : {dxNavBar1->dxNavBar1Delete, dxNavBar1->dxNavBar1CopyClipboard, dxNavBar1->dxNavBar1SaveItem})
         link->setEnabled(true);
@@ -125,19 +126,19 @@ void TfrmMain::showFocusedItem()
 // UM_TOGGLEPROTECTED
 void TfrmMain::toggleProtected(qint32 id)
 {
-    const int row = m_context.items.rowOfId(id);
+    const int row = m_context.history.items().rowOfId(id);
     if (row < 0)
         return;
-    ItemRecord changed = m_context.items.row(row);
+    ItemRecord changed = m_context.history.items().row(row);
     changed.isProtected = !changed.isProtected;
-    m_context.items.post(row, changed);
+    m_context.history.update(row, changed);
 }
 
 void TfrmMain::toggleFavorite(int row)
 {
-    ItemRecord changed = m_context.items.row(row);
+    ItemRecord changed = m_context.history.items().row(row);
     changed.favorite = !changed.favorite;
-    m_context.items.post(row, changed);
+    m_context.history.update(row, changed);
     // The quick lists are rebuilt from here once they exist.
     UpdateHKMenu = true;
 }

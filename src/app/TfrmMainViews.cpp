@@ -3,7 +3,7 @@
 #include "TfrmMain.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTable.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
@@ -36,7 +36,7 @@ void TfrmMain::connectViews()
         cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
     });
     // The focused record is the item table's current row, as for a data-aware grid.
-    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.items, &ItemTable::setCurrentRow);
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
     // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
     connect(&cxGrid1->groupNames(), &GroupNameList::editorValueTaken, this, &TfrmMain::SaveGroupList, Qt::QueuedConnection);
     connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
@@ -104,7 +104,7 @@ void TfrmMain::dxNavBar1SaveLayoutClick()
         SaveGridLayout();
         cxLabel1->setText(TranslateText(QStringLiteral("Data layout was saved")));
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
     }
 }
 
@@ -115,7 +115,7 @@ void TfrmMain::dxNavBar1DefaultLayoutClick()
     try {
         SaveGridLayout();
     } catch (const StorageError &error) {
-        m_context.dialogs.showError(error.message());
+        m_context.ports.dialogs().showError(error.message());
     }
 }
 
@@ -133,7 +133,7 @@ void TfrmMain::LoadGridLayout()
         cxGrid1DBTableView1->applyLayout(ReadGridLayout(LoadScrambledBytes(file)));
     } catch (const StorageError &) {
         // The program starts all the same, with the layout as designed.
-        m_context.dialogs.showError(
+        m_context.ports.dialogs().showError(
             TranslateText(QStringLiteral("The saved data layout could not be read, the default layout is used")));
     }
 }
@@ -157,7 +157,7 @@ void TfrmMain::beFilterPropertiesButtonClick(QObject *sender, int buttonIndex)
 
 void TfrmMain::FocusFirstRecord()
 {
-    if (m_context.items.isEmpty())
+    if (m_context.history.items().isEmpty())
         return;
     if (!cxGrid1->hasRows()) {
         ClearPreview();

@@ -8,7 +8,7 @@
 #include "platform/linux/QtClipboardPort.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/XdgShell.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/DataFolders.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
@@ -48,11 +48,11 @@ int main(int argc, char *argv[])
     AlertPopup alerts;
     XdgShell shell;
     AppContext context(dialogs);
-    context.clipboard = &clipboard;
-    context.desktop = &desktop;
-    context.sound = &sound;
-    context.alerts = &alerts;
-    context.shell = &shell;
+    context.ports.setClipboard(clipboard);
+    context.ports.setDesktop(desktop);
+    context.ports.setSound(sound);
+    context.ports.setAlerts(alerts);
+    context.ports.setShell(shell);
     TfrmMain mainWindow(context, executablePath);
 
     // The updater's copy runs while the old program ends: it takes no working folder.
@@ -67,12 +67,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, [&mainWindow] {
-        mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        mainWindow.show();
-        mainWindow.raise();
-        mainWindow.activateWindow();
-    });
+    QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, &TfrmMain::bringToFront);
 
     if (!mainWindow.FormCreate())
         return 1;

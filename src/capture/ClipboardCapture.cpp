@@ -1,6 +1,6 @@
 #include "ClipboardCapture.h"
-#include "BusyCursor.h"
-#include "ClipboardTextKinds.h"
+#include "core/BusyCursor.h"
+#include "core/ItemKinds.h"
 #include "FileCapture.h"
 #include "ImageCapture.h"
 #include "ItemAdmission.h"
@@ -8,7 +8,7 @@
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 
@@ -53,11 +53,11 @@ QString FaqAddress(const AppContext &context)
 
 void ClipboardCapture::handleChange(bool captureOn)
 {
-    if (!captureOn || !Preferences::ClipboardAsSource.read(m_context.settings) || !m_context.clipboard)
+    if (!captureOn || !Preferences::ClipboardAsSource.read(m_context.settings))
         return;
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
-    const AppContext::SaveBatch saveOnce(m_context);
+    const History::SaveBatch saveOnce(m_context.history);
 
     Attempt state;
     for (int failures = 0;;) {
@@ -70,8 +70,8 @@ void ClipboardCapture::handleChange(bool captureOn)
                 QThread::msleep(kRetryWaitMs);
                 continue;
             }
-            if (Preferences::ShowProgressPopup.read(m_context.settings) && m_context.alerts)
-                m_context.alerts->show(QStringLiteral("Stow.it"),
+            if (Preferences::ShowProgressPopup.read(m_context.settings))
+                m_context.ports.alerts().show(QStringLiteral("Stow.it"),
                                        TranslateText(QStringLiteral("Stow.it failed to keep the last item")), QImage(),
                                        kFailureAlertMs);
             state.nothingKept = false;
@@ -84,7 +84,7 @@ void ClipboardCapture::handleChange(bool captureOn)
         if (state.nothingKept)
             emit lastCopiedCleared();
         else
-            MarkItemUsed(m_context, true);
+            m_context.history.markUsed(true);
         emit focusRequested();
     }
     emit quickListsOutdated();
@@ -93,7 +93,7 @@ void ClipboardCapture::handleChange(bool captureOn)
 
 void ClipboardCapture::attempt(Attempt &state)
 {
-    ClipboardPort &clipboard = *m_context.clipboard;
+    ClipboardPort &clipboard = m_context.ports.clipboard();
     state.formats = clipboard.formats();
     if (!state.formats) {
         state.nothingKept = true;
@@ -125,17 +125,17 @@ void ClipboardCapture::attempt(Attempt &state)
 
 bool ClipboardCapture::captureFileList()
 {
-    const QStringList paths = m_context.clipboard->fileList();
-    const bool showProgress = Preferences::ShowProgressPopup.read(m_context.settings) && m_context.alerts;
+    const QStringList paths = m_context.ports.clipboard().fileList();
+    const bool showProgress = Preferences::ShowProgressPopup.read(m_context.settings);
     if (showProgress)
-        m_context.alerts->show(QStringLiteral("Stow.it"),
+        m_context.ports.alerts().show(QStringLiteral("Stow.it"),
                                TranslateText(QStringLiteral("Wait while copying file/folder (According to your settings)"))
                                    + QStringLiteral("..."),
                                QImage(), 0);
     // Closed on every way out, also when a copy fails.
     const auto closeProgress = qScopeGuard([&] {
         if (showProgress)
-            m_context.alerts->close();
+            m_context.ports.alerts().close();
     });
     QCoreApplication::processEvents();
     BusyCursor busy;
@@ -149,11 +149,11 @@ void ClipboardCapture::captureHtml(Attempt &state)
         state.nothingKept = true;
         return;
     }
-    QString html = JoinLines(SplitLines(QString::fromUtf8(m_context.clipboard->html()))).trimmed();
+    QString html = JoinLines(SplitLines(QString::fromUtf8(m_context.ports.clipboard().html()))).trimmed();
     const qsizetype end = html.indexOf(QLatin1String("</html>"), 0, Qt::CaseInsensitive);
     if (end >= 0)
         html.truncate(end + 7);
-    if (html.isEmpty() || FindItemByContent(m_context, html) || m_context.copyFromWithin)
+    if (html.isEmpty() || FindItemByContent(m_context, html, {ContentCode::Html}) || m_context.copyFromWithin)
         return;
     if (!StoreItem(m_context, html, ContentCode::Html, false))
         state.nothingKept = true;
@@ -161,8 +161,8 @@ void ClipboardCapture::captureHtml(Attempt &state)
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = JoinLines(SplitLines(m_context.clipboard->text().trimmed()));
-    if (!text.isEmpty() && !FindItemByContent(m_context, text)) {
+    const QString text = JoinLines(SplitLines(m_context.ports.clipboard().text().trimmed()));
+    if (!text.isEmpty() && !FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url})) {
         const QString trimmed = text.trimmed();
         const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
         bool kept = false;
@@ -186,13 +186,13 @@ void ClipboardCapture::captureRichText(Attempt &state)
         state.nothingKept = true;
         return;
     }
-    const QString rtf = JoinLines(SplitLines(DecodeRichText(m_context.clipboard->richText())));
+    const QString rtf = JoinLines(SplitLines(DecodeRichText(m_context.ports.clipboard().richText())));
     if (rtf.isEmpty()) {
         state.nothingKept = false;
         return;
     }
-    if (!FindItemByContent(m_context, rtf) && !m_context.copyFromWithin) {
-        const QString plain = m_context.clipboard->text().trimmed();
+    if (!FindItemByContent(m_context, rtf, {ContentCode::RichText}) && !m_context.copyFromWithin) {
+        const QString plain = m_context.ports.clipboard().text().trimmed();
         const qsizetype cr = plain.indexOf(u'\r');
         const qsizetype lf = plain.indexOf(u'\n');
         // Up to the first line break; empty for a single line, which the RTF itself then gives.
@@ -212,20 +212,20 @@ void ClipboardCapture::playSound(const Attempt &state)
 
 void ClipboardCapture::playSoundFile()
 {
-    if (!Preferences::PlaySound.read(m_context.settings) || !m_context.sound)
+    if (!Preferences::PlaySound.read(m_context.settings))
         return;
     const QString file = Preferences::SoundFile.read(m_context.settings);
     if (!file.isEmpty())
-        m_context.sound->playToEnd(m_context.folders.settings + file);
+        m_context.ports.sound().playToEnd(m_context.folders.settings + file);
 }
 
 void ClipboardCapture::storeWelcomeItem()
 {
-    if (m_context.items.rowCount() != 1)
+    if (m_context.history.items().rowCount() != 1)
         return;
     try {
         // The item just kept must not make room for its follower.
-        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.items.row(0).id))
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id))
             emit focusRequested();
     } catch (const StorageError &) {
         // The welcome item is a courtesy: a failure to add it loses nothing.

@@ -1,7 +1,8 @@
 #include "FileAdmission.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
+#include "storage/FileNames.h"
 #include "storage/FileSystem.h"
 #include "storage/Texts.h"
 
@@ -33,7 +34,7 @@ bool RefusedBySettingsOrLimits(const AppContext &context, const QString &path, b
 
 bool RefusedByPlace(const AppContext &context, const QString &path, bool isFolder)
 {
-    if (QFileInfo(path).fileName().toLower() == u"kvscrapbooksettings")
+    if (QFileInfo(path).fileName().compare(FileNames::SettingsFolder, Qt::CaseInsensitive) == 0)
         return true;
     const QString asFolder = path + u'/';
     return isFolder && context.folders.working.startsWith(asFolder, Qt::CaseInsensitive);
@@ -47,8 +48,7 @@ bool RefusedBySizeWarning(AppContext &context, const QString &path, bool isFolde
                                 : Preferences::FileSize.read(context.settings) == 0 && FileSizeKB(path) > warnKB;
     if (!large)
         return false;
-    emit context.frontRequested();
-    switch (context.dialogs.askYesNoCancel(sizeQuestion(path, warnLimitMB))) {
+    switch (context.ports.dialogs().askYesNoCancel(sizeQuestion(path, warnLimitMB))) {
     case Dialogs::Answer::Yes:
         return false;
     case Dialogs::Answer::No:

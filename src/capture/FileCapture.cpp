@@ -1,10 +1,11 @@
 #include "FileCapture.h"
+#include "core/ItemKinds.h"
 #include "FileAdmission.h"
 #include "FileVersions.h"
 #include "ItemAdmission.h"
 #include "ItemIcons.h"
 #include "SideCopy.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FileSystem.h"
 
 #include <QDir>
@@ -21,11 +22,11 @@ bool sameText(const QString &a, const QString &b)
 // row; false when there is none.
 bool locate(AppContext &context, const QString &caption, const QString &folder = {})
 {
-    const ItemTable &items = context.items;
+    const ItemTable &items = context.history.items();
     for (int row = 0; row < items.rowCount(); ++row) {
         const ItemRecord &item = items.row(row);
         if (sameText(item.caption, caption) && (folder.isEmpty() || sameText(item.copiedFrom, folder))) {
-            context.items.setCurrentRow(row);
+            context.history.setCurrentRow(row);
             return true;
         }
     }

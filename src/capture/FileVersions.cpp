@@ -1,10 +1,11 @@
 #include "FileVersions.h"
 #include "SideCopy.h"
 #include "core/SettingKeys.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
 #include "storage/StorageError.h"
+#include "storage/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ QString versionName(qint64 number, const QString &name)
 void keepCurrentCopy(const AppContext &context, const QString &name, const QString &target)
 {
     const QString plain = context.folders.working + name;
-    const QString zipped = plain + QStringLiteral("-File.zip");
+    const QString zipped = plain + FileNames::ZippedFileSuffix;
     if (SideFilesZipped(context) && QFileInfo(zipped).isFile())
         ExtractZipEntry(zipped, name, target);
     else if (QFileInfo(plain).isFile())

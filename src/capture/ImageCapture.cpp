@@ -1,11 +1,13 @@
 #include "ImageCapture.h"
+#include "core/ItemKinds.h"
 #include "ItemAdmission.h"
 #include "ItemIcons.h"
 #include "SideCopy.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/AtomicFile.h"
 #include "storage/SideFiles.h"
 #include "storage/StorageError.h"
+#include "storage/FileNames.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,7 +36,7 @@ QString freeImageName(const QString &working)
 {
     for (qint64 n = 1;; ++n) {
         const QString name = QStringLiteral("image%1.png").arg(n);
-        if (!QFileInfo::exists(working + name) && !QFileInfo::exists(working + name + QStringLiteral("-File.zip")))
+        if (!QFileInfo::exists(working + name) && !QFileInfo::exists(working + name + FileNames::ZippedFileSuffix))
             return name;
     }
 }
@@ -84,10 +86,10 @@ bool FindImageDuplicate(AppContext &context, const QByteArray &png)
         // Only a file of the same size can be equal: most candidates cost no read.
         if (file.suffix().toLower() != u"png" || file.size() != png.size() || !FilesEqual(file.filePath(), saved))
             continue;
-        const ItemTable &items = context.items;
+        const ItemTable &items = context.history.items();
         for (int row = 0; row < items.rowCount(); ++row) {
             if (items.row(row).caption == file.fileName()) {
-                context.items.setCurrentRow(row);
+                context.history.setCurrentRow(row);
                 return true;
             }
         }

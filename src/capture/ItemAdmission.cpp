@@ -1,11 +1,12 @@
 #include "ItemAdmission.h"
+#include "core/ItemKinds.h"
 #include "SourceFilter.h"
 #include "core/SettingKeys.h"
 #include "formats/html/HtmlText.h"
 #include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FileSystem.h"
 #include "storage/SideFiles.h"
 
@@ -136,15 +137,15 @@ QString JoinLines(const QStringList &lines)
 
 QString GetForegroundWindowTitle(AppContext &context)
 {
-    return context.desktop ? context.desktop->foregroundWindowTitle().trimmed() : QString();
+    return context.ports.desktop().foregroundWindowTitle().trimmed();
 }
 
 QString GetSourceApplication(AppContext &context)
 {
-    const qint64 owner = context.clipboard ? context.clipboard->ownerProcessId() : 0;
-    if (owner == 0 || !context.desktop)
+    const qint64 owner = context.ports.clipboard().ownerProcessId();
+    if (owner == 0)
         return kOwnName;
-    const auto processes = context.desktop->processes();
+    const auto processes = context.ports.desktop().processes();
     if (!processes)
         return kOwnName;
     for (const DesktopPort::Process &process : *processes)
@@ -153,21 +154,23 @@ QString GetSourceApplication(AppContext &context)
     return kOwnName;
 }
 
-bool FindItemByContent(AppContext &context, const QString &text)
+bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes)
 {
-    const ItemTable &items = context.items;
-    for (int row = 0; row < items.rowCount(); ++row) {
-        if (items.row(row).theContent == text) {
-            context.items.setCurrentRow(row);
-            return true;
-        }
+    int first = -1;
+    for (qint32 type : contentTypes) {
+        const int row = context.history.rowOfContent(type, content);
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
     }
-    return false;
+    if (first < 0)
+        return false;
+    context.history.setCurrentRow(first);
+    return true;
 }
 
 qint64 HistorySizeKB(const AppContext &context, qint64 bound)
 {
-    const qint64 tableKB = (context.items.storedBytes() + 512) / 1024;
+    const qint64 tableKB = (context.history.items().storedBytes() + 512) / 1024;
     if (bound > 0 && tableKB > bound)
         return tableKB;
     return tableKB + SideFilesSizeKB(context.folders.working, context.folders.settings,
@@ -181,14 +184,14 @@ void PruneToLimits(AppContext &context, qint32 keptId)
     if (itemLimit == 0 && sizeLimitKB == 0)
         return;
     const bool zipFolder = Preferences::ZipFolder.read(context.settings);
-    ItemTable &items = context.items;
+    const ItemTable &items = context.history.items();
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
         return countMet && (sizeLimitKB <= 0 || HistorySizeKB(context, sizeLimitKB) <= sizeLimitKB);
     };
     // Oldest first; identifiers stay valid while rows before them go.
     if (!items.hasIndex(QStringLiteral("checklimits")))
-        items.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
+        context.history.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
     std::vector<qint32> oldestFirst;
     for (int row : items.indexOrder(QStringLiteral("checklimits")))
         oldestFirst.push_back(items.row(row).id);
@@ -199,7 +202,7 @@ void PruneToLimits(AppContext &context, qint32 keptId)
         if (row < 0 || items.row(row).isProtected || id == keptId)
             continue;
         DeleteItemFiles(items.row(row).contentType, items.row(row).caption, context.folders.working, zipFolder);
-        items.remove(row);
+        context.history.remove(row);
     }
 }
 
@@ -218,8 +221,6 @@ bool StoreItem(AppContext &context, const QString &content, qint32 contentType, 
     row.applicationName = FitToField(ItemField::ApplicationName, source);
     row.copiedFrom = FitToField(ItemField::CopiedFrom, row.copiedFrom);
     row.contentType = contentType;
-    context.items.append(row);
-    if (refresh)
-        emit context.previewRefreshRequested();
+    context.history.keep(row, refresh);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class AppContext;
 
@@ -14,9 +15,9 @@ class AppContext;
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
                const QString &extra = {}, qint32 keptId = 0);
 
-// True when a row's content equals the text exactly; that row is then the current row.
-// Otherwise the current row stays where it was.
-bool FindItemByContent(AppContext &context, const QString &text);
+// True when a row of one of the content types holds exactly this content; the first such row is
+// then the current row. Otherwise the current row stays where it was.
+bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes);
 
 // What the history holds, in KB: the item table as written whole (not the records that saves
 // added since) and the side files; scratch space, kept versions and the other settings files do

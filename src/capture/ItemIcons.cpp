@@ -1,5 +1,6 @@
 #include "ItemIcons.h"
-#include "storage/AppContext.h"
+#include "core/ItemKinds.h"
+#include "core/AppContext.h"
 #include "storage/StorageError.h"
 
 #include <QFileInfo>

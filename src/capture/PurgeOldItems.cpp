@@ -1,6 +1,7 @@
 #include "PurgeOldItems.h"
+#include "core/ItemKinds.h"
 #include "core/SettingKeys.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/SideFiles.h"
 
 namespace {
@@ -13,15 +14,8 @@ public:
     explicit BatchDelete(AppContext &context)
         : m_context(context)
     {
-        m_context.items.setAfterDeleteEnabled(false);
     }
-    ~BatchDelete()
-    {
-        m_context.items.removeRows(rows);
-        m_context.items.setAfterDeleteEnabled(true);
-        if (!rows.empty())
-            m_context.saveItemTable();
-    }
+    ~BatchDelete() { m_context.history.removeRows(rows); }
     std::vector<int> rows;
 
 private:
@@ -39,7 +33,7 @@ void PurgeOldItems(AppContext &context)
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
     const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     BatchDelete batch(context);
-    const ItemTable &items = context.items;
+    const ItemTable &items = context.history.items();
     for (int row = 0; row < items.rowCount(); ++row) {
         const ItemRecord &item = items.row(row);
         if (item.isProtected || !(item.lastUsed < cutoff))

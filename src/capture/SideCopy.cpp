@@ -1,10 +1,12 @@
 #include "SideCopy.h"
+#include "core/ItemKinds.h"
 #include "core/SettingKeys.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFiles.h"
 #include "storage/StorageError.h"
+#include "storage/FileNames.h"
 
 #include <QFileInfo>
 
@@ -31,7 +33,7 @@ bool SideCopyExists(const AppContext &context, const QString &name, bool isFolde
     const QString plain = context.folders.working + name;
     if (!SideFilesZipped(context))
         return QFileInfo::exists(plain);
-    return QFileInfo::exists(plain + (isFolder ? QStringLiteral("-Folder.zip") : QStringLiteral("-File.zip")));
+    return QFileInfo::exists(plain + (isFolder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix));
 }
 
 void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder)
@@ -43,7 +45,7 @@ void KeepSideCopy(const AppContext &context, const QString &source, const QStrin
         else
             CopyFileReplacing(source, plain);
     } else if (isFolder) {
-        ZipFolderTree(source, plain + QStringLiteral("-Folder.zip"));
+        ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix);
     } else {
         // The archive's one entry carries the item's name: a copy under that name is zipped.
         const QString named = context.folders.temp + name;

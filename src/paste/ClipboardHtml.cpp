@@ -6,7 +6,7 @@ void SetClipboardHtml(AppContext &context, const QString &plainText, const QStri
 {
     const CopyFromWithin mark(context);
     if (html.isEmpty())
-        context.clipboard->setText(plainText);
+        context.ports.clipboard().setText(plainText);
     else
-        context.clipboard->setHtml(html, plainText);
+        context.ports.clipboard().setHtml(html, plainText);
 }

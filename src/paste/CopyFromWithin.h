@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 
 // Marks the program's own write of the clipboard for its duration, so that a change reported
 // while the write runs is not taken for a copy by another program. The mark goes with the write:

@@ -5,6 +5,7 @@
 #include "storage/FileSystem.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFiles.h"
+#include "storage/FileNames.h"
 
 #include <QFileInfo>
 
@@ -12,12 +13,12 @@ namespace {
 
 bool isFileItem(const QString &sidePath, bool asFile)
 {
-    return asFile || QFileInfo(sidePath).isFile() || QFileInfo::exists(sidePath + QStringLiteral("-File.zip"));
+    return asFile || QFileInfo(sidePath).isFile() || QFileInfo::exists(sidePath + FileNames::ZippedFileSuffix);
 }
 
 bool isFolderItem(const QString &sidePath)
 {
-    return QFileInfo(sidePath).isDir() || QFileInfo::exists(sidePath + QStringLiteral("-Folder.zip"));
+    return QFileInfo(sidePath).isDir() || QFileInfo::exists(sidePath + FileNames::ZippedFolderSuffix);
 }
 
 // The copy in "unziptoclip" of what the preview unpacked (or of the plain side file when it was
@@ -52,6 +53,6 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
     if (!QFileInfo::exists(path))
         return false;
     const CopyFromWithin mark(context);
-    context.clipboard->setFile(path);
+    context.ports.clipboard().setFile(path);
     return true;
 }

@@ -1,17 +1,15 @@
 #include "ForegroundExe.h"
 #include "platform/DesktopPort.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 
 #include <QSet>
 
 QString GetForegroundExeName(AppContext &context)
 {
-    if (!context.desktop)
-        return {};
-    const qint64 id = context.desktop->foregroundProcessId();
+    const qint64 id = context.ports.desktop().foregroundProcessId();
     if (id <= 0)
         return {};
-    const auto processes = context.desktop->processes();
+    const auto processes = context.ports.desktop().processes();
     if (!processes)
         return {};
     for (const DesktopPort::Process &process : *processes)

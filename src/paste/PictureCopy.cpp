@@ -2,7 +2,7 @@
 #include "ForegroundExe.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/Texts.h"
 
 PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
@@ -16,7 +16,7 @@ PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
     case 2: return PictureCopy::AsFile;
     default: break;
     }
-    switch (context.dialogs.askYesNoCancel(TranslateText(QStringLiteral(
+    switch (context.ports.dialogs().askYesNoCancel(TranslateText(QStringLiteral(
         "Click \"Yes\" to copy as an image, \"No\" to copy as a file or \"Cancel\" to cancel the operation")))) {
     case Dialogs::Answer::Yes: return PictureCopy::AsPicture;
     case Dialogs::Answer::No: return PictureCopy::AsFile;

@@ -1,4 +1,5 @@
 #include "DataFolders.h"
+#include "FileNames.h"
 #include "ScrambledFile.h"
 #include "SettingsDocument.h"
 
@@ -24,14 +25,14 @@ DataFolders DataFolders::forExecutableFolder(const QString &executableFolder)
 void DataFolders::switchWorkingFolder(const QString &workingFolder)
 {
     working = WithTrailingSeparator(workingFolder);
-    settings = working + QStringLiteral("kvScrapbookSettings/");
-    temp = settings + QStringLiteral("Temp/");
-    versions = settings + QStringLiteral("Versions/");
+    settings = working + FileNames::SettingsFolder + u'/';
+    temp = settings + FileNames::TempFolder + u'/';
+    versions = settings + FileNames::VersionsFolder + u'/';
 }
 
 QString DataFolders::bootstrapSettingsFile() const
 {
-    return localDataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm");
+    return localDataFolder() + FileNames::SettingsFolder + u'/' + FileNames::SettingsFile;
 }
 
 QString ResolveWorkingFolder(const DataFolders &folders)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileNames.h"
+
 #include <QString>
 
 // The five process-wide folder paths; each ends in a separator.
@@ -15,13 +17,13 @@ struct DataFolders
     // Moves the last four paths to another working folder.
     void switchWorkingFolder(const QString &workingFolder);
 
-    QString localDataFolder() const { return executable + QStringLiteral("data/"); }
+    QString localDataFolder() const { return executable + FileNames::LocalDataFolder + u'/'; }
     QString bootstrapSettingsFile() const;
-    QString settingsFile() const { return settings + QStringLiteral("kvScrapbookSettings.stm"); }
-    QString itemTableFile() const { return settings + QStringLiteral("ClipboardContainer.stm"); }
-    QString layoutFile() const { return settings + QStringLiteral("DataLayout.stm"); }
-    QString iconsFile() const { return settings + QStringLiteral("Icons.stm"); }
-    QString unzipToClipFolder() const { return settings + QStringLiteral("unziptoclip/"); }
+    QString settingsFile() const { return settings + FileNames::SettingsFile; }
+    QString itemTableFile() const { return settings + FileNames::ItemTableFile; }
+    QString layoutFile() const { return settings + FileNames::LayoutFile; }
+    QString iconsFile() const { return settings + FileNames::IconsFile; }
+    QString unzipToClipFolder() const { return settings + FileNames::UnzipToClipFolder + u'/'; }
 };
 
 QString WithTrailingSeparator(const QString &path);

@@ -4,25 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-// ContentType codes: at once the kind of an item and the index of its icon in the content-type
-// image list. Codes from FirstOwnIcon on are files whose own icon or thumbnail sits there.
-namespace ContentCode {
-inline constexpr qint32 Text = 0;
-inline constexpr qint32 GenericFile = 1;
-inline constexpr qint32 Folder = 2;
-inline constexpr qint32 PictureFile = 3;
-inline constexpr qint32 Url = 4;
-inline constexpr qint32 Html = 5;
-inline constexpr qint32 RichText = 6;
-inline constexpr qint32 FirstOwnIcon = 7;
-} // namespace ContentCode
-
-// A file-like item has a side file; a folder item a side folder; the others keep all in the row.
-inline bool IsFileLike(qint32 code)
-{
-    return code == ContentCode::GenericFile || code == ContentCode::PictureFile || code >= ContentCode::FirstOwnIcon;
-}
-
 enum class ItemField {
     ID,
     Caption,
@@ -65,7 +46,7 @@ struct ItemRecord
     QDateTime lastUsed;
     QString copiedFrom;
     QString group;
-    qint32 contentType = ContentCode::Text;
+    qint32 contentType = 0; // text (the codes: core/ItemKinds.h)
     bool isProtected = false;
     bool favorite = false;
     qint64 timesUsed = 0;

@@ -33,8 +33,6 @@ int ItemTable::append(ItemRecord record)
     const int index = rowCount() - 1;
     emit rowAppended(index);
     setCurrentRow(index);
-    if (afterPost)
-        afterPost();
     return index;
 }
 
@@ -48,8 +46,6 @@ void ItemTable::post(int index, const ItemRecord &record)
     target.id = id;
     logChange(id, false);
     emit rowChanged(index);
-    if (afterPost)
-        afterPost();
 }
 
 void ItemTable::remove(int index)
@@ -61,8 +57,6 @@ void ItemTable::remove(int index)
     emit rowRemoved(index);
     m_current = -2; // force the signal: the row under the cursor changed
     setCurrentRow(std::min(index, rowCount() - 1));
-    if (afterDelete && m_afterDeleteEnabled)
-        afterDelete();
 }
 
 void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
@@ -88,8 +82,6 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
     emit rowsReset();
     m_current = -2;
     setCurrentRow(std::min(firstRemoved, rowCount() - 1));
-    if (afterDelete && m_afterDeleteEnabled)
-        afterDelete();
 }
 
 int ItemTable::rowOfId(qint32 id) const

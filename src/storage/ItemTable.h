@@ -3,7 +3,6 @@
 #include "ItemRecord.h"
 
 #include <QObject>
-#include <functional>
 #include <vector>
 
 // What the table's file knows of it: where it was last written and how the file ended, so that
@@ -31,8 +30,7 @@ struct ItemTableChanges
 };
 
 // The in-memory item table: rows in insertion order, a current-row cursor, named orders
-// (indexes), a log of changes since the last save and hooks that run after every post and
-// delete (the owner saves there).
+// (indexes) and a log of changes since the last save (the owner saves after each change).
 class ItemTable : public QObject
 {
     Q_OBJECT
@@ -80,12 +78,6 @@ public:
     void markAllChanged() { m_changes = {true, {}}; }
     ItemTableFileState fileState;
 
-    // Run after every post and every delete.
-    std::function<void()> afterPost;
-    std::function<void()> afterDelete;
-    // The age purge detaches the after-delete hook and saves once at its end.
-    void setAfterDeleteEnabled(bool enabled) { m_afterDeleteEnabled = enabled; }
-
 signals:
     void rowsReset();
     void rowAppended(int index);
@@ -109,7 +101,6 @@ private:
     int m_current = -1;
     qint32 m_nextId = 1;
     bool m_idsAscending = true;
-    bool m_afterDeleteEnabled = true;
     // Kept up to date once asked for; -1 until then.
     mutable qint64 m_storedBytes = -1;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileNames.h"
+
 #include <QString>
 
 class ItemTable;
@@ -9,7 +11,7 @@ class QRecursiveMutex;
 // table saves it while still holding the lock.
 QRecursiveMutex &ItemTableFileLock();
 
-inline QString ItemTableFileName() { return QStringLiteral("ClipboardContainer.stm"); }
+inline QString ItemTableFileName() { return FileNames::ItemTableFile; }
 
 // How a load went, beyond the rows.
 struct ItemTableLoad

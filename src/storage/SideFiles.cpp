@@ -3,6 +3,7 @@
 #include "ItemRecord.h"
 #include "PrivateFiles.h"
 #include "StorageError.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ void removeFile(const QString &path)
 void ZipSideFile(const QString &path, const QString &workingFolder)
 {
     const QString name = QFileInfo(path).fileName();
-    const QString archivePath = workingFolder + name + QStringLiteral("-File.zip");
+    const QString archivePath = workingFolder + name + FileNames::ZippedFileSuffix;
     int error = 0;
     // libzip writes to a temporary file and renames it on close: an interrupted zip leaves no
     // half archive, and the file is deleted only after the archive is complete.
@@ -66,19 +67,19 @@ bool IsSideFileName(const QString &caption)
         && !caption.contains(u'\\');
 }
 
-void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder)
+void DeleteSideFiles(SideKind kind, const QString &caption, const QString &workingFolder, bool zipFolder)
 {
     if (!IsSideFileName(caption))
         return;
     const QString plain = workingFolder + caption;
-    if (IsFileLike(contentType)) {
-        const QString zipped = plain + QStringLiteral("-File.zip");
+    if (kind == SideKind::File) {
+        const QString zipped = plain + FileNames::ZippedFileSuffix;
         if (zipFolder && QFileInfo(zipped).isFile())
             removeFile(zipped);
         else if (QFileInfo(plain).isFile())
             removeFile(plain);
-    } else if (contentType == ContentCode::Folder) {
-        const QString zipped = plain + QStringLiteral("-Folder.zip");
+    } else if (kind == SideKind::Folder) {
+        const QString zipped = plain + FileNames::ZippedFolderSuffix;
         const QFileInfo folder(plain);
         if (zipFolder && QFileInfo(zipped).isFile())
             removeFile(zipped);

@@ -11,10 +11,13 @@ void ZipSideFile(const QString &path, const QString &workingFolder);
 // names none.
 bool IsSideFileName(const QString &caption);
 
+// What an item keeps beside the item table under its caption.
+enum class SideKind { None, File, Folder };
+
 // Removes the side file or side folder of an item. A zipped form is looked for only while
 // zipFolder is on; the plain form is the fallback. A side file that is already gone is skipped;
 // one that cannot be deleted throws StorageError.
-void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder);
+void DeleteSideFiles(SideKind kind, const QString &caption, const QString &workingFolder, bool zipFolder);
 
 // KB of the side files and side folders: everything in the working folder but the settings
 // folder, summed as FolderSizeKB does (with a bound above 0 it stops once past the bound).

@@ -5,7 +5,7 @@
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "support/TempFolder.h"
 
 using F = ClipboardPort;
@@ -31,10 +31,10 @@ struct Capture
         context.folders = DataFolders::forExecutableFolder(tmp.path());
         QDir().mkpath(context.folders.temp);
         QDir().mkpath(context.folders.versions);
-        context.clipboard = &clipboard;
-        context.desktop = &desktop;
-        context.sound = &sound;
-        context.alerts = &alerts;
+        context.ports.setClipboard(clipboard);
+        context.ports.setDesktop(desktop);
+        context.ports.setSound(sound);
+        context.ports.setAlerts(alerts);
         desktop.title = QStringLiteral("Some Window");
         desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("browser"), kBrowser},
                                                          {QStringLiteral("writer"), kWordProcessor}};
@@ -50,7 +50,7 @@ struct Capture
     QList<ItemRecord> items() const
     {
         QList<ItemRecord> out;
-        for (const ItemRecord &r : context.items.rows())
+        for (const ItemRecord &r : context.history.items().rows())
             if (r.theContent != FaqAddress(context))
                 out << r;
         return out;

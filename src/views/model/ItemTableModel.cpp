@@ -13,7 +13,7 @@ bool isEditable(int column)
 
 } // namespace
 
-ItemTableModel::ItemTableModel(ItemTable &table, const ContentTypeIcons &icons, QObject *parent)
+ItemTableModel::ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent)
     : QAbstractTableModel(parent), m_table(table), m_icons(icons)
 {
     connect(&table, &ItemTable::rowsReset, this, [this] {
@@ -106,13 +106,13 @@ QVariant ItemTableModel::data(const QModelIndex &index, int role) const
 
 bool ItemTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !isEditable(index.column()))
+    if (!index.isValid() || role != Qt::EditRole || !isEditable(index.column()) || !m_editor)
         return false;
     ItemRecord record = m_table.row(index.row());
     const auto field = ItemField(index.column());
     record.setValue(field, value);
     if (record.value(field) != m_table.row(index.row()).value(field))
-        m_table.post(index.row(), record);
+        m_editor(index.row(), record);
     return true;
 }
 

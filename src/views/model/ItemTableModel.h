@@ -4,12 +4,13 @@
 
 #include <QAbstractTableModel>
 #include <QPixmap>
+#include <functional>
 
 class ItemTable;
 class ContentTypeIcons;
 
 // The item table as a Qt model: one row per item in table order, one column per field and the
-// content-type picture. It holds no copy of the data; edits of Group and Notes post the row.
+// content-type picture. It holds no copy of the data; edits of Group and Notes go to the editor.
 class ItemTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -18,7 +19,11 @@ public:
     static constexpr int kImageColumn = kItemFieldCount;
     static constexpr auto kItemSizeFormat = ",0.00";
 
-    ItemTableModel(ItemTable &table, const ContentTypeIcons &icons, QObject *parent = nullptr);
+    // The model never writes the table: an edit goes to the editor, which posts it (none: edits
+    // are refused).
+    using Editor = std::function<void(int row, const ItemRecord &record)>;
+    ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent = nullptr);
+    void setEditor(Editor editor) { m_editor = std::move(editor); }
 
     const ItemTable &table() const { return m_table; }
 
@@ -40,7 +45,8 @@ public:
 private:
     QVariant decoration(const ItemRecord &row, int column) const;
 
-    ItemTable &m_table;
+    const ItemTable &m_table;
+    Editor m_editor;
     const ContentTypeIcons &m_icons;
     QString m_lastUsedFormat = QStringLiteral("dd/MM/yyyy HH:mm");
     mutable QList<QPixmap> m_pixmaps; // one per content-type image, made when first shown

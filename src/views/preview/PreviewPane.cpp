@@ -9,17 +9,18 @@
 #include "PreviewBrowser.h"
 #include "ShownText.h"
 #include "TextLoader.h"
-#include "capture/ClipboardTextKinds.h"
+#include "core/ItemKinds.h"
 #include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ShellPort.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/FileKinds.h"
 #include "storage/FileSystem.h"
 #include "storage/SideFiles.h"
 #include "storage/Texts.h"
 #include "storage/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
+#include "storage/FileNames.h"
 
 #include <QCollator>
 #include <QDir>
@@ -112,8 +113,7 @@ void PreviewPane::buildDisplays()
     mClipboardItemContent->document()->setUndoRedoEnabled(false);
     m_textLoader = new TextLoader(mClipboardItemContent);
     connect(mClipboardItemContent, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
-        if (m_context.shell)
-            m_context.shell->open(LinkAddress(link.toString()));
+        m_context.ports.shell().open(LinkAddress(link.toString()));
     });
     column->addWidget(mClipboardItemContent, 1);
 
@@ -236,10 +236,10 @@ QString PreviewPane::unpackSideFile(const ItemRecord &item)
     if (IsSideFileName(item.caption)) {
         const QString side = folders.working + item.caption;
         if (item.contentType == ContentCode::Folder) {
-            if (QFileInfo::exists(side + QStringLiteral("-Folder.zip")))
-                ExtractZip(side + QStringLiteral("-Folder.zip"), folders.temp + item.caption);
-        } else if (QFileInfo::exists(side + QStringLiteral("-File.zip"))) {
-            ExtractZip(side + QStringLiteral("-File.zip"), folders.temp);
+            if (QFileInfo::exists(side + FileNames::ZippedFolderSuffix))
+                ExtractZip(side + FileNames::ZippedFolderSuffix, folders.temp + item.caption);
+        } else if (QFileInfo::exists(side + FileNames::ZippedFileSuffix)) {
+            ExtractZip(side + FileNames::ZippedFileSuffix, folders.temp);
         }
     }
     return folders.temp;
@@ -436,8 +436,8 @@ void PreviewPane::versionClicked(QListWidgetItem *entry)
 void PreviewPane::versionDoubleClicked(QListWidgetItem *entry)
 {
     const QString path = m_context.folders.versions + (entry ? entry->text() : QString());
-    if (entry && QFileInfo(path).isFile() && m_context.shell)
-        m_context.shell->open(QUrl::fromLocalFile(path));
+    if (entry && QFileInfo(path).isFile())
+        m_context.ports.shell().open(QUrl::fromLocalFile(path));
 }
 
 // ---- Browser events
@@ -457,17 +457,17 @@ void PreviewPane::downloadRefused()
 
 bool PreviewPane::progressPopups() const
 {
-    return m_context.alerts && Preferences::ShowProgressPopup.read(m_context.settings);
+    return Preferences::ShowProgressPopup.read(m_context.settings);
 }
 
 void PreviewPane::showProgress(const QString &text)
 {
     if (progressPopups())
-        m_context.alerts->show(QStringLiteral("Stow.it"), TranslateText(text) + QStringLiteral("..."), QImage(), 0);
+        m_context.ports.alerts().show(QStringLiteral("Stow.it"), TranslateText(text) + QStringLiteral("..."), QImage(), 0);
 }
 
 void PreviewPane::closeProgress()
 {
     if (progressPopups())
-        m_context.alerts->close();
+        m_context.ports.alerts().close();
 }

@@ -1,6 +1,6 @@
 #include "app/TfrmMain.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>
@@ -35,12 +35,12 @@ private slots:
         QCoreApplication::sendEvent(&window, &drop);
         QVERIFY(drop.isAccepted());
 
-        QTRY_COMPARE(context.items.rowCount(), 3);
+        QTRY_COMPARE(context.history.items().rowCount(), 3);
         QStringList captions;
-        for (const ItemRecord &row : context.items.rows())
+        for (const ItemRecord &row : context.history.items().rows())
             captions << row.caption;
         QCOMPARE(captions, (QStringList{"a.txt", "b.txt", "c.txt"}));
-        QCOMPARE(context.items.row(2).timesUsed, 1); // the last one is marked used...
+        QCOMPARE(context.history.items().row(2).timesUsed, 1); // the last one is marked used...
         QCOMPARE(window.findChild<QListWidget *>(QStringLiteral("lvSelected"))->count(), 0); // ...not shown
         QVERIFY(QFileInfo(context.folders.working + QStringLiteral("c.txt")).isFile());
     }

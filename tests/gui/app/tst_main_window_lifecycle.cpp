@@ -1,6 +1,6 @@
 #include "app/TfrmMain.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(p.entries(p.data(kSettingsFolder)),
                  (QStringList{"Icons.stm", "Temp", "Versions", "unziptoclip"}));
         QVERIFY(p.context.settings.isEmpty());
-        QCOMPARE(p.context.items.rowCount(), 0);
+        QCOMPARE(p.context.history.items().rowCount(), 0);
         QCOMPARE(p.context.icons.count(), 7);
         QVERIFY(p.window->findChild<QCheckBox *>(QStringLiteral("cbActive"))->isChecked());
         QCOMPARE(p.window->windowTitle(), QStringLiteral("Stow.It 2.3.2"));
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(p.window->FormCreate());
         QCOMPARE(p.context.folders.working, hasSettingsFolder ? other : p.data());
         QCOMPARE(p.context.settings.generalInt(QStringLiteral("Layout"), 0), hasSettingsFolder ? 1 : 7);
-        QCOMPARE(p.context.items.rowCount(), hasSettingsFolder ? 1 : 0);
+        QCOMPARE(p.context.history.items().rowCount(), hasSettingsFolder ? 1 : 0);
     }
 
     void damagedItemTableIsKeptAsideAtStart()
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(p.window->FormCreate());
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.shown.first().contains(QStringLiteral("could not be read")));
-        QCOMPARE(p.context.items.rowCount(), 0);
+        QCOMPARE(p.context.history.items().rowCount(), 0);
         QCOMPARE(QDir(p.data(kSettingsFolder)).entryList({"ClipboardContainer.stm*"}).size(), 1);
     }
 
@@ -147,8 +147,8 @@ private slots:
         }
         SaveItemTable(items, p.data(kSettingsFolder));
         QVERIFY(p.window->FormCreate());
-        QCOMPARE(p.context.items.rowCount(), 1);
-        QCOMPARE(p.context.items.row(0).caption, QStringLiteral("0 days old"));
+        QCOMPARE(p.context.history.items().rowCount(), 1);
+        QCOMPARE(p.context.history.items().row(0).caption, QStringLiteral("0 days old"));
         // The card view is the start view; its first card is focused.
         QVERIFY(p.window->findChild<QAbstractItemView *>(QStringLiteral("cxGrid1DBCardView1"))->selectionModel()->isRowSelected(0, {}));
     }

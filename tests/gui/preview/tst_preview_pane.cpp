@@ -5,7 +5,7 @@
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "storage/SideFiles.h"
@@ -65,10 +65,10 @@ struct Program
 
     explicit Program(const QStringList &settings = {})
     {
-        context.clipboard = &clipboard;
-        context.desktop = &desktop;
-        context.shell = &shell;
-        context.alerts = &alerts;
+        context.ports.setClipboard(clipboard);
+        context.ports.setDesktop(desktop);
+        context.ports.setShell(shell);
+        context.ports.setAlerts(alerts);
         const QString settingsFolder = data(kSettingsFolder);
         QDir().mkpath(settingsFolder + QStringLiteral("Versions"));
         SaveScrambledText(QStringList{"[General Settings]"} + settings, settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
@@ -159,15 +159,15 @@ struct Program
                 shown << name;
         return shown;
     }
-    const ItemRecord &item(const QString &caption) const { return context.items.row(rows.value(caption)); }
+    const ItemRecord &item(const QString &caption) const { return context.history.items().row(rows.value(caption)); }
     // Gives an item of the history another caption and content.
     void replaceItem(const QString &caption, const QString &newCaption, const QString &content)
     {
         const int row = rows.take(caption);
-        ItemRecord changed = context.items.row(row);
+        ItemRecord changed = context.history.items().row(row);
         changed.caption = newCaption;
         changed.theContent = content;
-        context.items.post(row, changed);
+        context.history.update(row, changed);
         rows[newCaption] = row;
     }
 };

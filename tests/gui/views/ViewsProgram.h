@@ -2,7 +2,7 @@
 
 #include "app/TfrmMain.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "support/TempFolder.h"

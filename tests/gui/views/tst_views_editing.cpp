@@ -46,7 +46,7 @@ private slots:
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
 
         const QString name = longName.left(50);
-        QTRY_COMPARE(p.context.items.row(0).group, name);
+        QTRY_COMPARE(p.context.history.items().row(0).group, name);
         QCOMPARE(storedRow(p, 0).group, name);
         QCOMPARE(p.grid()->groupNames().names(), (QStringList{name, "home", "work"}));
         QTRY_COMPARE(p.storedSettings().general(QStringLiteral("Groups")), name + QStringLiteral(",home,work"));
@@ -61,7 +61,7 @@ private slots:
         auto *editor = qobject_cast<QComboBox *>(editFirstRow(p, ItemField::Group));
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Down);
-        QCOMPARE(p.context.items.row(0).group, QStringLiteral("work"));
+        QCOMPARE(p.context.history.items().row(0).group, QStringLiteral("work"));
         QVERIFY(!p.table()->indexWidget(p.grid()->tableModel().index(0, int(ItemField::Group))));
         QTRY_COMPARE(p.storedSettings().general(QStringLiteral("Groups")), QStringLiteral("work,home"));
     }
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(editor->isVisible());
         QTest::keyClicks(editor->lineEdit(), QStringLiteral("garden"));
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-        QTRY_COMPARE(p.context.items.row(1).group, QStringLiteral("garden"));
+        QTRY_COMPARE(p.context.history.items().row(1).group, QStringLiteral("garden"));
 
         p.link(QStringLiteral("dxNavBar1Research"))->trigger();
         auto *tableEditor = qobject_cast<QComboBox *>(editFirstRow(p, ItemField::Group));

@@ -144,19 +144,19 @@ private slots:
         GridModel &model = p.grid()->tableModel();
         p.table()->expandAll();
 
-        ItemTable &items = p.context.items;
+        History &history = p.context.history;
         ItemRecord e;
         e.caption = e.theContent = QStringLiteral("e");
         e.group = QStringLiteral("garden");
         e.lastUsed = QDateTime::currentDateTime();
-        items.append(e);
-        ItemRecord b = items.row(1);
+        history.keep(e);
+        ItemRecord b = history.items().row(1);
         b.favorite = false;
-        items.post(1, b);
-        ItemRecord c = items.row(2);
+        history.update(1, b);
+        ItemRecord c = history.items().row(2);
         c.group = QStringLiteral("WORK");
-        items.post(2, c);
-        items.remove(3);
+        history.update(2, c);
+        history.remove(3);
 
         GridModel fresh(model.source());
         fresh.setGroupSummaryFormat(model.groupSummaryFormat());

@@ -89,7 +89,7 @@ private slots:
         p.search(QStringLiteral("terminal"));
         // Newest first: "ac" was captured last.
         QCOMPARE(p.grid()->focusedRowIndex(), 0);
-        QCOMPARE(p.context.items.current()->caption, QStringLiteral("ac"));
+        QCOMPARE(p.context.history.items().current()->caption, QStringLiteral("ac"));
 
         p.search(QStringLiteral("zebra"));
         QCOMPARE(p.grid()->focusedRowIndex(), -1);

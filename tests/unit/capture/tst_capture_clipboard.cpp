@@ -1,6 +1,7 @@
+#include "core/ItemKinds.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/ItemAdmission.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
 #include "storage/StorageError.h"
@@ -65,19 +66,19 @@ private slots:
         Capture c;
         QSignalSpy focus(&c.capture, &ClipboardCapture::focusRequested);
         c.clipboard.copy(F::Text, QStringLiteral("first"));
-        QCOMPARE(c.context.items.rowCount(), 2);
-        QCOMPARE(c.context.items.row(1).theContent, FaqAddress(c.context));
-        QCOMPARE(c.context.items.row(1).contentType, ContentCode::Url);
+        QCOMPARE(c.context.history.items().rowCount(), 2);
+        QCOMPARE(c.context.history.items().row(1).theContent, FaqAddress(c.context));
+        QCOMPARE(c.context.history.items().row(1).contentType, ContentCode::Url);
         QVERIFY(focus.size() >= 2);
         c.clipboard.copy(F::Text, QStringLiteral("second"));
-        QCOMPARE(c.context.items.rowCount(), 3);
+        QCOMPARE(c.context.history.items().rowCount(), 3);
     }
 
     void repeatedCopyIsMarkedUsed()
     {
         Capture c;
         c.seed();
-        QSignalSpy lastCopied(&c.context, &AppContext::lastCopiedChanged);
+        QSignalSpy lastCopied(&c.context.history, &History::lastCopiedChanged);
         c.clipboard.copy(F::Text, QStringLiteral("https://example.com"));
         const QDateTime first = c.items().last().lastUsed;
         QTest::qWait(5);
@@ -201,7 +202,7 @@ private slots:
         c.set("ClipboardAsSource", clipboardAsSource);
         c.captureOn = switchOn;
         QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
-        QSignalSpy shown(&c.context, &AppContext::lastCopiedChanged);
+        QSignalSpy shown(&c.context.history, &History::lastCopiedChanged);
         c.clipboard.copy(F::Formats(formats), QStringLiteral("not kept"));
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(cleared.size(), 0);
@@ -251,12 +252,12 @@ private slots:
             r.caption = r.theContent = QStringLiteral("item %1").arg(i);
             r.lastUsed = now.addSecs(i == 1 ? -300 : -100 + i); // item 1 was used longest ago
             r.isProtected = protectedItems;
-            c.context.items.append(r);
+            c.context.history.keep(r);
         }
         c.set("LimitItems", QStringLiteral("3"));
         QVERIFY(StoreItem(c.context, QStringLiteral("newest"), ContentCode::Text, false));
         QStringList kept;
-        for (const ItemRecord &r : c.context.items.rows())
+        for (const ItemRecord &r : c.context.history.items().rows())
             kept << r.caption;
         QCOMPARE(kept, captions);
     }
@@ -268,12 +269,12 @@ private slots:
             ItemRecord r;
             r.caption = r.theContent = QString(4000, QChar(u'a' + i));
             r.isProtected = i == 1;
-            c.context.items.append(r);
+            c.context.history.keep(r);
         }
         c.set("LimitKB", QStringLiteral("1"));
         QVERIFY(StoreItem(c.context, QStringLiteral("newest"), ContentCode::Text, false));
-        QCOMPARE(c.context.items.rowCount(), 2);
-        QVERIFY(c.context.items.row(0).isProtected);
+        QCOMPARE(c.context.history.items().rowCount(), 2);
+        QVERIFY(c.context.history.items().row(0).isProtected);
     }
 
     // Five items of 100 KB each, copied one after the other; then item 5 copied again a few
@@ -313,7 +314,7 @@ private slots:
         }
         ItemTable restarted;
         LoadItemTable(restarted, c.context.folders.settings);
-        QCOMPARE(restarted.rowCount(), c.context.items.rowCount());
+        QCOMPARE(restarted.rowCount(), c.context.history.items().rowCount());
     }
 
     void sizeLimitCountsSideFiles()
@@ -337,7 +338,7 @@ private slots:
         c.clipboard.copy(F::Text, large);
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(c.items().first().caption, QStringLiteral("large"));
-        QCOMPARE(c.context.items.rowCount(), 2);
+        QCOMPARE(c.context.history.items().rowCount(), 2);
         // The next item makes room as usual.
         c.clipboard.copy(F::Text, QStringLiteral("small"));
         QCOMPARE(c.items().size(), 1);
@@ -349,7 +350,7 @@ private slots:
         Capture c;
         const QString file = c.tmp.write(QStringLiteral("report.txt"), QByteArray(101 * 1024, 'x'));
         QVERIFY(StoreItem(c.context, file, ContentCode::GenericFile, false));
-        const ItemRecord &row = c.context.items.row(0);
+        const ItemRecord &row = c.context.history.items().row(0);
         QCOMPARE(row.caption, QStringLiteral("report.txt"));
         QCOMPARE(row.copiedFrom, c.tmp.path());
         QCOMPARE(row.itemSize, 101.0);
@@ -359,7 +360,7 @@ private slots:
     {
         Capture c;
         QVERIFY(!StoreItem(c.context, QStringLiteral("   \r\nsecond"), ContentCode::Text, false));
-        QCOMPARE(c.context.items.rowCount(), 0);
+        QCOMPARE(c.context.history.items().rowCount(), 0);
     }
 
     void findItemByContentKeepsTheCurrentRowWhenMissing()
@@ -368,13 +369,13 @@ private slots:
         for (const char *text : {"a", "b", "c"}) {
             ItemRecord r;
             r.caption = r.theContent = QLatin1String(text);
-            c.context.items.append(r);
+            c.context.history.keep(r);
         }
-        c.context.items.setCurrentRow(1);
-        QVERIFY(!FindItemByContent(c.context, QStringLiteral("A")));
-        QCOMPARE(c.context.items.currentRow(), 1);
-        QVERIFY(FindItemByContent(c.context, QStringLiteral("c")));
-        QCOMPARE(c.context.items.currentRow(), 2);
+        c.context.history.setCurrentRow(1);
+        QVERIFY(!FindItemByContent(c.context, QStringLiteral("A"), {ContentCode::Text}));
+        QCOMPARE(c.context.history.items().currentRow(), 1);
+        QVERIFY(FindItemByContent(c.context, QStringLiteral("c"), {ContentCode::Text}));
+        QCOMPARE(c.context.history.items().currentRow(), 2);
     }
 };
 

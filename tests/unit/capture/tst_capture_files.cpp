@@ -1,3 +1,4 @@
+#include "core/ItemKinds.h"
 #include "capture/FileCapture.h"
 #include "storage/FileSystem.h"
 #include "storage/FolderArchive.h"
@@ -143,7 +144,7 @@ private slots:
         };
         QCOMPARE(mkfifo(QFile::encodeName(paths["fifo"]).constData(), 0600), 0);
         QCOMPARE(StoreFileItem(c.context, paths[what]), kept);
-        QCOMPARE(c.context.items.rowCount(), kept ? 1 : 0);
+        QCOMPARE(c.context.history.items().rowCount(), kept ? 1 : 0);
         QCOMPARE(entries(c.working()).size(), kept ? 2 : 1);
         QCOMPARE(c.dialogs.shown, QStringList{});
     }
@@ -171,7 +172,7 @@ private slots:
         const QString file = sparseFile(c, QStringLiteral("big/video.bin"), 30 << 20);
         const QString path = folder ? c.tmp.path(QStringLiteral("big")) : file;
         c.dialogs.answers = {answer};
-        QSignalSpy front(&c.context, &AppContext::frontRequested);
+        QSignalSpy front(&c.context.ports, &Ports::questionComing);
         QCOMPARE(StoreFileItem(c.context, path), kept);
         QCOMPARE(c.dialogs.shown,
                  QStringList{QFileInfo(path).fileName()
@@ -179,7 +180,7 @@ private slots:
                                "Clicking \"No\" will set this size as a limit from now on\r\n"
                                "Clicking \"Cancel\" will cancel the operation without setting a limit"});
         QCOMPARE(front.size(), 1);
-        QCOMPARE(c.context.items.rowCount(), kept ? 1 : 0);
+        QCOMPARE(c.context.history.items().rowCount(), kept ? 1 : 0);
 
         QStringList saved;
         LoadScrambledText(saved, c.context.folders.settingsFile());
@@ -290,7 +291,7 @@ private slots:
         QVERIFY(QFile::remove(a));
         fileIn(c, QStringLiteral("docs/sub"), QStringLiteral("b.txt"), "new b");
         QVERIFY(StoreFileItem(c.context, folder));
-        QCOMPARE(c.context.items.rowCount(), 1);
+        QCOMPARE(c.context.history.items().rowCount(), 1);
         const auto kept = [&](const QString &entry) {
             return zipped ? entryOf(c, c.working(QStringLiteral("docs-Folder.zip")), entry)
                           : contentOf(c.working(QStringLiteral("docs/")) + entry);
@@ -310,7 +311,7 @@ private slots:
         QVERIFY(StoreFileItem(c.context, file));
         c.context.copyFromWithin = false;
         QVERIFY(!StoreFileItem(c.context, c.working(QStringLiteral("notes.txt"))));
-        QCOMPARE(c.context.items.rowCount(), 1);
+        QCOMPARE(c.context.history.items().rowCount(), 1);
         QCOMPARE(contentOf(c.working(QStringLiteral("notes.txt"))), QByteArray("kept"));
         QCOMPARE(entries(c.context.folders.versions), QStringList{});
     }
@@ -321,7 +322,7 @@ private slots:
         c.seed();
         c.set("PlaySound", QStringLiteral("1"));
         c.set("SoundFile", QStringLiteral("kept.wav"));
-        QSignalSpy lastCopied(&c.context, &AppContext::lastCopiedChanged);
+        QSignalSpy lastCopied(&c.context.history, &History::lastCopiedChanged);
         QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
         const QString a = fileIn(c, QStringLiteral("f"), QStringLiteral("a.txt"), "a");
         const QString b = fileIn(c, QStringLiteral("f"), QStringLiteral("b.txt"), "b");

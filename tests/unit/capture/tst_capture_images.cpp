@@ -46,7 +46,7 @@ private slots:
         c.seed();
         c.set("ZipFolder", zipped ? "1" : "0");
         const int iconsBefore = c.context.icons.count();
-        QSignalSpy lastCopied(&c.context, &AppContext::lastCopiedChanged);
+        QSignalSpy lastCopied(&c.context.history, &History::lastCopiedChanged);
         c.copyPicture(picture(Qt::red));
         c.copyPicture(picture(Qt::red));
 

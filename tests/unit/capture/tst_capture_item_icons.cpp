@@ -1,6 +1,7 @@
+#include "core/ItemKinds.h"
 #include "capture/ItemIcons.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>

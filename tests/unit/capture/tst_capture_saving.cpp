@@ -26,7 +26,7 @@ QStringList storedCaptions(const Capture &c)
 QStringList memoryCaptions(const Capture &c)
 {
     QStringList captions;
-    for (const ItemRecord &r : c.context.items.rows())
+    for (const ItemRecord &r : c.context.history.items().rows())
         captions << QStringLiteral("%1 x%2").arg(r.caption).arg(r.timesUsed);
     return captions;
 }
@@ -93,8 +93,8 @@ private slots:
         for (const QString &text : {QStringLiteral("new item"), QStringLiteral("new item"), QStringLiteral("other")}) {
             const qint64 before = tableFileSize(c);
             c.clipboard.copy(F::Text, text);
-            const int row = c.context.items.currentRow();
-            const qint64 oneRecord = WriteRowRecords(c.context.items.rows(), size_t(row), size_t(row) + 1).size();
+            const int row = c.context.history.items().currentRow();
+            const qint64 oneRecord = WriteRowRecords(c.context.history.items().rows(), size_t(row), size_t(row) + 1).size();
             QCOMPARE(tableFileSize(c) - before, oneRecord);
         }
         QCOMPARE(storedCaptions(c), memoryCaptions(c));
@@ -133,8 +133,7 @@ private slots:
         // Saving goes on as usual, and a whole rewrite later keeps every item.
         c.clipboard.copy(F::Text, QStringLiteral("after the failure"));
         QCOMPARE(storedCaptions(c), memoryCaptions(c));
-        c.context.items.markAllChanged();
-        QVERIFY(c.context.saveItemTable());
+        QVERIFY(c.context.history.saveWhole());
         QCOMPARE(storedCaptions(c), memoryCaptions(c));
         QCOMPARE(c.alerts.shown.size(), 2);
     }

@@ -6,7 +6,7 @@
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -28,8 +28,8 @@ struct Program
         context.folders = DataFolders::forExecutableFolder(tmp.path());
         for (const QString &folder : {context.folders.temp, context.folders.unzipToClipFolder()})
             QDir().mkpath(folder);
-        context.clipboard = &clipboard;
-        context.desktop = &desktop;
+        context.ports.setClipboard(clipboard);
+        context.ports.setDesktop(desktop);
     }
     void setting(const QString &key, const QString &value)
     {

@@ -1,3 +1,4 @@
+#include "core/ItemKinds.h"
 #include "storage/FileSystem.h"
 #include "storage/ItemRecord.h"
 #include "storage/SideFiles.h"

@@ -1,6 +1,7 @@
+#include "core/ItemKinds.h"
 #include "capture/PurgeOldItems.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
@@ -21,6 +22,15 @@ ItemRecord textItem(const QString &text, const QDateTime &lastUsed = QDateTime::
     r.theContent = text;
     r.lastUsed = lastUsed;
     return r;
+}
+
+// What marking a row used does to it.
+void markUsed(ItemTable &items, int row)
+{
+    ItemRecord used = items.row(row);
+    used.lastUsed = QDateTime::currentDateTime();
+    used.timesUsed += 1;
+    items.post(row, used);
 }
 
 // A working folder with its settings folder, and a context whose saves go there.
@@ -61,15 +71,15 @@ private slots:
         r.withReminder = 4;
         r.eventType = 2;
         r.notes = QStringLiteral("a note");
-        ws.context.items.append(r);
-        ws.context.items.append(textItem(QStringLiteral("second")));
+        ws.context.history.keep(r);
+        ws.context.history.keep(textItem(QStringLiteral("second")));
 
         ItemTable loaded;
         LoadItemTable(loaded, ws.context.folders.settings);
         QCOMPARE(loaded.rowCount(), 2);
         const ItemRecord &back = loaded.row(0);
         for (int f = 0; f < kItemFieldCount; ++f)
-            QCOMPARE(back.value(ItemField(f)), ws.context.items.row(0).value(ItemField(f)));
+            QCOMPARE(back.value(ItemField(f)), ws.context.history.items().row(0).value(ItemField(f)));
         QVERIFY(!loaded.row(1).reminderDate.isValid()); // zero stays zero
         QCOMPARE(loaded.nextId(), 3);
     }
@@ -77,8 +87,7 @@ private slots:
     void rowsAcrossReadChunksLoadWhole()
     {
         Workspace ws;
-        ItemTable &items = ws.context.items;
-        items.afterPost = nullptr;
+        ItemTable items;
         for (int i = 0; i < 400; ++i)
             items.append(textItem(QString(i == 150 ? 5'000'000 : 20'000 + i, QChar(u'a' + i % 26))));
         QVERIFY(SaveItemTable(items, ws.context.folders.settings));
@@ -92,10 +101,10 @@ private slots:
     void missingFileGivesEmptyTable()
     {
         Workspace ws;
-        ws.context.items.append(textItem(QStringLiteral("stale")));
+        ws.context.history.keep(textItem(QStringLiteral("stale")));
         QFile::remove(ws.context.folders.itemTableFile());
-        LoadItemTable(ws.context.items, ws.context.folders.settings);
-        QCOMPARE(ws.context.items.rowCount(), 0);
+        ws.context.history.load();
+        QCOMPARE(ws.context.history.items().rowCount(), 0);
     }
 
     void tableWithoutNotesIsConvertedAndRewritten()
@@ -151,15 +160,15 @@ private slots:
         SaveScrambledBytes(path, plain);
         const QByteArray damagedBytes = ReadWholeFileForTest(path);
 
-        const QString message = LoadItemTableKeepingDamaged(ws.context.items, ws.context.folders.settings);
+        const QString message = ws.context.history.load();
         QVERIFY(!message.isEmpty());
-        QCOMPARE(ws.context.items.rowCount(), 0);
+        QCOMPARE(ws.context.history.items().rowCount(), 0);
         const QStringList aside = QDir(ws.context.folders.settings).entryList({QStringLiteral("*.damaged-*")});
         QCOMPARE(aside.size(), 1);
         QVERIFY(message.contains(aside.first()));
         QCOMPARE(ReadWholeFileForTest(ws.context.folders.settings + aside.first()), damagedBytes);
 
-        ws.context.items.append(textItem(QStringLiteral("new life")));
+        ws.context.history.keep(textItem(QStringLiteral("new life")));
         QCOMPARE(ReadWholeFileForTest(ws.context.folders.settings + aside.first()), damagedBytes);
     }
 
@@ -167,9 +176,7 @@ private slots:
     {
         Workspace ws;
         const QString settings = ws.context.folders.settings;
-        ItemTable &items = ws.context.items;
-        items.afterPost = nullptr;
-        items.afterDelete = nullptr;
+        ItemTable items;
         items.append(textItem(QStringLiteral("saved")));
         items.append(textItem(QStringLiteral("used, then deleted")));
         QVERIFY(SaveItemTable(items, settings));
@@ -177,8 +184,7 @@ private slots:
         QVERIFY(QDir(settings).removeRecursively());
         QVERIFY(QFile(settings.chopped(1)).open(QIODevice::WriteOnly));
         items.append(textItem(QStringLiteral("kept in memory")));
-        items.setCurrentRow(1);
-        MarkItemUsed(ws.context, false);
+        markUsed(items, 1);
         items.remove(1);
         QString error;
         QVERIFY(!SaveItemTable(items, settings, &error));
@@ -227,14 +233,14 @@ private slots:
     void savesAddOnlyWhatChanged()
     {
         Workspace ws;
-        ItemTable &items = ws.context.items;
+        History &history = ws.context.history;
         for (int i = 0; i < 50; ++i)
-            items.append(textItem(QStringLiteral("item %1 ").arg(i) + QString(1000, u'x')));
+            history.keep(textItem(QStringLiteral("item %1 ").arg(i) + QString(1000, u'x')));
         const QString path = ws.context.folders.itemTableFile();
         const qint64 before = QFileInfo(path).size();
-        items.setCurrentRow(10);
-        MarkItemUsed(ws.context, false);
-        items.remove(20);
+        history.setCurrentRow(10);
+        history.markUsed(false);
+        history.remove(20);
         const qint64 grown = QFileInfo(path).size() - before;
         // One row and one deletion were added, not the table.
         QVERIFY2(grown < 2 * before / 50, qPrintable(QString::number(grown)));
@@ -250,13 +256,13 @@ private slots:
     void rowsAddedBetweenSavesKeepTheirOrder()
     {
         Workspace ws;
-        ItemTable &items = ws.context.items;
+        ItemTable items;
         items.append(textItem(QStringLiteral("saved")));
-        items.afterPost = nullptr; // as while saves fail: the changes pile up
+        QVERIFY(SaveItemTable(items, ws.context.folders.settings));
+        // As while saves fail: the changes pile up.
         items.append(textItem(QStringLiteral("first")));
         items.append(textItem(QStringLiteral("second")));
-        items.setCurrentRow(1);
-        MarkItemUsed(ws.context, false);
+        markUsed(items, 1);
         QVERIFY(SaveItemTable(items, ws.context.folders.settings));
         ItemTable loaded;
         LoadItemTable(loaded, ws.context.folders.settings);
@@ -287,7 +293,7 @@ private slots:
     void fileChangedBySomeoneElseIsWrittenWhole()
     {
         Workspace ws;
-        ws.context.items.append(textItem(QStringLiteral("mine")));
+        ws.context.history.keep(textItem(QStringLiteral("mine")));
         const QString path = ws.context.folders.itemTableFile();
         ItemTable other;
         ItemRecord theirs = textItem(QStringLiteral("theirs"));
@@ -295,7 +301,7 @@ private slots:
         other.append(theirs);
         QTest::qWait(5); // a different modification time
         SaveItemTable(other, ws.context.folders.settings);
-        ws.context.items.append(textItem(QStringLiteral("mine again")));
+        ws.context.history.keep(textItem(QStringLiteral("mine again")));
         ItemTable loaded;
         LoadItemTable(loaded, ws.context.folders.settings);
         QCOMPARE(loaded.rowCount(), 2);
@@ -305,10 +311,10 @@ private slots:
     void manySavesCompactTheFile()
     {
         Workspace ws;
-        ws.context.items.append(textItem(QString(10000, u'c')));
+        ws.context.history.keep(textItem(QString(10000, u'c')));
         const qint64 compact = QFileInfo(ws.context.folders.itemTableFile()).size();
         for (int i = 0; i < 400; ++i)
-            MarkItemUsed(ws.context, false);
+            ws.context.history.markUsed(false);
         QVERIFY(QFileInfo(ws.context.folders.itemTableFile()).size() < 300 * compact);
         ItemTable loaded;
         LoadItemTable(loaded, ws.context.folders.settings);
@@ -318,8 +324,8 @@ private slots:
     void cutEndLoadsTheCompletePartAndKeepsACopy()
     {
         Workspace ws;
-        ws.context.items.append(textItem(QStringLiteral("first")));
-        ws.context.items.append(textItem(QStringLiteral("second") + QString(500, u's')));
+        ws.context.history.keep(textItem(QStringLiteral("first")));
+        ws.context.history.keep(textItem(QStringLiteral("second") + QString(500, u's')));
         const QString path = ws.context.folders.itemTableFile();
         QFile file(path);
         QVERIFY(file.resize(file.size() - 100)); // the second save was cut short
@@ -369,12 +375,12 @@ private slots:
         SaveScrambledBytes(ws.context.folders.itemTableFile(), plain);
         const QByteArray onDisk = ReadWholeFileForTest(ws.context.folders.itemTableFile());
 
-        const QString message = LoadItemTableKeepingDamaged(ws.context.items, settings);
+        const QString message = ws.context.history.load();
         QStringList expected;
         for (int i = 0; i < 60; ++i)
             if (i != spoilt)
                 expected << rowCaption(i);
-        QCOMPARE(captions(ws.context.items), expected);
+        QCOMPARE(captions(ws.context.history.items()), expected);
 
         const QStringList aside = QDir(settings).entryList({QStringLiteral("*.damaged-*")});
         const QStringList cut = QDir(settings).entryList({QStringLiteral("*.cut-*")});
@@ -403,16 +409,16 @@ private slots:
     void markItemUsed()
     {
         Workspace ws;
-        QSignalSpy shown(&ws.context, &AppContext::lastCopiedChanged);
-        MarkItemUsed(ws.context, true); // empty table: nothing
+        QSignalSpy shown(&ws.context.history, &History::lastCopiedChanged);
+        ws.context.history.markUsed(true); // empty table: nothing
         QCOMPARE(shown.size(), 0);
 
         ItemRecord r = textItem(QStringLiteral("used"), QDateTime::currentDateTime().addDays(-3));
         r.contentType = 9;
-        ws.context.items.append(r);
+        ws.context.history.keep(r);
         const QDateTime before = QDateTime::currentDateTime();
-        MarkItemUsed(ws.context, true);
-        MarkItemUsed(ws.context, false);
+        ws.context.history.markUsed(true);
+        ws.context.history.markUsed(false);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toString(), QStringLiteral("used"));
         QCOMPARE(shown.first().at(1).toInt(), 9);
@@ -444,24 +450,23 @@ private slots:
         Workspace ws;
         ws.context.settings.writeInteger(QStringLiteral("General Settings"), QStringLiteral("OlderThanDays"), 30);
         const QDate cutoffDay = QDate::currentDate().addDays(-30);
-        ws.context.items.append(textItem(QStringLiteral("just before the cutoff"), QDateTime(cutoffDay.addDays(-1), QTime(23, 59))));
-        ws.context.items.append(textItem(QStringLiteral("at the cutoff"), QDateTime(cutoffDay, QTime(0, 0))));
+        ws.context.history.keep(textItem(QStringLiteral("just before the cutoff"), QDateTime(cutoffDay.addDays(-1), QTime(23, 59))));
+        ws.context.history.keep(textItem(QStringLiteral("at the cutoff"), QDateTime(cutoffDay, QTime(0, 0))));
         ItemRecord kept = textItem(QStringLiteral("old but protected"), QDateTime(cutoffDay.addYears(-1), QTime(8, 0)));
         kept.isProtected = true;
-        ws.context.items.append(kept);
+        ws.context.history.keep(kept);
         ItemRecord file = textItem(QStringLiteral("old.txt"), QDateTime(cutoffDay.addDays(-40), QTime(8, 0)));
         file.contentType = ContentCode::GenericFile;
-        ws.context.items.append(file);
+        ws.context.history.keep(file);
         const QString sideFile = ws.tmp.write(QStringLiteral("data/old.txt"), "side");
         QVERIFY(QFileInfo::exists(sideFile));
 
-        int saves = 0;
-        ws.context.items.afterDelete = [&] { ++saves; };
+        QSignalSpy saves(&ws.context.history, &History::saved);
         PurgeOldItems(ws.context);
-        QCOMPARE(saves, 0); // the after-delete save is detached; one save at the end
-        QCOMPARE(ws.context.items.rowCount(), 2);
-        QCOMPARE(ws.context.items.row(0).caption, QStringLiteral("at the cutoff"));
-        QCOMPARE(ws.context.items.row(1).caption, QStringLiteral("old but protected"));
+        QCOMPARE(saves.size(), 1); // one save for all the deletions
+        QCOMPARE(ws.context.history.items().rowCount(), 2);
+        QCOMPARE(ws.context.history.items().row(0).caption, QStringLiteral("at the cutoff"));
+        QCOMPARE(ws.context.history.items().row(1).caption, QStringLiteral("old but protected"));
         QVERIFY(!QFileInfo::exists(sideFile));
         ItemTable saved;
         LoadItemTable(saved, ws.context.folders.settings);
@@ -479,10 +484,10 @@ private slots:
         QFETCH(QString, days);
         Workspace ws;
         ws.context.settings.writeString(QStringLiteral("General Settings"), QStringLiteral("OlderThanDays"), days);
-        ws.context.items.append(textItem(QStringLiteral("last year"), QDateTime::currentDateTime().addYears(-1)));
-        ws.context.items.append(textItem(QStringLiteral("now"), QDateTime::currentDateTime()));
+        ws.context.history.keep(textItem(QStringLiteral("last year"), QDateTime::currentDateTime().addYears(-1)));
+        ws.context.history.keep(textItem(QStringLiteral("now"), QDateTime::currentDateTime()));
         PurgeOldItems(ws.context);
-        QCOMPARE(ws.context.items.rowCount(), 2);
+        QCOMPARE(ws.context.history.items().rowCount(), 2);
     }
 
 private:

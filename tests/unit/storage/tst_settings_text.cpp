@@ -1,4 +1,4 @@
-#include "storage/AppContext.h"
+#include "core/AppContext.h"
 #include "storage/DataFolders.h"
 #include "storage/ScrambledFile.h"
 #include "storage/Scrambler.h"

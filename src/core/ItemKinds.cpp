@@ -1,4 +1,4 @@
-#include "ClipboardTextKinds.h"
+#include "ItemKinds.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "capture/ClipboardTextKinds.h"
+#include "core/ItemKinds.h"
 
 #include <QTest>
 
-class TestClipboardTextKinds : public QObject
+class TestItemKinds : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void isEmailAddress();
 };
 
-void TestClipboardTextKinds::isUrl_data()
+void TestItemKinds::isUrl_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
@@ -32,14 +32,14 @@ void TestClipboardTextKinds::isUrl_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestClipboardTextKinds::isUrl()
+void TestItemKinds::isUrl()
 {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(IsUrl(text), expected);
 }
 
-void TestClipboardTextKinds::isEmailAddress_data()
+void TestItemKinds::isEmailAddress_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
@@ -67,12 +67,12 @@ void TestClipboardTextKinds::isEmailAddress_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestClipboardTextKinds::isEmailAddress()
+void TestItemKinds::isEmailAddress()
 {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(IsEmailAddress(text), expected);
 }
 
-QTEST_APPLESS_MAIN(TestClipboardTextKinds)
-#include "tst_capture_text_kinds.moc"
+QTEST_APPLESS_MAIN(TestItemKinds)
+#include "tst_item_kinds.moc"

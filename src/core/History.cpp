@@ -1,0 +1,177 @@
+#include "History.h"
+#include "Ports.h"
+#include "platform/Alerts.h"
+#include "storage/DataFolders.h"
+#include "storage/ItemTableFile.h"
+#include "storage/Texts.h"
+
+namespace {
+
+constexpr int kSaveRetryMs = 2000;
+constexpr int kSaveFailedAlertMs = 20000;
+constexpr int kSaveWorksAlertMs = 5000;
+
+} // namespace
+
+History::History(const DataFolders &folders, Ports &ports, QObject *parent)
+    : QObject(parent), m_folders(folders), m_ports(ports)
+{
+    m_saveRetry.setInterval(kSaveRetryMs);
+    connect(&m_saveRetry, &QTimer::timeout, this, [this] { save(); });
+}
+
+size_t History::contentKey(qint32 contentType, const QString &content)
+{
+    return qHashMulti(0, contentType, content);
+}
+
+void History::indexRow(const ItemRecord &row)
+{
+    m_contentIndex.insert(contentKey(row.contentType, row.theContent), row.id);
+}
+
+void History::unindexRow(const ItemRecord &row)
+{
+    m_contentIndex.remove(contentKey(row.contentType, row.theContent), row.id);
+}
+
+void History::rebuildContentIndex()
+{
+    m_contentIndex.clear();
+    m_contentIndex.reserve(m_items.rowCount());
+    for (const ItemRecord &row : m_items.rows())
+        indexRow(row);
+}
+
+qint32 History::keep(ItemRecord record, bool refresh)
+{
+    const int row = m_items.append(std::move(record));
+    const ItemRecord &kept = m_items.row(row);
+    indexRow(kept);
+    const qint32 id = kept.id;
+    written();
+    emit itemKept(id, refresh);
+    return id;
+}
+
+void History::markUsed(bool showLastCopied)
+{
+    const ItemRecord *row = m_items.current();
+    if (!row)
+        return;
+    if (showLastCopied)
+        emit lastCopiedChanged(row->caption, row->contentType);
+    ItemRecord used = *row;
+    used.lastUsed = QDateTime::currentDateTime();
+    used.timesUsed += 1;
+    m_items.post(m_items.currentRow(), used);
+    written();
+    emit itemUsed(used.id);
+}
+
+void History::update(int row, const ItemRecord &record)
+{
+    unindexRow(m_items.row(row));
+    m_items.post(row, record);
+    indexRow(m_items.row(row));
+    written();
+}
+
+void History::remove(int row)
+{
+    unindexRow(m_items.row(row));
+    m_items.remove(row);
+    written();
+}
+
+void History::removeRows(const std::vector<int> &ascendingIndexes)
+{
+    if (ascendingIndexes.empty())
+        return;
+    for (int row : ascendingIndexes)
+        unindexRow(m_items.row(row));
+    m_items.removeRows(ascendingIndexes);
+    written();
+}
+
+int History::rowOfContent(qint32 contentType, const QString &content) const
+{
+    int first = -1;
+    for (auto it = m_contentIndex.constFind(contentKey(contentType, content)); it != m_contentIndex.cend()
+         && it.key() == contentKey(contentType, content);
+         ++it) {
+        const int row = m_items.rowOfId(it.value());
+        if (row < 0 || (first >= 0 && row > first))
+            continue;
+        const ItemRecord &record = m_items.row(row);
+        if (record.contentType == contentType && record.theContent == content)
+            first = row;
+    }
+    return first;
+}
+
+QString History::load()
+{
+    const QString damaged = LoadItemTableKeepingDamaged(m_items, m_folders.settings);
+    rebuildContentIndex();
+    emit changed();
+    return damaged;
+}
+
+void History::written()
+{
+    emit changed();
+    save();
+}
+
+bool History::save()
+{
+    if (m_batchDepth > 0) {
+        m_savePending = true;
+        return true;
+    }
+    QString error;
+    if (!SaveItemTable(m_items, m_folders.settings, &error)) {
+        saveFailed(error);
+        return false;
+    }
+    if (m_saveFailing)
+        saveWorksAgain();
+    emit saved();
+    return true;
+}
+
+void History::saveFailed(const QString &error)
+{
+    if (!m_saveRetry.isActive())
+        m_saveRetry.start();
+    if (m_saveFailing)
+        return;
+    m_saveFailing = true;
+    const QString text = TranslateText(QStringLiteral("Stow.it cannot save the history")) + QStringLiteral("\r\n")
+                         + error + QStringLiteral("\r\n")
+                         + TranslateText(QStringLiteral("New items are kept and saved as soon as saving works again."));
+    m_ports.alerts().show(QStringLiteral("Stow.it"), text, QImage(), kSaveFailedAlertMs);
+}
+
+void History::saveWorksAgain()
+{
+    m_saveRetry.stop();
+    m_saveFailing = false;
+    m_ports.alerts().show(QStringLiteral("Stow.it"), TranslateText(QStringLiteral("Stow.it saves the history again")),
+                          QImage(), kSaveWorksAlertMs);
+}
+
+History::SaveBatch::SaveBatch(History &history)
+    : m_history(history)
+{
+    ++m_history.m_batchDepth;
+}
+
+History::SaveBatch::~SaveBatch()
+{
+    if (--m_history.m_batchDepth > 0 || !m_history.m_savePending)
+        return;
+    m_history.m_savePending = false;
+    m_history.save();
+}

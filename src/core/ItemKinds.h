@@ -1,0 +1,43 @@
+#pragma once
+
+#include "storage/SideFiles.h"
+
+#include <QString>
+
+// ContentType codes: at once the kind of an item and the index of its icon in the content-type
+// image list. Codes from FirstOwnIcon on are files whose own icon or thumbnail sits there.
+namespace ContentCode {
+inline constexpr qint32 Text = 0;
+inline constexpr qint32 GenericFile = 1;
+inline constexpr qint32 Folder = 2;
+inline constexpr qint32 PictureFile = 3;
+inline constexpr qint32 Url = 4;
+inline constexpr qint32 Html = 5;
+inline constexpr qint32 RichText = 6;
+inline constexpr qint32 FirstOwnIcon = 7;
+} // namespace ContentCode
+
+// A file-like item has a side file; a folder item a side folder; the others keep all in the row.
+inline bool IsFileLike(qint32 code)
+{
+    return code == ContentCode::GenericFile || code == ContentCode::PictureFile || code >= ContentCode::FirstOwnIcon;
+}
+
+inline SideKind SideKindOf(qint32 code)
+{
+    return IsFileLike(code) ? SideKind::File : code == ContentCode::Folder ? SideKind::Folder : SideKind::None;
+}
+
+// Removes the side file or side folder of an item of this content type (DeleteSideFiles).
+inline void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder)
+{
+    DeleteSideFiles(SideKindOf(contentType), caption, workingFolder, zipFolder);
+}
+
+// A web or FTP address: begins with "ftp://", "https://", "http://" or "www.", exact case.
+bool IsUrl(const QString &text);
+
+// A bare e-mail address, or one in angle brackets after a display name: a non-empty local part,
+// "@", and a domain of at least five characters with at least two after its first dot; only
+// ASCII letters, digits, "-", "." and "_" on either side.
+bool IsEmailAddress(const QString &text);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Alerts.h"
+#include "platform/ClipboardPort.h"
+#include "platform/DesktopPort.h"
+#include "platform/FileChangePort.h"
+#include "platform/HotKeyPort.h"
+#include "platform/ShellPort.h"
+#include "platform/SoundPort.h"
+
+// The services that are not there: an empty clipboard that never changes, a desktop without
+// windows or processes, silence, no pop-ups, a shell that opens nothing, a hot key that never
+// fires and folders that never change.
+class NullClipboard : public ClipboardPort
+{
+public:
+    void startWatching() override {}
+    void stopWatching() override {}
+    Formats formats() override { return {}; }
+    QString text() override { return {}; }
+    QByteArray html() override { return {}; }
+    QByteArray richText() override { return {}; }
+    QImage picture() override { return {}; }
+    QStringList fileList() override { return {}; }
+    qint64 ownerProcessId() override { return 0; }
+    void setText(const QString &) override {}
+    void setHtml(const QString &, const QString &) override {}
+    void setRichText(const QByteArray &, const QString &) override {}
+    void setPicture(const QImage &) override {}
+    void setFile(const QString &) override {}
+};
+
+class NullDesktop : public DesktopPort
+{
+public:
+    QString foregroundWindowTitle() override { return {}; }
+    qint64 foregroundProcessId() override { return 0; }
+    std::optional<QList<Process>> processes() override { return std::nullopt; }
+};
+
+class NullSound : public SoundPort
+{
+public:
+    void playToEnd(const QString &) override {}
+};
+
+class NullAlerts : public Alerts
+{
+public:
+    void show(const QString &, const QString &, const QImage &, int) override {}
+    void close() override {}
+};
+
+class NullShell : public ShellPort
+{
+public:
+    bool open(const QUrl &) override { return false; }
+    bool hasOpenCommand(const QString &) override { return false; }
+};
+
+class NullHotKey : public HotKeyPort
+{
+public:
+    bool registerHotKey(const QKeySequence &) override { return true; }
+    void unregisterHotKey() override {}
+};
+
+class NullFileChanges : public FileChangePort
+{
+public:
+    void start(const QStringList &) override {}
+    void stop() override {}
+};

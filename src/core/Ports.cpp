@@ -1,0 +1,54 @@
+#include "Ports.h"
+#include "NullPorts.h"
+
+struct Ports::NullPorts
+{
+    NullClipboard clipboard;
+    NullDesktop desktop;
+    NullSound sound;
+    NullAlerts alerts;
+    NullShell shell;
+    NullHotKey hotKey;
+    NullFileChanges fileChanges;
+};
+
+// Passes everything on; a question is announced before it is asked.
+class Ports::AnnouncedDialogs : public Dialogs
+{
+public:
+    AnnouncedDialogs(Dialogs &dialogs, Ports &ports)
+        : m_dialogs(dialogs), m_ports(ports)
+    {
+    }
+    void showMessage(const QString &text) override { m_dialogs.showMessage(text); }
+    void showError(const QString &text) override { m_dialogs.showError(text); }
+    Answer askYesNo(const QString &question) override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.askYesNo(question);
+    }
+    Answer askYesNoCancel(const QString &question) override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.askYesNoCancel(question);
+    }
+
+private:
+    Dialogs &m_dialogs;
+    Ports &m_ports;
+};
+
+Ports::Ports(Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_null(std::make_unique<NullPorts>()),
+      m_dialogs(std::make_unique<AnnouncedDialogs>(dialogs, *this)), m_clipboard(&m_null->clipboard),
+      m_desktop(&m_null->desktop), m_sound(&m_null->sound), m_alerts(&m_null->alerts), m_shell(&m_null->shell),
+      m_hotKey(&m_null->hotKey), m_fileChanges(&m_null->fileChanges)
+{
+}
+
+Ports::~Ports() = default;
+
+Dialogs &Ports::dialogs() const
+{
+    return *m_dialogs;
+}

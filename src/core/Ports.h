@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QObject>
+#include <memory>
+
+class Alerts;
+class ClipboardPort;
+class DesktopPort;
+class FileChangePort;
+class HotKeyPort;
+class ShellPort;
+class SoundPort;
+
+// Every service of the operating system that the logic uses, in one place. A service that is not
+// set (not built yet, or left out by a test) is a null object that does nothing and knows
+// nothing, so no caller asks whether it is there. The ports set here outlive this object.
+class Ports : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Ports(Dialogs &dialogs, QObject *parent = nullptr);
+    ~Ports() override;
+
+    ClipboardPort &clipboard() const { return *m_clipboard; }
+    DesktopPort &desktop() const { return *m_desktop; }
+    SoundPort &sound() const { return *m_sound; }
+    Alerts &alerts() const { return *m_alerts; }
+    ShellPort &shell() const { return *m_shell; }
+    HotKeyPort &hotKey() const { return *m_hotKey; }
+    FileChangePort &fileChanges() const { return *m_fileChanges; }
+    // Questions announce themselves first (questionComing), so that the window comes forward.
+    Dialogs &dialogs() const;
+
+    void setClipboard(ClipboardPort &port) { m_clipboard = &port; }
+    void setDesktop(DesktopPort &port) { m_desktop = &port; }
+    void setSound(SoundPort &port) { m_sound = &port; }
+    void setAlerts(Alerts &port) { m_alerts = &port; }
+    void setShell(ShellPort &port) { m_shell = &port; }
+    void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
+    void setFileChanges(FileChangePort &port) { m_fileChanges = &port; }
+
+signals:
+    // A question to the user is about to be asked.
+    void questionComing();
+
+private:
+    class AnnouncedDialogs;
+    struct NullPorts;
+
+    std::unique_ptr<NullPorts> m_null;
+    std::unique_ptr<AnnouncedDialogs> m_dialogs;
+    ClipboardPort *m_clipboard;
+    DesktopPort *m_desktop;
+    SoundPort *m_sound;
+    Alerts *m_alerts;
+    ShellPort *m_shell;
+    HotKeyPort *m_hotKey;
+    FileChangePort *m_fileChanges;
+};
