@@ -32,6 +32,7 @@ public:
         emit m_ports.questionComing();
         return m_dialogs.askYesNoCancel(question);
     }
+    void closeForSessionEnd() override { m_dialogs.closeForSessionEnd(); }
 
 private:
     Dialogs &m_dialogs;
