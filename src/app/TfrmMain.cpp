@@ -206,7 +206,18 @@ void TfrmMain::FormActivate()
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (fCloseForUpdate || !Preferences::ConfirmExit.read(m_context.settings))
+    if (fCloseForUpdate)
+        return true;
+    // Items that only live in memory are gone once the program ends: one last try, then the
+    // user decides (a full disk can be cleared while the program waits).
+    if (m_context.history.hasUnsavedItems() && !m_context.history.save()) {
+        const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(
+            Question(QStringLiteral("The latest items could not be saved and are lost when Stow.it closes. Close anyway")));
+        if (answer != Dialogs::Answer::Yes && !fCloseForUpdate)
+            return false;
+        return true;
+    }
+    if (!Preferences::ConfirmExit.read(m_context.settings))
         return true;
     const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
     // The session may have ended while the question was open.
@@ -235,6 +246,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::FormClose()
 {
+    // At the end of the session nobody is asked: a last try is all that can be done.
+    if (m_context.history.hasUnsavedItems())
+        m_context.history.save();
     // A group name still being typed is posted, and the list stored at once.
     if (cxGrid1->finishEditing())
         SaveGroupList();

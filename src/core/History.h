@@ -44,6 +44,8 @@ public:
     QString load();
     // Saves now (or at the end of the SaveBatch). Returns false when the try failed.
     bool save();
+    // Saves have been failing: some rows are only in memory.
+    bool hasUnsavedItems() const { return m_saveFailing; }
     // Saves the whole table anew, not only what changed since the last save.
     bool saveWhole()
     {

@@ -192,6 +192,42 @@ private slots:
         QCOMPARE(saved.hasKey(QStringLiteral("Application Position"), QStringLiteral("Width")), closes);
     }
 
+    void closingWithUnsavedItemsAsks_data()
+    {
+        QTest::addColumn<QList<Dialogs::Answer>>("answers");
+        QTest::addColumn<bool>("endOfSession");
+        QTest::addColumn<bool>("closes");
+        using A = Dialogs::Answer;
+        QTest::newRow("stays open") << QList<A>{A::No} << false << false;
+        QTest::newRow("closes anyway") << QList<A>{A::Yes} << false << true;
+        QTest::newRow("end of session never asks") << QList<A>{A::No} << true << true;
+    }
+    void closingWithUnsavedItemsAsks()
+    {
+        QFETCH(QList<Dialogs::Answer>, answers);
+        QFETCH(bool, endOfSession);
+        QFETCH(bool, closes);
+        Program p;
+        QVERIFY(p.window->FormCreate());
+        p.window->show();
+        // A folder where the item table file belongs: every save of the table fails.
+        QVERIFY(QDir().mkpath(p.data(kSettingsFolder + QStringLiteral("ClipboardContainer.stm"))));
+        ItemRecord item;
+        item.caption = item.theContent = QStringLiteral("only in memory");
+        p.context.history.keep(item);
+        QVERIFY(p.context.history.hasUnsavedItems());
+        p.dialogs.answers = answers;
+        if (endOfSession)
+            p.window->EndSession();
+        else
+            p.window->close();
+        QCOMPARE(p.window->isVisible(), !closes);
+        const QString question =
+            QStringLiteral("The latest items could not be saved and are lost when Stow.it closes. Close anyway?");
+        QCOMPARE(p.dialogs.shown.contains(question), !endOfSession);
+        QCOMPARE(p.context.history.items().rowCount(), 1);
+    }
+
     void firstShowPlacesTheWindow()
     {
         Program p;
