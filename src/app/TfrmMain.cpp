@@ -1,17 +1,17 @@
 #include "TfrmMain.h"
 #include "StartupFolders.h"
 #include "WindowPlacement.h"
+#include "capture/BusyCursor.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/PurgeOldItems.h"
 #include "core/SettingKeys.h"
+#include "core/WorkingData.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "storage/AppContext.h"
 #include "storage/FileSystem.h"
-#include "storage/ItemTableFile.h"
-#include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
@@ -42,14 +42,6 @@ bool isUpdaterName(const QString &executablePath)
     return name == u"acu" || name == u"acu.exe";
 }
 
-// The hourglass for the life of a scope, also when an error leaves it.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent)
@@ -61,21 +53,27 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     buildLayout();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
+    // The self-update finishes from its timeout once it is built; until then the updater's copy
+    // only waits.
     Timer2->setInterval(500);
-    connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(kHourMs);
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
     connect(&m_context, &AppContext::lastCopiedChanged, this, &TfrmMain::showLastCopied);
-    m_capture = new ClipboardCapture(m_context, this);
-    connect(m_capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
-    connect(m_capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
     connect(&m_context, &AppContext::frontRequested, this, &TfrmMain::bringToFront);
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::connectCapture(ClipboardCapture &capture)
+{
+    connect(&capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
+    connect(&capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    capture.setActive(cbActive->isChecked());
+    connect(cbActive, &QCheckBox::toggled, &capture, &ClipboardCapture::setActive);
+}
 
 bool TfrmMain::FormCreate()
 {
@@ -104,7 +102,9 @@ bool TfrmMain::FormCreate()
     OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
     try {
-        LoadWorkingData(true);
+        const BusyCursor busy;
+        LoadWorkingData(m_context, true);
+        showLoadedItems();
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
         m_context.dialogs.showError(error.message());
@@ -127,12 +127,8 @@ bool TfrmMain::FormCreate()
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
     // The tray icon is added here once the tray is built.
-    if (m_context.clipboard) {
-        connect(m_context.clipboard, &ClipboardPort::changed, this,
-                [this] { m_capture->handleChange(cbActive->isChecked()); });
+    if (m_context.clipboard)
         m_context.clipboard->startWatching();
-    }
-    UpdateRetries = 0;
     // The window's texts are translated here once translations are built.
     if (m_context.hotKey)
         m_context.hotKey->registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
@@ -147,42 +143,8 @@ bool TfrmMain::FormCreate()
     return true;
 }
 
-void TfrmMain::LoadWorkingData(bool reload)
+void TfrmMain::showLoadedItems()
 {
-    BusyCursor busy;
-    DataFolders &folders = m_context.folders;
-    m_context.settings.clear();
-    LoadSettingsFile(m_context.settings, folders.settingsFile());
-
-    const QString working = ResolveWorkingFolder(folders);
-    if (working != folders.working && QFileInfo(working).isDir()
-        && QFileInfo(working + QStringLiteral("kvScrapbookSettings")).isDir()) {
-        folders.switchWorkingFolder(working);
-        LoadSettingsFile(m_context.settings, folders.settingsFile());
-        reload = true;
-    }
-    if (!reload)
-        return;
-
-    const QString damaged = LoadItemTableKeepingDamaged(m_context.items, folders.settings);
-    if (!damaged.isEmpty())
-        m_context.dialogs.showError(damaged);
-    m_context.items.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
-    m_context.items.addIndex(QStringLiteral("lastused"), ItemField::LastUsed, true);
-    m_context.items.addIndex(QStringLiteral("mostused"), ItemField::TimesUsed, true);
-
-    m_context.icons.resetToBuiltIn();
-    const QString iconsFile = folders.iconsFile();
-    try {
-        if (QFileInfo(iconsFile).isFile())
-            m_context.icons.load(iconsFile);
-        else
-            m_context.icons.save(iconsFile);
-    } catch (const StorageError &) {
-        // A cache: rebuilt from the built-in images; own icons of older items are lost.
-        m_context.icons.resetToBuiltIn();
-        m_context.icons.save(iconsFile);
-    }
     m_model->refreshRowImages();
     cxGrid1->groupNames().setNames(Preferences::Groups.read(m_context.settings));
     LoadGridLayout();
@@ -278,11 +240,6 @@ bool TfrmMain::Timer3Timer()
     fCurrentDay = today;
     emit dayChanged();
     return true;
-}
-
-void TfrmMain::Timer2Timer()
-{
-    // The self-update finishes from here; until it is built the updater's copy only waits.
 }
 
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)

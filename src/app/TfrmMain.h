@@ -33,11 +33,10 @@ public:
     TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    // The window shows what the capture keeps and switches it on and off with its capture switch.
+    void connectCapture(ClipboardCapture &capture);
     // The start-up sequence. False when the program must end (the data folders cannot be had).
     bool FormCreate();
-    // (Re)loads the settings document and, when reload is true or the working folder changed,
-    // the item table and what derives from it.
-    void LoadWorkingData(bool reload);
     // The desktop session ends: close without asking.
     void EndSession();
     // Starts the preview's web engine, which otherwise takes the user-interface thread for about
@@ -46,6 +45,8 @@ public:
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
     bool isUpdater() const { return m_isUpdater; }
+    // Restored from the task bar, raised and given the focus.
+    void bringToFront();
 
     // The preview pane (TfrmMainPreview.cpp). A cell click with no cell shows the focused item.
     void cxGrid1DBTableView1CellClick(const QModelIndex &cell);
@@ -69,13 +70,10 @@ public:
     void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
     // Fields shared with the features built on this window.
-    quintptr hk1 = 0;
     bool VersionChecked = false;
-    int UpdateRetries = 0;
     int fCurrentSelectedRow = -1;
-    QPointer<QWidget> frmCal, frmWiz, frmSB, frmEmailer, frmImageSlider;
+    QPointer<QWidget> frmCal, frmWiz, frmEmailer, frmImageSlider;
     QByteArray OriginalLayout;
-    bool UpdateHKMenu = false;
     int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
@@ -98,6 +96,8 @@ protected:
 
 private:
     void buildLayout();
+    // The views anew after the item table was loaded.
+    void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
     bool FormCloseQuery();
@@ -107,23 +107,7 @@ private:
     void connectViews();
     void cxGrid1DBTableView1DblClick();
     void freeEmbeddedWindows();
-    // Commands of later features, reached from the navigation bar and the grid (TfrmMainCommands.cpp).
-    void connectLaterCommands();
-    void dxNavBar1DeleteClick();
-    void dxNavBar1OpenEditClick();
-    void dxNavBar1AddTextClick();
-    void dxNavBar1AddImageClick();
-    void dxNavBar1SaveItemClick();
-    void dxNavBar1DetachClick();
-    void dxNavBar1LogbookClick();
-    void dxNavBar1WizardClick();
-    void dxNavBar1ImagesClick();
-    void dxNavBar1ExporToExcelClick();
-    void OpenContent();
-    void popUpItemMenu(const QPoint &globalPosition);
     void storeDroppedFiles(const QStringList &paths);
-    void bringToFront();
-    void Timer2Timer();
     void connectPreview();
     void showFocusedItem();
     void toggleProtected(qint32 id);
@@ -137,7 +121,6 @@ private:
     const QString m_executableFolder;
     const bool m_isUpdater;
     ItemTableModel *m_model = nullptr;
-    ClipboardCapture *m_capture = nullptr;
     bool m_closing = false; // the close request is waiting for its answer
     bool m_closed = false;
 

@@ -3,7 +3,6 @@
 #include "TfrmMain.h"
 #include "capture/ClipboardTextKinds.h"
 #include "paste/ClipboardHtml.h"
-#include "paste/CopyFromWithin.h"
 #include "paste/FileDrop.h"
 #include "paste/PictureCopy.h"
 #include "platform/ClipboardPort.h"
@@ -101,7 +100,6 @@ void TfrmMain::copyRichText()
 {
     pnlPreview->finishLoading();
     const QTextBrowser *box = pnlPreview->textBox();
-    const CopyFromWithin mark(m_context);
     m_context.clipboard->setRichText(WriteRtf(*box->document()), box->toPlainText());
 }
 
@@ -122,7 +120,6 @@ bool TfrmMain::copyPictureOrFile(const ItemRecord &item)
         throw StorageError(TranslateText(QStringLiteral("Cannot read the picture")) + QStringLiteral(": ") + item.caption);
     picture->show();
     pnlPreview->textBox()->hide();
-    const CopyFromWithin mark(m_context);
     m_context.clipboard->setPicture(picture->image());
     return true;
 }

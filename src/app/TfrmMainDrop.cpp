@@ -35,12 +35,11 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
         m_context.dialogs.showError(error.message());
     }
     focusCurrentItem();
-    UpdateHKMenu = true;
 }
 
 void TfrmMain::bringToFront()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();

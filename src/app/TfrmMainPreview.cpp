@@ -138,6 +138,4 @@ void TfrmMain::toggleFavorite(int row)
     ItemRecord changed = m_context.items.row(row);
     changed.favorite = !changed.favorite;
     m_context.items.post(row, changed);
-    // The quick lists are rebuilt from here once they exist.
-    UpdateHKMenu = true;
 }

@@ -3,6 +3,7 @@
 #include "SessionEnd.h"
 #include "TfrmMain.h"
 #include "AlertPopup.h"
+#include "capture/ClipboardCapture.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/QtClipboardPort.h"
@@ -53,7 +54,10 @@ int main(int argc, char *argv[])
     context.sound = &sound;
     context.alerts = &alerts;
     context.shell = &shell;
+    ClipboardCapture capture(context);
+    QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
     TfrmMain mainWindow(context, executablePath);
+    mainWindow.connectCapture(capture);
 
     // The updater's copy runs while the old program ends: it takes no working folder.
     InstanceGuard guard(intendedWorkingFolder(executableFolder));
@@ -67,12 +71,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, [&mainWindow] {
-        mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        mainWindow.show();
-        mainWindow.raise();
-        mainWindow.activateWindow();
-    });
+    QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, &TfrmMain::bringToFront);
 
     if (!mainWindow.FormCreate())
         return 1;

@@ -139,9 +139,11 @@ QString GetForegroundWindowTitle(AppContext &context)
     return context.desktop ? context.desktop->foregroundWindowTitle().trimmed() : QString();
 }
 
-QString GetSourceApplication(AppContext &context)
+QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
 {
-    const qint64 owner = context.clipboard ? context.clipboard->ownerProcessId() : 0;
+    qint64 owner = origin.clipboardOwner;
+    if (owner == ItemOrigin::kOwnerNow)
+        owner = context.clipboard ? context.clipboard->ownerProcessId() : 0;
     if (owner == 0 || !context.desktop)
         return kOwnName;
     const auto processes = context.desktop->processes();
@@ -204,9 +206,9 @@ void PruneToLimits(AppContext &context, qint32 keptId)
 }
 
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra,
-               qint32 keptId)
+               qint32 keptId, const ItemOrigin &origin)
 {
-    const QString source = GetSourceApplication(context);
+    const QString source = GetSourceApplication(context, origin);
     if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
         return false;
     PruneToLimits(context, keptId);

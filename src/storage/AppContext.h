@@ -40,9 +40,6 @@ public:
     HotKeyPort *hotKey = nullptr;
     FileChangePort *fileChanges = nullptr;
 
-    // The program is writing the clipboard itself: the next change it causes is not an item.
-    bool copyFromWithin = false;
-
     // Saves the item table to the settings folder in use: one try, never waiting. When it fails,
     // the rows stay in memory, the user is told once, and a timer tries again in the background
     // until a save succeeds and writes everything pending. Inside a SaveBatch the save waits for

@@ -57,7 +57,6 @@ private slots:
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
         QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9"));
         QCOMPARE(p.clipboard.htmlData, BuildHtmlClipboardData(QStringLiteral("<b>caf\u00e9</b>")));
-        QVERIFY(!p.context.copyFromWithin);
 
         SetClipboardHtml(p.context, QStringLiteral("only text"), QString());
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Text));
