@@ -112,10 +112,6 @@ private:
     void showFocusedItem();
     void toggleProtected(qint32 id);
     void toggleFavorite(int row);
-    bool copyBack(const ItemRecord &item);
-    void copyText(const ItemRecord &item);
-    void copyRichText();
-    bool copyPictureOrFile(const ItemRecord &item);
 
     AppContext &m_context;
     const QString m_executableFolder;
