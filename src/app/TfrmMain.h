@@ -2,9 +2,8 @@
 
 #include "views/TableView.h"
 
-#include <QBuffer>
+#include <QByteArray>
 #include <QMainWindow>
-#include <QPointer>
 
 class AppContext;
 class ClipboardCapture;
@@ -20,7 +19,6 @@ class QModelIndex;
 class QSplitter;
 class QTimer;
 class SearchBox;
-struct ItemRecord;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
 class TfrmMain : public QMainWindow
@@ -72,14 +70,10 @@ public:
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
     int fCurrentSelectedRow = -1;
-    QPointer<QWidget> frmCal, frmWiz, frmEmailer, frmImageSlider;
     QByteArray OriginalLayout;
     int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
-    // 1 while a copy is made for direct pasting (quick menu, sidebar): pictures then follow the
-    // application in front instead of asking.
-    int dxNavBar1CopyClipboardTag = 0;
 
 signals:
     // The date changed: relative date groups move on by a day.
@@ -106,7 +100,6 @@ private:
     void focusCurrentItem();
     void connectViews();
     void cxGrid1DBTableView1DblClick();
-    void freeEmbeddedWindows();
     void storeDroppedFiles(const QStringList &paths);
     void connectPreview();
     void showFocusedItem();

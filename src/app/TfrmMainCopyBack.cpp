@@ -18,8 +18,9 @@ void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
     const ItemRecord item = *focused;
     PreviewPaneContent shown(*pnlPreview);
     try {
-        // Nothing copied (no side file, or the question cancelled): the item stays unused.
-        if (!CopyItemBack(m_context, item, shown, dxNavBar1CopyClipboardTag != 0))
+        // Nothing copied (no side file, or the question cancelled): the item stays unused. From the
+        // window a picture goes as GraphicsStore says, never as for direct pasting.
+        if (!CopyItemBack(m_context, item, shown, false))
             return;
     } catch (const StorageError &error) {
         m_context.dialogs.showError(error.message());

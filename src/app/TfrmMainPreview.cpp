@@ -91,8 +91,6 @@ void TfrmMain::ClearPreview()
     }
     fCurrentSelectedRow = -1;
     pnlPreview->clear();
-    delete frmEmailer;
-    delete frmImageSlider;
 }
 
 void TfrmMain::showFocusedItem()

@@ -41,12 +41,6 @@ void TfrmMain::connectViews()
     connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
 }
 
-void TfrmMain::freeEmbeddedWindows()
-{
-    for (QPointer<QWidget> *window : {&frmCal, &frmWiz, &frmImageSlider})
-        delete window->data();
-}
-
 void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
 {
     for (QAction *link : group->links())
@@ -56,7 +50,6 @@ void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
 
 void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
 {
-    freeEmbeddedWindows();
     SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
     dxNavBar1->dxNavBar1SaveLayout->setEnabled(false);
     dxNavBar1->dxNavBar1DefaultLayout->setEnabled(false);
@@ -76,7 +69,6 @@ void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
 
 void TfrmMain::dxNavBar1ResearchClick(QObject *sender)
 {
-    freeEmbeddedWindows();
     SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
     dxNavBar1->dxNavBar1ExporToExcel->setEnabled(true);
     if (sender && cxGrid1->activeLevel() == ItemGrid::Level::Table)
@@ -136,11 +128,8 @@ void TfrmMain::LoadGridLayout()
     }
 }
 
-void TfrmMain::beFilterPropertiesButtonClick(QObject *sender, int buttonIndex)
+void TfrmMain::beFilterPropertiesButtonClick(QObject *, int buttonIndex)
 {
-    // The welcome panel searches without a sender and closes itself right after.
-    if (!sender)
-        frmWiz.clear();
     const QString text = beFilter->text();
     if (buttonIndex == 1 || text.trimmed().isEmpty()) {
         cxGrid1->clearSearch();
