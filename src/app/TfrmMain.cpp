@@ -5,6 +5,7 @@
 #include "core/BusyCursor.h"
 #include "capture/PurgeOldItems.h"
 #include "core/SettingKeys.h"
+#include "core/WorkingData.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChangePort.h"
@@ -12,7 +13,6 @@
 #include "core/AppContext.h"
 #include "storage/FileNames.h"
 #include "storage/FileSystem.h"
-#include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
@@ -54,21 +54,27 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     buildLayout();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
+    // The self-update finishes from its timeout once it is built; until then the updater's copy
+    // only waits.
     Timer2->setInterval(500);
-    connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(kHourMs);
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
-    m_capture = new ClipboardCapture(m_context, this);
-    connect(m_capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
-    connect(m_capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::connectCapture(ClipboardCapture &capture)
+{
+    connect(&capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
+    connect(&capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    capture.setActive(cbActive->isChecked());
+    connect(cbActive, &QCheckBox::toggled, &capture, &ClipboardCapture::setActive);
+}
 
 bool TfrmMain::FormCreate()
 {
@@ -97,7 +103,9 @@ bool TfrmMain::FormCreate()
     OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
     try {
-        LoadWorkingData(true);
+        const BusyCursor busy;
+        LoadWorkingData(m_context, true);
+        showLoadedItems();
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
         m_context.ports.dialogs().showError(error.message());
@@ -120,10 +128,7 @@ bool TfrmMain::FormCreate()
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
     // The tray icon is added here once the tray is built.
-    connect(&m_context.ports.clipboard(), &ClipboardPort::changed, this,
-            [this] { m_capture->handleChange(cbActive->isChecked()); });
     m_context.ports.clipboard().startWatching();
-    UpdateRetries = 0;
     // The window's texts are translated here once translations are built.
     m_context.ports.hotKey().registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
     cxGrid1->collapseAllGroups();
@@ -137,42 +142,8 @@ bool TfrmMain::FormCreate()
     return true;
 }
 
-void TfrmMain::LoadWorkingData(bool reload)
+void TfrmMain::showLoadedItems()
 {
-    BusyCursor busy;
-    DataFolders &folders = m_context.folders;
-    m_context.settings.clear();
-    LoadSettingsFile(m_context.settings, folders.settingsFile());
-
-    const QString working = ResolveWorkingFolder(folders);
-    if (working != folders.working && QFileInfo(working).isDir()
-        && QFileInfo(working + FileNames::SettingsFolder).isDir()) {
-        folders.switchWorkingFolder(working);
-        LoadSettingsFile(m_context.settings, folders.settingsFile());
-        reload = true;
-    }
-    if (!reload)
-        return;
-
-    const QString damaged = m_context.history.load();
-    if (!damaged.isEmpty())
-        m_context.ports.dialogs().showError(damaged);
-    m_context.history.addIndex(QStringLiteral("checklimits"), ItemField::LastUsed, false);
-    m_context.history.addIndex(QStringLiteral("lastused"), ItemField::LastUsed, true);
-    m_context.history.addIndex(QStringLiteral("mostused"), ItemField::TimesUsed, true);
-
-    m_context.icons.resetToBuiltIn();
-    const QString iconsFile = folders.iconsFile();
-    try {
-        if (QFileInfo(iconsFile).isFile())
-            m_context.icons.load(iconsFile);
-        else
-            m_context.icons.save(iconsFile);
-    } catch (const StorageError &) {
-        // A cache: rebuilt from the built-in images; own icons of older items are lost.
-        m_context.icons.resetToBuiltIn();
-        m_context.icons.save(iconsFile);
-    }
     m_model->refreshRowImages();
     cxGrid1->groupNames().setNames(Preferences::Groups.read(m_context.settings));
     LoadGridLayout();
@@ -279,11 +250,6 @@ bool TfrmMain::Timer3Timer()
     fCurrentDay = today;
     emit dayChanged();
     return true;
-}
-
-void TfrmMain::Timer2Timer()
-{
-    // The self-update finishes from here; until it is built the updater's copy only waits.
 }
 
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)

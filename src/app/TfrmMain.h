@@ -2,9 +2,8 @@
 
 #include "views/TableView.h"
 
-#include <QBuffer>
+#include <QByteArray>
 #include <QMainWindow>
-#include <QPointer>
 
 class AppContext;
 class ClipboardCapture;
@@ -20,7 +19,6 @@ class QModelIndex;
 class QSplitter;
 class QTimer;
 class SearchBox;
-struct ItemRecord;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
 class TfrmMain : public QMainWindow
@@ -33,11 +31,10 @@ public:
     TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    // The window shows what the capture keeps and switches it on and off with its capture switch.
+    void connectCapture(ClipboardCapture &capture);
     // The start-up sequence. False when the program must end (the data folders cannot be had).
     bool FormCreate();
-    // (Re)loads the settings document and, when reload is true or the working folder changed,
-    // the item table and what derives from it.
-    void LoadWorkingData(bool reload);
     // The desktop session ends: close without asking.
     void EndSession();
     // Starts the preview's web engine, which otherwise takes the user-interface thread for about
@@ -72,19 +69,12 @@ public:
     void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
     // Fields shared with the features built on this window.
-    quintptr hk1 = 0;
     bool VersionChecked = false;
-    int UpdateRetries = 0;
     int fCurrentSelectedRow = -1;
-    QPointer<QWidget> frmCal, frmWiz, frmSB, frmEmailer, frmImageSlider;
     QByteArray OriginalLayout;
-    bool UpdateHKMenu = false;
     int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
-    // 1 while a copy is made for direct pasting (quick menu, sidebar): pictures then follow the
-    // application in front instead of asking.
-    int dxNavBar1CopyClipboardTag = 0;
 
 signals:
     // The date changed: relative date groups move on by a day.
@@ -101,6 +91,8 @@ protected:
 
 private:
     void buildLayout();
+    // The views anew after the item table was loaded.
+    void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
     bool FormCloseQuery();
@@ -109,37 +101,16 @@ private:
     void focusCurrentItem();
     void connectViews();
     void cxGrid1DBTableView1DblClick();
-    void freeEmbeddedWindows();
-    // Commands of later features, reached from the navigation bar and the grid (TfrmMainCommands.cpp).
-    void connectLaterCommands();
-    void dxNavBar1DeleteClick();
-    void dxNavBar1OpenEditClick();
-    void dxNavBar1AddTextClick();
-    void dxNavBar1AddImageClick();
-    void dxNavBar1SaveItemClick();
-    void dxNavBar1DetachClick();
-    void dxNavBar1LogbookClick();
-    void dxNavBar1WizardClick();
-    void dxNavBar1ImagesClick();
-    void dxNavBar1ExporToExcelClick();
-    void OpenContent();
-    void popUpItemMenu(const QPoint &globalPosition);
     void storeDroppedFiles(const QStringList &paths);
-    void Timer2Timer();
     void connectPreview();
     void showFocusedItem();
     void toggleProtected(qint32 id);
     void toggleFavorite(int row);
-    bool copyBack(const ItemRecord &item);
-    void copyText(const ItemRecord &item);
-    void copyRichText();
-    bool copyPictureOrFile(const ItemRecord &item);
 
     AppContext &m_context;
     const QString m_executableFolder;
     const bool m_isUpdater;
     ItemTableModel *m_model = nullptr;
-    ClipboardCapture *m_capture = nullptr;
     bool m_closing = false; // the close request is waiting for its answer
     bool m_closed = false;
 

@@ -35,7 +35,6 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
         m_context.ports.dialogs().showError(error.message());
     }
     focusCurrentItem();
-    UpdateHKMenu = true;
 }
 
 void TfrmMain::bringToFront()

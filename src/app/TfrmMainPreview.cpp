@@ -95,8 +95,6 @@ void TfrmMain::ClearPreview()
     }
     fCurrentSelectedRow = -1;
     pnlPreview->clear();
-    delete frmEmailer;
-    delete frmImageSlider;
 }
 
 void TfrmMain::showFocusedItem()
@@ -139,6 +137,4 @@ void TfrmMain::toggleFavorite(int row)
     ItemRecord changed = m_context.history.items().row(row);
     changed.favorite = !changed.favorite;
     m_context.history.update(row, changed);
-    // The quick lists are rebuilt from here once they exist.
-    UpdateHKMenu = true;
 }

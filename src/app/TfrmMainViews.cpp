@@ -29,7 +29,6 @@ void TfrmMain::connectViews()
     connect(beFilter, &SearchBox::buttonClicked, this, [this](int index) { beFilterPropertiesButtonClick(beFilter, index); });
 
     connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, this, &TfrmMain::FocusFirstRecord);
-    connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, &TfrmMain::dxNavBar1DeleteClick);
     connect(cxGrid1, &ItemGrid::previewKeyReleased, this, &TfrmMain::RefreshPreview);
     connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
     connect(cxGrid1, &ItemGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint &globalPosition) {
@@ -40,13 +39,6 @@ void TfrmMain::connectViews()
     // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
     connect(&cxGrid1->groupNames(), &GroupNameList::editorValueTaken, this, &TfrmMain::SaveGroupList, Qt::QueuedConnection);
     connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
-    connectLaterCommands();
-}
-
-void TfrmMain::freeEmbeddedWindows()
-{
-    for (QPointer<QWidget> *window : {&frmCal, &frmWiz, &frmImageSlider})
-        delete window->data();
 }
 
 void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
@@ -58,7 +50,6 @@ void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
 
 void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
 {
-    freeEmbeddedWindows();
     SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
     dxNavBar1->dxNavBar1SaveLayout->setEnabled(false);
     dxNavBar1->dxNavBar1DefaultLayout->setEnabled(false);
@@ -78,7 +69,6 @@ void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
 
 void TfrmMain::dxNavBar1ResearchClick(QObject *sender)
 {
-    freeEmbeddedWindows();
     SetGroupLinksEnabled(dxNavBar1->dxNavBar1Group1, true);
     dxNavBar1->dxNavBar1ExporToExcel->setEnabled(true);
     if (sender && cxGrid1->activeLevel() == ItemGrid::Level::Table)
@@ -138,11 +128,8 @@ void TfrmMain::LoadGridLayout()
     }
 }
 
-void TfrmMain::beFilterPropertiesButtonClick(QObject *sender, int buttonIndex)
+void TfrmMain::beFilterPropertiesButtonClick(QObject *, int buttonIndex)
 {
-    // The welcome panel searches without a sender and closes itself right after.
-    if (!sender)
-        frmWiz.clear();
     const QString text = beFilter->text();
     if (buttonIndex == 1 || text.trimmed().isEmpty()) {
         cxGrid1->clearSearch();
@@ -178,14 +165,12 @@ void TfrmMain::SaveGroupList()
 
 void TfrmMain::cxGrid1DBTableView1DblClick()
 {
-    switch (Preferences::DoubleClickOption.read(m_context.settings)) {
-    case 0: dxNavBar1CopyClipboardClick(); break;
-    case 1: OpenContent(); break;
-    default: break;
-    }
+    // 1 opens the item, once opening is built.
+    if (Preferences::DoubleClickOption.read(m_context.settings) == 0)
+        dxNavBar1CopyClipboardClick();
 }
 
-void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition)
+void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton, const QPoint &globalPosition)
 {
     cxLabel1->clear();
     const GridHit hit = cxGrid1->hitTest(globalPosition);
@@ -198,6 +183,5 @@ void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton but
         // The card view has no cell click of its own.
         cxGrid1DBTableView1CellClick(hit.cell);
     }
-    if (button == Qt::RightButton && cxGrid1->hasSelection())
-        popUpItemMenu(globalPosition);
+    // The right button opens the item menu once marking items is built.
 }

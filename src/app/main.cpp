@@ -3,6 +3,7 @@
 #include "SessionEnd.h"
 #include "TfrmMain.h"
 #include "AlertPopup.h"
+#include "capture/ClipboardCapture.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/QtClipboardPort.h"
@@ -53,7 +54,10 @@ int main(int argc, char *argv[])
     context.ports.setSound(sound);
     context.ports.setAlerts(alerts);
     context.ports.setShell(shell);
+    ClipboardCapture capture(context);
+    QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
     TfrmMain mainWindow(context, executablePath);
+    mainWindow.connectCapture(capture);
 
     // The updater's copy runs while the old program ends: it takes no working folder.
     InstanceGuard guard(intendedWorkingFolder(executableFolder));

@@ -36,9 +36,10 @@ QString DecodeRichText(const QByteArray &bytes)
 
 struct ClipboardCapture::Attempt
 {
+    const ClipboardSnapshot &change;
+    ItemOrigin origin{change.ownerProcessId, change.fromWithin};
     bool nothingKept = false;
     bool noKnownFormat = false;
-    ClipboardPort::Formats formats;
 };
 
 ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
@@ -51,17 +52,22 @@ QString FaqAddress(const AppContext &context)
     return Preferences::FaqAddress.read(context.settings);
 }
 
-void ClipboardCapture::handleChange(bool captureOn)
+void ClipboardCapture::setActive(bool on)
 {
-    if (!captureOn || !Preferences::ClipboardAsSource.read(m_context.settings))
+    m_active = on;
+}
+
+void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
+{
+    if (!m_active || !Preferences::ClipboardAsSource.read(m_context.settings))
         return;
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
     const History::SaveBatch saveOnce(m_context.history);
 
-    Attempt state;
+    Attempt state{snapshot};
     for (int failures = 0;;) {
-        state = {};
+        state.nothingKept = state.noKnownFormat = false;
         try {
             attempt(state);
             break;
@@ -80,7 +86,6 @@ void ClipboardCapture::handleChange(bool captureOn)
     }
 
     if (!state.noKnownFormat) {
-        m_context.copyFromWithin = false;
         if (state.nothingKept)
             emit lastCopiedCleared();
         else
@@ -88,44 +93,42 @@ void ClipboardCapture::handleChange(bool captureOn)
         emit focusRequested();
     }
     emit quickListsOutdated();
-    storeWelcomeItem();
+    storeWelcomeItem(snapshot.ownerProcessId);
 }
 
 void ClipboardCapture::attempt(Attempt &state)
 {
-    ClipboardPort &clipboard = m_context.ports.clipboard();
-    state.formats = clipboard.formats();
-    if (!state.formats) {
+    const ClipboardSnapshot &change = state.change;
+    if (change.secret || !change.formats) {
         state.nothingKept = true;
         state.noKnownFormat = true;
         return;
     }
-    const bool htmlPresent = state.formats.testFlag(ClipboardPort::Html);
-    const bool textPresent = state.formats.testFlag(ClipboardPort::Text);
+    const bool htmlPresent = change.formats.testFlag(ClipboardPort::Html);
+    const bool textPresent = change.formats.testFlag(ClipboardPort::Text);
     if (htmlPresent)
         captureHtml(state);
-    if (textPresent && !state.formats.testFlag(ClipboardPort::RichText))
+    if (textPresent && !change.formats.testFlag(ClipboardPort::RichText))
         captureText(state, htmlPresent);
-    if (state.formats.testFlag(ClipboardPort::Picture)) {
+    if (change.formats.testFlag(ClipboardPort::Picture)) {
         if (!Preferences::CopyGraphics.read(m_context.settings)) {
             state.nothingKept = true;
             return;
         }
-        if (!m_context.copyFromWithin && !StoreImageItem(m_context, clipboard.picture()))
+        if (!change.fromWithin && !StoreImageItem(m_context, change.picture, state.origin))
             state.nothingKept = true;
         playSoundFile();
-    } else if (state.formats.testFlag(ClipboardPort::FileList)) {
-        if (!captureFileList())
+    } else if (change.formats.testFlag(ClipboardPort::FileList)) {
+        if (!captureFileList(change.files, state.origin))
             state.nothingKept = true;
         playSoundFile();
-    } else if (state.formats.testFlag(ClipboardPort::RichText)) {
+    } else if (change.formats.testFlag(ClipboardPort::RichText)) {
         captureRichText(state);
     }
 }
 
-bool ClipboardCapture::captureFileList()
+bool ClipboardCapture::captureFileList(const QStringList &paths, const ItemOrigin &origin)
 {
-    const QStringList paths = m_context.ports.clipboard().fileList();
     const bool showProgress = Preferences::ShowProgressPopup.read(m_context.settings);
     if (showProgress)
         m_context.ports.alerts().show(QStringLiteral("Stow.it"),
@@ -139,7 +142,7 @@ bool ClipboardCapture::captureFileList()
     });
     QCoreApplication::processEvents();
     BusyCursor busy;
-    return StoreFileItems(m_context, paths);
+    return StoreFileItems(m_context, paths, origin);
 }
 
 void ClipboardCapture::captureHtml(Attempt &state)
@@ -149,29 +152,29 @@ void ClipboardCapture::captureHtml(Attempt &state)
         state.nothingKept = true;
         return;
     }
-    QString html = JoinLines(SplitLines(QString::fromUtf8(m_context.ports.clipboard().html()))).trimmed();
+    QString html = JoinLines(SplitLines(QString::fromUtf8(state.change.html))).trimmed();
     const qsizetype end = html.indexOf(QLatin1String("</html>"), 0, Qt::CaseInsensitive);
     if (end >= 0)
         html.truncate(end + 7);
-    if (html.isEmpty() || FindItemByContent(m_context, html, {ContentCode::Html}) || m_context.copyFromWithin)
+    if (html.isEmpty() || FindItemByContent(m_context, html, {ContentCode::Html}) || state.change.fromWithin)
         return;
-    if (!StoreItem(m_context, html, ContentCode::Html, false))
+    if (!StoreItem(m_context, html, ContentCode::Html, false, {}, 0, state.origin))
         state.nothingKept = true;
 }
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = JoinLines(SplitLines(m_context.ports.clipboard().text().trimmed()));
+    const QString text = JoinLines(SplitLines(state.change.text.trimmed()));
     if (!text.isEmpty() && !FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url})) {
         const QString trimmed = text.trimmed();
         const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
         bool kept = false;
         if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
             const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
-            kept = wanted && StoreItem(m_context, text, ContentCode::Url, true);
+            kept = wanted && StoreItem(m_context, text, ContentCode::Url, true, {}, 0, state.origin);
             state.nothingKept = state.nothingKept || !kept;
         } else if ((!htmlPresent && Preferences::CopyText.read(m_context.settings)) || (htmlPresent && (htmlStore == 1 || htmlStore == 2))) {
-            kept = StoreItem(m_context, text, ContentCode::Text, true);
+            kept = StoreItem(m_context, text, ContentCode::Text, true, {}, 0, state.origin);
             state.nothingKept = state.nothingKept || !kept;
         } else if (!htmlPresent) {
             state.nothingKept = true;
@@ -186,19 +189,19 @@ void ClipboardCapture::captureRichText(Attempt &state)
         state.nothingKept = true;
         return;
     }
-    const QString rtf = JoinLines(SplitLines(DecodeRichText(m_context.ports.clipboard().richText())));
+    const QString rtf = JoinLines(SplitLines(DecodeRichText(state.change.richText)));
     if (rtf.isEmpty()) {
         state.nothingKept = false;
         return;
     }
-    if (!FindItemByContent(m_context, rtf, {ContentCode::RichText}) && !m_context.copyFromWithin) {
-        const QString plain = m_context.ports.clipboard().text().trimmed();
+    if (!FindItemByContent(m_context, rtf, {ContentCode::RichText}) && !state.change.fromWithin) {
+        const QString plain = state.change.text.trimmed();
         const qsizetype cr = plain.indexOf(u'\r');
         const qsizetype lf = plain.indexOf(u'\n');
         // Up to the first line break; empty for a single line, which the RTF itself then gives.
         const qsizetype lineEnd = cr >= 0 ? cr : lf;
         const QString caption = lineEnd >= 0 ? plain.left(lineEnd) : QString();
-        if (!StoreItem(m_context, rtf, ContentCode::RichText, false, caption))
+        if (!StoreItem(m_context, rtf, ContentCode::RichText, false, caption, 0, state.origin))
             state.nothingKept = true;
     }
     playSound(state);
@@ -219,13 +222,13 @@ void ClipboardCapture::playSoundFile()
         m_context.ports.sound().playToEnd(m_context.folders.settings + file);
 }
 
-void ClipboardCapture::storeWelcomeItem()
+void ClipboardCapture::storeWelcomeItem(qint64 clipboardOwner)
 {
     if (m_context.history.items().rowCount() != 1)
         return;
     try {
         // The item just kept must not make room for its follower.
-        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id))
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id, {clipboardOwner}))
             emit focusRequested();
     } catch (const StorageError &) {
         // The welcome item is a courtesy: a failure to add it loses nothing.

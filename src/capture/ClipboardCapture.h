@@ -4,6 +4,8 @@
 #include <QObject>
 
 class AppContext;
+struct ClipboardSnapshot;
+struct ItemOrigin;
 
 // Turns each clipboard change into items under the user's settings: HTML first, then text,
 // then one of picture, file list or rich text. A failed attempt runs again, three times at most.
@@ -13,8 +15,10 @@ class ClipboardCapture : public QObject
 public:
     explicit ClipboardCapture(AppContext &context, QObject *parent = nullptr);
 
-    // One clipboard change; captureOn is the capture switch.
-    void handleChange(bool captureOn);
+    // The capture switch; off, changes pass unkept.
+    void setActive(bool on);
+    // One clipboard change, all of its content taken when it arrived.
+    void handleChange(const ClipboardSnapshot &snapshot);
 
 signals:
     // The "Last copied:" box is emptied: nothing of this change was kept.
@@ -31,13 +35,14 @@ private:
     void captureText(Attempt &state, bool htmlPresent);
     void captureRichText(Attempt &state);
     // True when the last path of the list was kept.
-    bool captureFileList();
+    bool captureFileList(const QStringList &paths, const ItemOrigin &origin);
     // After keeping something, unless the nothing-kept mark is set.
     void playSound(const Attempt &state);
     void playSoundFile();
-    void storeWelcomeItem();
+    void storeWelcomeItem(qint64 clipboardOwner);
 
     AppContext &m_context;
+    bool m_active = true;
 };
 
 // The page that follows the very first item kept.

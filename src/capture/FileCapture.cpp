@@ -35,12 +35,12 @@ bool locate(AppContext &context, const QString &caption, const QString &folder =
 
 // A new item: its copy, then its row.
 bool storeNew(AppContext &context, const QString &path, const QString &name, const QString &content, bool isFolder,
-              const QString &extra)
+              const QString &extra, const ItemOrigin &origin)
 {
     return StoreWithSideCopy(context, name, isFolder ? ContentCode::Folder : ContentCode::GenericFile, [&] {
         KeepSideCopy(context, path, name, isFolder);
         const qint32 code = isFolder ? ContentCode::Folder : ResolveIcon(context, path);
-        return StoreItem(context, content, code, true, extra);
+        return StoreItem(context, content, code, true, extra, 0, origin);
     });
 }
 
@@ -54,7 +54,8 @@ void refresh(AppContext &context, const QString &path, const QString &name, bool
 
 // A name that another file or folder holds: the first free numbered name, or the numbered copy
 // of this same file kept before.
-bool storeNumbered(AppContext &context, const QString &path, const QString &name, const QString &folder, bool isFolder)
+bool storeNumbered(AppContext &context, const QString &path, const QString &name, const QString &folder, bool isFolder,
+                   const ItemOrigin &origin)
 {
     const qsizetype dot = isFolder ? -1 : name.lastIndexOf(u'.');
     const QString base = dot >= 0 ? name.left(dot) : name;
@@ -69,12 +70,12 @@ bool storeNumbered(AppContext &context, const QString &path, const QString &name
             return true;
         }
     }
-    return storeNew(context, path, numbered, folder + numbered, isFolder, path);
+    return storeNew(context, path, numbered, folder + numbered, isFolder, path, origin);
 }
 
 } // namespace
 
-bool StoreFileItem(AppContext &context, const QString &path)
+bool StoreFileItem(AppContext &context, const QString &path, const ItemOrigin &origin)
 {
     const QFileInfo source(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const bool isFolder = source.isDir();
@@ -88,8 +89,8 @@ bool StoreFileItem(AppContext &context, const QString &path)
 
     const QString folder = WithTrailingSeparator(source.path());
     if (!locate(context, name))
-        return storeNew(context, p, name, p, isFolder, {});
-    if (context.copyFromWithin)
+        return storeNew(context, p, name, p, isFolder, {}, origin);
+    if (origin.fromWithin)
         return true;
     if (sameText(folder, context.folders.working))
         return false;
@@ -97,13 +98,13 @@ bool StoreFileItem(AppContext &context, const QString &path)
         refresh(context, p, name, isFolder);
         return true;
     }
-    return storeNumbered(context, p, name, folder, isFolder);
+    return storeNumbered(context, p, name, folder, isFolder, origin);
 }
 
-bool StoreFileItems(AppContext &context, const QStringList &paths)
+bool StoreFileItems(AppContext &context, const QStringList &paths, const ItemOrigin &origin)
 {
     bool lastKept = false;
     for (const QString &path : paths)
-        lastKept = StoreFileItem(context, path);
+        lastKept = StoreFileItem(context, path, origin);
     return lastKept;
 }

@@ -42,7 +42,7 @@ QString freeImageName(const QString &working)
 }
 
 // Writes the side file and stores its row; the code is the index of the new thumbnail.
-bool storeSideFile(AppContext &context, const QString &name, const QByteArray &png)
+bool storeSideFile(AppContext &context, const QString &name, const QByteArray &png, const ItemOrigin &origin)
 {
     const QString path = context.folders.working + name;
     WriteFileAtomically(path, png);
@@ -54,7 +54,7 @@ bool storeSideFile(AppContext &context, const QString &name, const QByteArray &p
         WriteFileAtomically(measured, png);
         ZipSideFile(path, context.folders.working);
     }
-    return StoreItem(context, name, code, true, measured);
+    return StoreItem(context, name, code, true, measured, 0, origin);
 }
 
 } // namespace
@@ -98,11 +98,11 @@ bool FindImageDuplicate(AppContext &context, const QByteArray &png)
     return false;
 }
 
-bool StoreImageItem(AppContext &context, const QImage &picture)
+bool StoreImageItem(AppContext &context, const QImage &picture, const ItemOrigin &origin)
 {
     const QByteArray png = encodePng(picture);
     if (FindImageDuplicate(context, png))
         return true;
     const QString name = freeImageName(context.folders.working);
-    return StoreWithSideCopy(context, name, ContentCode::PictureFile, [&] { return storeSideFile(context, name, png); });
+    return StoreWithSideCopy(context, name, ContentCode::PictureFile, [&] { return storeSideFile(context, name, png, origin); });
 }

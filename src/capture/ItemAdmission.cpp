@@ -140,9 +140,11 @@ QString GetForegroundWindowTitle(AppContext &context)
     return context.ports.desktop().foregroundWindowTitle().trimmed();
 }
 
-QString GetSourceApplication(AppContext &context)
+QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
 {
-    const qint64 owner = context.ports.clipboard().ownerProcessId();
+    qint64 owner = origin.clipboardOwner;
+    if (owner == ItemOrigin::kOwnerNow)
+        owner = context.ports.clipboard().ownerProcessId();
     if (owner == 0)
         return kOwnName;
     const auto processes = context.ports.desktop().processes();
@@ -207,9 +209,9 @@ void PruneToLimits(AppContext &context, qint32 keptId)
 }
 
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra,
-               qint32 keptId)
+               qint32 keptId, const ItemOrigin &origin)
 {
-    const QString source = GetSourceApplication(context);
+    const QString source = GetSourceApplication(context, origin);
     if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
         return false;
     PruneToLimits(context, keptId);

@@ -6,14 +6,24 @@
 
 class AppContext;
 
+// Where an item comes from. A clipboard change brings the process that owned the clipboard when it
+// arrived and whether the program's own write caused it; an item dropped or added by hand takes
+// the clipboard's owner at the time it is stored.
+struct ItemOrigin
+{
+    static constexpr qint64 kOwnerNow = -1;
+    qint64 clipboardOwner = kOwnerNow;
+    bool fromWithin = false;
+};
+
 // The one way into the item table. Finds the source application, refuses it when
 // AppsNotToStore names it, makes room under the item and size limits, builds the row by content
 // type and posts it (which saves). Returns true when a row was stored; it is then the current
 // row. The row with the identifier keptId (an item kept a moment ago in the same event) is never
-// pruned. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
+// pruned. The source application is that of origin. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
 // deleted, a size that cannot be read).
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
-               const QString &extra = {}, qint32 keptId = 0);
+               const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
 
 // True when a row of one of the content types holds exactly this content; the first such row is
 // then the current row. Otherwise the current row stays where it was.
@@ -29,9 +39,9 @@ qint64 HistorySizeKB(const AppContext &context, qint64 bound = 0);
 // more and the history fits in LimitKB. Protected items and the row keptId are never deleted.
 void PruneToLimits(AppContext &context, qint32 keptId = 0);
 
-// The executable name of the process that owns the clipboard; the program's own name when it
-// cannot be told.
-QString GetSourceApplication(AppContext &context);
+// The executable name of the process that owned the clipboard (origin's, or the owner now); the
+// program's own name when it cannot be told.
+QString GetSourceApplication(AppContext &context, const ItemOrigin &origin = {});
 QString GetForegroundWindowTitle(AppContext &context);
 
 // The lines of a text as the item table keeps them: split at CR LF, CR or LF.

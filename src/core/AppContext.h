@@ -20,9 +20,6 @@ public:
     Ports ports;
     History history{folders, ports};
 
-    // The program is writing the clipboard itself: the next change it causes is not an item.
-    bool copyFromWithin = false;
-
     // Writes the settings document to folder (default: the settings folder) and tells the user
     // when that fails; the document in memory stays as it is. Returns false on failure.
     bool saveSettings(const QString &folder = {});

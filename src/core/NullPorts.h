@@ -16,18 +16,14 @@ class NullClipboard : public ClipboardPort
 public:
     void startWatching() override {}
     void stopWatching() override {}
-    Formats formats() override { return {}; }
-    QString text() override { return {}; }
-    QByteArray html() override { return {}; }
-    QByteArray richText() override { return {}; }
-    QImage picture() override { return {}; }
-    QStringList fileList() override { return {}; }
     qint64 ownerProcessId() override { return 0; }
-    void setText(const QString &) override {}
-    void setHtml(const QString &, const QString &) override {}
-    void setRichText(const QByteArray &, const QString &) override {}
-    void setPicture(const QImage &) override {}
-    void setFile(const QString &) override {}
+
+protected:
+    void writeText(const QString &) override {}
+    void writeHtml(const QString &, const QString &) override {}
+    void writeRichText(const QByteArray &, const QString &) override {}
+    void writePicture(const QImage &) override {}
+    void writeFile(const QString &) override {}
 };
 
 class NullDesktop : public DesktopPort

@@ -1,10 +1,9 @@
 #include "ClipboardHtml.h"
-#include "CopyFromWithin.h"
 #include "platform/ClipboardPort.h"
+#include "core/AppContext.h"
 
 void SetClipboardHtml(AppContext &context, const QString &plainText, const QString &html)
 {
-    const CopyFromWithin mark(context);
     if (html.isEmpty())
         context.ports.clipboard().setText(plainText);
     else

@@ -1,7 +1,7 @@
 #include "FileDrop.h"
-#include "CopyFromWithin.h"
 #include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
+#include "core/AppContext.h"
 #include "storage/FileSystem.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFiles.h"
@@ -52,7 +52,6 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
         : sidePath;
     if (!QFileInfo::exists(path))
         return false;
-    const CopyFromWithin mark(context);
     context.ports.clipboard().setFile(path);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+struct ClipboardSnapshot;
+
 // The system clipboard. On Windows the program joins the clipboard viewer chain and passes
 // every change notification on to the next viewer; on X11 there is no chain: the X server
 // (XFixes) tells every interested client of a change of the CLIPBOARD selection directly, so
@@ -28,31 +30,58 @@ public:
     virtual void startWatching() = 0;
     virtual void stopWatching() = 0;
 
-    // What the clipboard holds now. Content that the copying application marks as secret (a
-    // password manager's) reports no format at all.
-    virtual Formats formats() = 0;
-    virtual QString text() = 0;
-    virtual QByteArray html() = 0;
-    virtual QByteArray richText() = 0;
-    virtual QImage picture() = 0;
-    virtual QStringList fileList() = 0;
-    // The process that owns the clipboard's content; 0 when nobody does or it cannot be told.
+    // The process that owns the clipboard's content now; 0 when nobody does or it cannot be told.
+    // A change carries the owner it had when it arrived.
     virtual qint64 ownerProcessId() = 0;
 
     // Writing replaces the whole content; the program serves it until another program takes the
-    // clipboard. The program's own writes are not reported as changes: a history never records
-    // its own copy.
-    virtual void setText(const QString &text) = 0;
+    // clipboard. A change reported while the program writes is its own: it comes marked
+    // fromWithin, so that a history does not record its own copy as new.
+    void setText(const QString &text);
     // Markup with its plain-text twin; Windows wants it in the "HTML Format" layout
     // (BuildHtmlClipboardData).
-    virtual void setHtml(const QString &html, const QString &text) = 0;
-    virtual void setRichText(const QByteArray &rtf, const QString &text) = 0;
-    virtual void setPicture(const QImage &picture) = 0;
+    void setHtml(const QString &html, const QString &text);
+    void setRichText(const QByteArray &rtf, const QString &text);
+    void setPicture(const QImage &picture);
     // One file or folder, as a file manager copies it.
-    virtual void setFile(const QString &path) = 0;
+    void setFile(const QString &path);
 
 signals:
-    void changed();
+    // One change, with all of its content.
+    void changed(const ClipboardSnapshot &snapshot);
+
+protected:
+    virtual void writeText(const QString &text) = 0;
+    virtual void writeHtml(const QString &html, const QString &text) = 0;
+    virtual void writeRichText(const QByteArray &rtf, const QString &text) = 0;
+    virtual void writePicture(const QImage &picture) = 0;
+    virtual void writeFile(const QString &path) = 0;
+    // Hands a change to the watchers, marked when the program's own write caused it.
+    void report(ClipboardSnapshot snapshot);
+
+private:
+    template<typename Write>
+    void writing(Write write);
+
+    bool m_writing = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ClipboardPort::Formats)
+
+// What one change put on the clipboard, taken at once when the change arrived: another copy may
+// replace the content while the capture still works on it.
+struct ClipboardSnapshot
+{
+    ClipboardPort::Formats formats;
+    QString text;
+    QByteArray html; // "HTML Format" layout, the source address in its header
+    QByteArray richText;
+    QImage picture;
+    QStringList files;
+    // The copying application marked the content secret (a password manager's): nothing of it
+    // is taken.
+    bool secret = false;
+    qint64 ownerProcessId = 0;
+    // The program's own write caused the change.
+    bool fromWithin = false;
+};

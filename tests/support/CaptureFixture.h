@@ -24,7 +24,6 @@ struct Capture
     RecordingAlerts alerts;
     AppContext context{dialogs};
     ClipboardCapture capture{context};
-    bool captureOn = true;
 
     Capture()
     {
@@ -39,7 +38,7 @@ struct Capture
         desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("browser"), kBrowser},
                                                          {QStringLiteral("writer"), kWordProcessor}};
         clipboard.owner = kBrowser;
-        QObject::connect(&clipboard, &ClipboardPort::changed, &capture, [this] { capture.handleChange(captureOn); });
+        QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
         clipboard.startWatching();
     }
     void set(const char *key, const QString &value)
@@ -64,6 +63,14 @@ struct Capture
     {
         clipboard.image = picture;
         clipboard.copy(F::Picture, {});
+    }
+    // The program's own write, reported as a change the way the Windows clipboard reports it.
+    template<typename Write>
+    void writeFromWithin(Write write)
+    {
+        clipboard.reportsOwnWrites = true;
+        write(clipboard);
+        clipboard.reportsOwnWrites = false;
     }
     void copyFiles(const QStringList &paths)
     {

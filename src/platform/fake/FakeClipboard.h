@@ -3,7 +3,8 @@
 #include "platform/ClipboardPort.h"
 #include "formats/html/HtmlFormat.h"
 
-// A clipboard whose content a test sets; reading it counts, failing it can be scripted.
+// A clipboard whose content a test sets; each change hands out its content once, and the
+// fake counts those readings.
 class FakeClipboard : public ClipboardPort
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     qint64 owner = 0;
     bool watching = false;
     int writes = 0; // by the program
+    int reads = 0;  // of the whole content, one per change reported
+    // As the Windows clipboard does, the program's own writes are reported as changes too.
+    bool reportsOwnWrites = false;
 
     // Puts new content on the clipboard and tells the watcher, as a real copy does.
     void copy(Formats formats, const QString &text, const QByteArray &html = {}, const QByteArray &rtf = {})
@@ -27,52 +31,43 @@ public:
         plainText = text;
         htmlData = html;
         rtfData = rtf;
-        if (watching)
-            emit changed();
+        tell();
     }
 
     void startWatching() override { watching = true; }
     void stopWatching() override { watching = false; }
-    Formats formats() override { return content; }
-    QString text() override { return plainText; }
-    QByteArray html() override { return htmlData; }
-    QByteArray richText() override { return rtfData; }
-    QImage picture() override { return image; }
-    QStringList fileList() override { return files; }
     qint64 ownerProcessId() override { return owner; }
 
-    // Writes change the content as the real clipboard does, without telling the watcher.
-    void setText(const QString &text) override { write(Text, text); }
-    void setHtml(const QString &html, const QString &text) override
+protected:
+    // Writes change the content as the real clipboard does.
+    void writeText(const QString &text) override { write(Text, text); }
+    void writeHtml(const QString &html, const QString &text) override
     {
-        write(Html | Text, text);
-        htmlData = BuildHtmlClipboardData(html);
+        write(Html | Text, text, BuildHtmlClipboardData(html));
     }
-    void setRichText(const QByteArray &rtf, const QString &text) override
-    {
-        write(RichText | Text, text);
-        rtfData = rtf;
-    }
-    void setPicture(const QImage &picture) override
-    {
-        write(Picture, {});
-        image = picture;
-    }
-    void setFile(const QString &path) override
-    {
-        write(FileList, {});
-        files = QStringList{path};
-    }
+    void writeRichText(const QByteArray &rtf, const QString &text) override { write(RichText | Text, text, {}, rtf); }
+    void writePicture(const QImage &picture) override { write(Picture, {}, {}, {}, picture); }
+    void writeFile(const QString &path) override { write(FileList, {}, {}, {}, {}, QStringList{path}); }
 
 private:
-    void write(Formats formats, const QString &text)
+    void write(Formats formats, const QString &text, const QByteArray &html = {}, const QByteArray &rtf = {},
+               const QImage &picture = {}, const QStringList &paths = {})
     {
         ++writes;
         content = formats;
         plainText = text;
-        htmlData.clear();
-        rtfData.clear();
-        image = {};
-        files.clear();
+        htmlData = html;
+        rtfData = rtf;
+        image = picture;
+        files = paths;
+        if (reportsOwnWrites)
+            tell();
+    }
+    void tell()
+    {
+        if (!watching)
+            return;
+        ++reads;
+        report({content, plainText, htmlData, rtfData, image, files, false, owner});
     }
 };

@@ -29,32 +29,67 @@ bool isSecret(const QMimeData *data)
     return data->hasFormat(hint) && data->data(hint).trimmed() == "secret";
 }
 
+QString plainText(const QMimeData *data)
+{
+    for (const QString &type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
+        if (data->hasFormat(type))
+            return DecodeMimeText(data->data(type));
+    return data->text();
+}
+
+QByteArray htmlFormat(const QMimeData *data)
+{
+    const QString source =
+        DecodeMimeText(data->data(QStringLiteral("text/x-moz-url-priv"))).section(u'\n', 0, 0).trimmed();
+    return HtmlFormatFromMime(data->data(QStringLiteral("text/html")), source);
+}
+
+// Each format the capture knows, read once.
+ClipboardSnapshot snapshotOf(const QMimeData *data)
+{
+    ClipboardSnapshot snapshot;
+    if (!data)
+        return snapshot;
+    if (isSecret(data)) {
+        snapshot.secret = true;
+        return snapshot;
+    }
+    snapshot.files = LocalFilesOf(data);
+    if (!snapshot.files.isEmpty())
+        snapshot.formats |= ClipboardPort::FileList;
+    // File managers add the paths as text too; the file list stands for them.
+    if (data->hasText() && snapshot.files.isEmpty())
+        snapshot.formats |= ClipboardPort::Text;
+    snapshot.text = plainText(data);
+    if (data->hasFormat(QStringLiteral("text/html"))) {
+        snapshot.formats |= ClipboardPort::Html;
+        snapshot.html = htmlFormat(data);
+    }
+    const QString richText = firstPresent(data, kRichTextTypes);
+    if (!richText.isEmpty()) {
+        snapshot.formats |= ClipboardPort::RichText;
+        snapshot.richText = data->data(richText);
+    }
+    if (data->hasImage()) {
+        snapshot.formats |= ClipboardPort::Picture;
+        snapshot.picture = qvariant_cast<QImage>(data->imageData());
+    }
+    return snapshot;
+}
+
 } // namespace
 
 QtClipboardPort::QtClipboardPort(QObject *parent)
     : ClipboardPort(parent)
 {
     connect(&m_watch, &ClipboardOwnerWatch::changed, this, [this] {
-        takeSnapshot();
+        // Taken at once: another copy may replace the content while the capture still works.
+        const qint64 owner = ownerProcessId();
+        ClipboardSnapshot snapshot = snapshotOf(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+        snapshot.ownerProcessId = owner;
         m_watch.markRead();
-        emit changed();
-        m_snapshot.reset();
+        report(std::move(snapshot));
     });
-}
-
-void QtClipboardPort::takeSnapshot()
-{
-    m_snapshot = std::make_unique<QMimeData>();
-    m_snapshotOwner = X11Session::clientProcessId(X11Session::clipboardOwner());
-    const QMimeData *source = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!source)
-        return;
-    const QString image = QStringLiteral("application/x-qt-image");
-    for (const QString &format : source->formats())
-        if (format != image)
-            m_snapshot->setData(format, source->data(format));
-    if (source->hasImage())
-        m_snapshot->setImageData(source->imageData());
 }
 
 void QtClipboardPort::startWatching()
@@ -67,77 +102,8 @@ void QtClipboardPort::stopWatching()
     m_watch.stop();
 }
 
-const QMimeData *QtClipboardPort::content() const
-{
-    if (m_snapshot)
-        return m_snapshot.get();
-    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-}
-
-ClipboardPort::Formats QtClipboardPort::formats()
-{
-    const QMimeData *data = content();
-    if (!data || isSecret(data))
-        return {};
-    Formats found;
-    const bool files = !LocalFilesOf(data).isEmpty();
-    if (files)
-        found |= FileList;
-    // File managers add the paths as text too; the file list stands for them.
-    if (data->hasText() && !files)
-        found |= Text;
-    if (data->hasFormat(QStringLiteral("text/html")))
-        found |= Html;
-    if (!firstPresent(data, kRichTextTypes).isEmpty())
-        found |= RichText;
-    if (data->hasImage())
-        found |= Picture;
-    return found;
-}
-
-QString QtClipboardPort::text()
-{
-    const QMimeData *data = content();
-    if (!data)
-        return {};
-    for (const QString &type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
-        if (data->hasFormat(type))
-            return DecodeMimeText(data->data(type));
-    return data->text();
-}
-
-QByteArray QtClipboardPort::html()
-{
-    const QMimeData *data = content();
-    if (!data)
-        return {};
-    const QString source =
-        DecodeMimeText(data->data(QStringLiteral("text/x-moz-url-priv"))).section(u'\n', 0, 0).trimmed();
-    return HtmlFormatFromMime(data->data(QStringLiteral("text/html")), source);
-}
-
-QByteArray QtClipboardPort::richText()
-{
-    const QMimeData *data = content();
-    const QString type = data ? firstPresent(data, kRichTextTypes) : QString();
-    return type.isEmpty() ? QByteArray() : data->data(type);
-}
-
-QImage QtClipboardPort::picture()
-{
-    const QMimeData *data = content();
-    return data ? qvariant_cast<QImage>(data->imageData()) : QImage();
-}
-
-QStringList QtClipboardPort::fileList()
-{
-    return LocalFilesOf(content());
-}
-
 qint64 QtClipboardPort::ownerProcessId()
 {
-    if (m_snapshot)
-        return m_snapshotOwner;
     return X11Session::clientProcessId(X11Session::clipboardOwner());
 }
 
@@ -157,33 +123,33 @@ void put(QMimeData *data)
 
 } // namespace
 
-void QtClipboardPort::setText(const QString &text)
+void QtClipboardPort::writeText(const QString &text)
 {
     put(withText(text));
 }
 
-void QtClipboardPort::setHtml(const QString &html, const QString &text)
+void QtClipboardPort::writeHtml(const QString &html, const QString &text)
 {
     QMimeData *data = withText(text);
     data->setData(QStringLiteral("text/html"), html.toUtf8());
     put(data);
 }
 
-void QtClipboardPort::setRichText(const QByteArray &rtf, const QString &text)
+void QtClipboardPort::writeRichText(const QByteArray &rtf, const QString &text)
 {
     QMimeData *data = withText(text);
     data->setData(QStringLiteral("text/rtf"), rtf);
     put(data);
 }
 
-void QtClipboardPort::setPicture(const QImage &picture)
+void QtClipboardPort::writePicture(const QImage &picture)
 {
     auto *data = new QMimeData;
     data->setImageData(picture);
     put(data);
 }
 
-void QtClipboardPort::setFile(const QString &path)
+void QtClipboardPort::writeFile(const QString &path)
 {
     const QUrl url = QUrl::fromLocalFile(path);
     auto *data = new QMimeData;

@@ -478,7 +478,6 @@ void TestPreviewPane::favoriteAndProtectedCells()
     const QString caption = QStringLiteral("plain words");
     p.click(caption, int(ItemField::Favorite));
     QVERIFY(p.item(caption).favorite);
-    QVERIFY(p.window->UpdateHKMenu);
     p.click(caption, int(ItemField::Favorite));
     QVERIFY(!p.item(caption).favorite);
     p.click(caption, int(ItemField::Protected));

@@ -200,13 +200,72 @@ private slots:
         Capture c;
         c.seed();
         c.set("ClipboardAsSource", clipboardAsSource);
-        c.captureOn = switchOn;
+        c.capture.setActive(switchOn);
         QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
         QSignalSpy shown(&c.context.history, &History::lastCopiedChanged);
         c.clipboard.copy(F::Formats(formats), QStringLiteral("not kept"));
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(cleared.size(), 0);
         QCOMPARE(shown.size(), 0);
+    }
+
+    // Whatever the change holds and however often a failed attempt runs again, the clipboard's
+    // content is taken once: a second reading could see the next copy.
+    void oneReadPerChange_data()
+    {
+        QTest::addColumn<int>("formats");
+        QTest::addColumn<QString>("appsNotToStore");
+        QTest::newRow("text") << int(F::Text) << "";
+        QTest::newRow("HTML with its text") << int(F::Html | F::Text) << "";
+        QTest::newRow("rich text with its text") << int(F::RichText | F::Text) << "";
+        QTest::newRow("every attempt failing") << int(F::Html | F::Text) << "\"bad([\"";
+    }
+    void oneReadPerChange()
+    {
+        QFETCH(int, formats);
+        QFETCH(QString, appsNotToStore);
+        Capture c;
+        c.seed();
+        c.set("AppsNotToStore", appsNotToStore);
+        const int before = c.clipboard.reads;
+        c.clipboard.copy(F::Formats(formats), QStringLiteral("First line\nSecond line"),
+                         htmlFormat(QStringLiteral("<b>bold</b>")), kRtf);
+        QCOMPARE(c.clipboard.reads - before, 1);
+        QCOMPARE(c.items().size(), appsNotToStore.isEmpty() ? 2 : 1);
+    }
+
+    // The program's own write is not kept again; the same content copied by the user right after is.
+    void ownWriteSkippedNextCopyKept_data()
+    {
+        QTest::addColumn<int>("formats");
+        QTest::newRow("HTML") << int(F::Html | F::Text);
+        QTest::newRow("rich text") << int(F::RichText | F::Text);
+        QTest::newRow("picture") << int(F::Picture);
+    }
+    void ownWriteSkippedNextCopyKept()
+    {
+        QFETCH(int, formats);
+        const QString text = QStringLiteral("First line\nSecond line");
+        const QString html = QStringLiteral("<html><body><b>bold words</b></body></html>");
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        Capture c;
+        c.seed();
+        c.set("HTMLStore", QStringLiteral("0")); // the HTML alone, not its text
+        c.writeFromWithin([&](ClipboardPort &clipboard) {
+            if (formats == F::Picture)
+                clipboard.setPicture(picture);
+            else if (formats & F::Html)
+                clipboard.setHtml(html, text);
+            else
+                clipboard.setRichText(kRtf, text);
+        });
+        QCOMPARE(c.items().size(), 1);
+        if (formats == F::Picture)
+            c.copyPicture(picture);
+        else
+            c.clipboard.copy(F::Formats(formats), text, BuildHtmlClipboardData(html), kRtf);
+        QCOMPARE(c.items().size(), 2);
     }
 
     void invalidExpressionEndsInTheFailureAlert()

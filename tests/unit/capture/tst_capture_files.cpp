@@ -307,9 +307,7 @@ private slots:
         const QString file = fileIn(c, QStringLiteral("a"), QStringLiteral("notes.txt"), "kept");
         QVERIFY(StoreFileItem(c.context, file));
         fileIn(c, QStringLiteral("a"), QStringLiteral("notes.txt"), "changed");
-        c.context.copyFromWithin = true;
-        QVERIFY(StoreFileItem(c.context, file));
-        c.context.copyFromWithin = false;
+        QVERIFY(StoreFileItem(c.context, file, {ItemOrigin::kOwnerNow, true}));
         QVERIFY(!StoreFileItem(c.context, c.working(QStringLiteral("notes.txt"))));
         QCOMPARE(c.context.history.items().rowCount(), 1);
         QCOMPARE(contentOf(c.working(QStringLiteral("notes.txt"))), QByteArray("kept"));

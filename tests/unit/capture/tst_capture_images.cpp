@@ -142,12 +142,13 @@ private slots:
         c.seed();
         c.set(key.toLatin1().constData(), value);
         c.set("SoundFile", QStringLiteral("kept.wav"));
-        c.context.copyFromWithin = fromWithin;
         QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
-        c.copyPicture(picture(Qt::red));
+        if (fromWithin)
+            c.writeFromWithin([](ClipboardPort &clipboard) { clipboard.setPicture(picture(Qt::red)); });
+        else
+            c.copyPicture(picture(Qt::red));
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(sideFiles(c), QStringList{});
-        QVERIFY(!c.context.copyFromWithin);
         // A picture from within counts as kept: the row that copy-back wrote is marked.
         QCOMPARE(cleared.size(), fromWithin ? 0 : 1);
         QCOMPARE(c.sound.played.size(), fromWithin ? 1 : 0);

@@ -1,12 +1,16 @@
 #include "paste/ClipboardHtml.h"
+#include "paste/CopyBack.h"
 #include "paste/FileDrop.h"
 #include "paste/ForegroundExe.h"
 #include "paste/PictureCopy.h"
+#include "paste/PreviewContent.h"
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "storage/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -44,6 +48,32 @@ struct Program
     }
 };
 
+// A preview pane that records what copy back made it show.
+struct RecordingPreview : PreviewContent
+{
+    QString base;
+    Page shownPage;
+    QTextDocument *shownDocument = nullptr;
+    bool textBoxShown = false;
+    QString textShown;
+    QString pictureShown;
+
+    void showTextBox() override { textBoxShown = true; }
+    void showTextBox(const QString &text) override
+    {
+        textBoxShown = true;
+        textShown = text;
+    }
+    Page page(int) override { return shownPage; }
+    const QTextDocument &document() override { return *shownDocument; }
+    QString baseFolder() const override { return base; }
+    QImage showPicture(const QString &path) override
+    {
+        pictureShown = path;
+        return QImage(path);
+    }
+};
+
 } // namespace
 
 class TestCopyBack : public QObject
@@ -57,11 +87,61 @@ private slots:
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
         QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9"));
         QCOMPARE(p.clipboard.htmlData, BuildHtmlClipboardData(QStringLiteral("<b>caf\u00e9</b>")));
-        QVERIFY(!p.context.copyFromWithin);
 
         SetClipboardHtml(p.context, QStringLiteral("only text"), QString());
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Text));
         QCOMPARE(p.clipboard.plainText, QStringLiteral("only text"));
+    }
+
+    // What the preview shows goes on the clipboard, in the form the item's kind wants.
+    void itemBackAsShown_data()
+    {
+        QTest::addColumn<qint32>("contentType");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("formats");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("textShown"); // the text box shows it instead of its own text
+
+        QTest::newRow("stored text, the box as it is")
+            << ContentCode::Text << "first" << "first\r\nsecond\r\n" << int(ClipboardPort::Text) << "first\nsecond" << "";
+        QTest::newRow("address: the caption, also in the box")
+            << ContentCode::Url << "https://example.org/a" << "https://example.org/a and more\r\n" << int(ClipboardPort::Text)
+            << "https://example.org/a" << "https://example.org/a";
+        QTest::newRow("HTML: the page shown") << ContentCode::Html << "caption" << "<html>stored</html>"
+                                              << int(ClipboardPort::Html | ClipboardPort::Text) << "page text" << "";
+    }
+    void itemBackAsShown()
+    {
+        QFETCH(qint32, contentType);
+        QFETCH(QString, caption);
+        QFETCH(QString, content);
+        QFETCH(int, formats);
+        QFETCH(QString, text);
+        QFETCH(QString, textShown);
+        Program p;
+        RecordingPreview preview;
+        preview.shownPage = {QStringLiteral("page text"), QStringLiteral("<b>page</b>")};
+        ItemRecord item = Program::item(contentType, caption);
+        item.theContent = content;
+        QVERIFY(CopyItemBack(p.context, item, preview, false));
+        QCOMPARE(int(p.clipboard.content), formats);
+        QCOMPARE(p.clipboard.plainText, text);
+        QCOMPARE(preview.textShown, textShown);
+        QCOMPARE(preview.textBoxShown, contentType != ContentCode::Html);
+    }
+
+    void unreadablePictureCopiesNothing()
+    {
+        Program p;
+        p.setting(QStringLiteral("GraphicsStore"), QStringLiteral("1"));
+        p.tmp.write(QStringLiteral("data/image1.png"), "not a picture");
+        RecordingPreview preview;
+        preview.base = p.context.folders.working;
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 CopyItemBack(p.context, Program::item(ContentCode::PictureFile, QStringLiteral("image1.png")), preview, false));
+        QCOMPARE(preview.pictureShown, p.context.folders.working + QStringLiteral("image1.png"));
+        QCOMPARE(p.clipboard.writes, 0);
     }
 
     void fileDrop_data()
