@@ -32,6 +32,15 @@ struct Program
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
+    // The user closes the window (the questions answered so), or the desktop session ends.
+    void closeAnswering(const QList<Dialogs::Answer> &answers, bool endOfSession)
+    {
+        dialogs.answers = answers;
+        if (endOfSession)
+            window->EndSession();
+        else
+            window->close();
+    }
     void saveSettings(const QString &folder, const QStringList &lines) const
     {
         QDir().mkpath(folder);
@@ -177,11 +186,7 @@ private slots:
         p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "ConfirmExit=" + confirmExit});
         QVERIFY(p.window->FormCreate());
         p.window->show();
-        p.dialogs.answers = answers;
-        if (endOfSession)
-            p.window->EndSession();
-        else
-            p.window->close();
+        p.closeAnswering(answers, endOfSession);
         QCOMPARE(p.window->isVisible(), !closes);
         QCOMPARE(p.dialogs.shown.size(), questions);
         if (questions > 0)
@@ -216,11 +221,7 @@ private slots:
         item.caption = item.theContent = QStringLiteral("only in memory");
         p.context.history.keep(item);
         QVERIFY(p.context.history.hasUnsavedItems());
-        p.dialogs.answers = answers;
-        if (endOfSession)
-            p.window->EndSession();
-        else
-            p.window->close();
+        p.closeAnswering(answers, endOfSession);
         QCOMPARE(p.window->isVisible(), !closes);
         const QString question =
             QStringLiteral("The latest items could not be saved and are lost when Stow.it closes. Close anyway?");
