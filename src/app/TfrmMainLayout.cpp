@@ -57,7 +57,7 @@ void TfrmMain::buildLayout()
     pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
     auto *gridColumn = new QVBoxLayout(pnlGrid);
     gridColumn->setContentsMargins(0, 0, 0, 0);
-    m_model = new ItemTableModel(m_context.history.items(), m_context.icons, this);
+    m_model = new ItemTableModel(m_context.history, m_context.icons, this);
     m_model->setEditor([this](int row, const ItemRecord &record) { m_context.history.update(row, record); });
     cxGrid1 = new ItemGrid(*m_model, pnlGrid);
     cxGrid1DBTableView1 = cxGrid1->tableView();

@@ -3,6 +3,7 @@
 #include "platform/Alerts.h"
 #include "storage/DataFolders.h"
 #include "storage/ItemTableFile.h"
+#include "storage/StorageError.h"
 #include "storage/Texts.h"
 
 namespace {
@@ -43,12 +44,23 @@ void History::rebuildContentIndex()
         indexRow(row);
 }
 
+// The windows' focus follows a change and comes back as a new cursor; the row the table chose
+// for the change stays current.
+template<typename Signal, typename... Args>
+void History::tellKeepingCursor(Signal signal, Args... args)
+{
+    const int cursor = m_items.currentRow();
+    emit (this->*signal)(args...);
+    m_items.setCurrentRow(cursor);
+}
+
 qint32 History::keep(ItemRecord record, bool refresh)
 {
     const int row = m_items.append(std::move(record));
     const ItemRecord &kept = m_items.row(row);
     indexRow(kept);
     const qint32 id = kept.id;
+    tellKeepingCursor(&History::rowAppended, row);
     written();
     emit itemKept(id, refresh);
     return id;
@@ -64,7 +76,9 @@ void History::markUsed(bool showLastCopied)
     ItemRecord used = *row;
     used.lastUsed = QDateTime::currentDateTime();
     used.timesUsed += 1;
-    m_items.post(m_items.currentRow(), used);
+    const int current = m_items.currentRow();
+    m_items.post(current, used);
+    emit rowChanged(current);
     written();
     emit itemUsed(used.id);
 }
@@ -74,6 +88,7 @@ void History::update(int row, const ItemRecord &record)
     unindexRow(m_items.row(row));
     m_items.post(row, record);
     indexRow(m_items.row(row));
+    emit rowChanged(row);
     written();
 }
 
@@ -81,6 +96,7 @@ void History::remove(int row)
 {
     unindexRow(m_items.row(row));
     m_items.remove(row);
+    tellKeepingCursor(&History::rowRemoved, row);
     written();
 }
 
@@ -91,6 +107,7 @@ void History::removeRows(const std::vector<int> &ascendingIndexes)
     for (int row : ascendingIndexes)
         unindexRow(m_items.row(row));
     m_items.removeRows(ascendingIndexes);
+    tellKeepingCursor(&History::rowsReset);
     written();
 }
 
@@ -112,8 +129,15 @@ int History::rowOfContent(qint32 contentType, const QString &content) const
 
 QString History::load()
 {
-    const QString damaged = LoadItemTableKeepingDamaged(m_items, m_folders.settings);
+    QString damaged;
+    try {
+        damaged = LoadItemTableKeepingDamaged(m_items, m_folders.settings);
+    } catch (const StorageError &) {
+        emit rowsReset(); // the table was emptied before the load gave up
+        throw;
+    }
     rebuildContentIndex();
+    emit rowsReset();
     emit changed();
     return damaged;
 }

@@ -13,7 +13,7 @@ struct DataFolders;
 // used, changed or deleted) is written to the item table file in the settings folder once, when
 // it is complete. A save is one try that never waits: when it fails, the rows stay in memory, the
 // user is told once, and a timer tries again in the background until a save succeeds and writes
-// everything pending. Windows follow the history through its signals and the table's own.
+// everything pending. Windows follow the history through its signals.
 class History : public QObject
 {
     Q_OBJECT
@@ -68,6 +68,11 @@ public:
     };
 
 signals:
+    // The table changed by one row, or wholly (a load, many rows deleted); sent before the save.
+    void rowAppended(int row);
+    void rowChanged(int row);
+    void rowRemoved(int row);
+    void rowsReset();
     void itemKept(qint32 id, bool refresh);
     void itemUsed(qint32 id);
     // The "Last copied:" box shows this item.
@@ -82,6 +87,8 @@ private:
     void indexRow(const ItemRecord &row);
     void unindexRow(const ItemRecord &row);
     void rebuildContentIndex();
+    template<typename Signal, typename... Args>
+    void tellKeepingCursor(Signal signal, Args... args);
     void written();
     void saveFailed(const QString &error);
     void saveWorksAgain();

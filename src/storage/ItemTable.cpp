@@ -3,18 +3,9 @@
 
 #include <algorithm>
 
-ItemTable::ItemTable(QObject *parent)
-    : QObject(parent)
-{
-}
-
 void ItemTable::setCurrentRow(int index)
 {
-    const int bounded = m_rows.empty() ? -1 : std::clamp(index, -1, rowCount() - 1);
-    if (bounded == m_current)
-        return;
-    m_current = bounded;
-    emit currentRowChanged(m_current);
+    m_current = m_rows.empty() ? -1 : std::clamp(index, -1, rowCount() - 1);
 }
 
 void ItemTable::logChange(qint32 id, bool deleted)
@@ -31,7 +22,6 @@ int ItemTable::append(ItemRecord record)
         m_storedBytes += StoredRowBytes(record);
     m_rows.push_back(std::move(record));
     const int index = rowCount() - 1;
-    emit rowAppended(index);
     setCurrentRow(index);
     return index;
 }
@@ -45,7 +35,6 @@ void ItemTable::post(int index, const ItemRecord &record)
     target = record;
     target.id = id;
     logChange(id, false);
-    emit rowChanged(index);
 }
 
 void ItemTable::remove(int index)
@@ -54,8 +43,6 @@ void ItemTable::remove(int index)
     if (m_storedBytes >= 0)
         m_storedBytes -= StoredRowBytes(m_rows[size_t(index)]);
     m_rows.erase(m_rows.begin() + index);
-    emit rowRemoved(index);
-    m_current = -2; // force the signal: the row under the cursor changed
     setCurrentRow(std::min(index, rowCount() - 1));
 }
 
@@ -78,10 +65,7 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
         ++out;
     }
     m_rows.resize(out);
-    const int firstRemoved = ascendingIndexes.front();
-    emit rowsReset();
-    m_current = -2;
-    setCurrentRow(std::min(firstRemoved, rowCount() - 1));
+    setCurrentRow(std::min(ascendingIndexes.front(), rowCount() - 1));
 }
 
 int ItemTable::rowOfId(qint32 id) const
@@ -109,8 +93,6 @@ void ItemTable::resetRows(std::vector<ItemRecord> rows)
     m_nextId = maxId + 1;
     markAllChanged();
     m_current = m_rows.empty() ? -1 : 0;
-    emit rowsReset();
-    emit currentRowChanged(m_current);
 }
 
 qint64 ItemTable::storedBytes() const

@@ -2,7 +2,6 @@
 
 #include "ItemRecord.h"
 
-#include <QObject>
 #include <vector>
 
 // What the table's file knows of it: where it was last written and how the file ended, so that
@@ -30,13 +29,11 @@ struct ItemTableChanges
 };
 
 // The in-memory item table: rows in insertion order, a current-row cursor, named orders
-// (indexes) and a log of changes since the last save (the owner saves after each change).
-class ItemTable : public QObject
+// (indexes) and a log of changes since the last save (the owner saves after each change and
+// tells the windows).
+class ItemTable
 {
-    Q_OBJECT
 public:
-    explicit ItemTable(QObject *parent = nullptr);
-
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     const ItemRecord &row(int index) const { return m_rows[size_t(index)]; }
@@ -53,13 +50,14 @@ public:
     void post(int index, const ItemRecord &record);
     // Deletes a row; the row after it (or the new last row) becomes current.
     void remove(int index);
-    // Deletes many rows in one pass (indexes ascending); the hook runs once.
+    // Deletes many rows in one pass (indexes ascending); the row after the first one deleted (or
+    // the new last row) becomes current.
     void removeRows(const std::vector<int> &ascendingIndexes);
     // Index of the row with this identifier, or -1.
     int rowOfId(qint32 id) const;
     qint32 nextId() const { return m_nextId; }
 
-    // Replaces all rows at once (a load); no hooks run.
+    // Replaces all rows at once (a load); the first row becomes current.
     void resetRows(std::vector<ItemRecord> rows);
     void clear() { resetRows({}); }
 
@@ -77,13 +75,6 @@ public:
     void clearChanges() { m_changes = {false, {}}; }
     void markAllChanged() { m_changes = {true, {}}; }
     ItemTableFileState fileState;
-
-signals:
-    void rowsReset();
-    void rowAppended(int index);
-    void rowChanged(int index);
-    void rowRemoved(int index);
-    void currentRowChanged(int index);
 
 private:
     struct Index

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/History.h"
 #include "storage/ItemTable.h"
 #include "views/model/GridModel.h"
 
@@ -30,8 +31,9 @@ inline TestItem Item(const QString &caption, const QString &applicationName = {}
     return item;
 }
 
-inline void AppendTestItems(ItemTable &table, const QList<TestItem> &items)
+inline std::vector<ItemRecord> TestRecords(const QList<TestItem> &items)
 {
+    std::vector<ItemRecord> records;
     const QDateTime now = QDateTime::currentDateTime();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TestItem &item = items[i];
@@ -45,8 +47,22 @@ inline void AppendTestItems(ItemTable &table, const QList<TestItem> &items)
         r.group = item.group;
         r.timesUsed = 1;
         r.itemSize = item.caption.size() / 1024.0;
-        table.append(r);
+        records.push_back(r);
     }
+    return records;
+}
+
+inline void AppendTestItems(ItemTable &table, const QList<TestItem> &items)
+{
+    for (ItemRecord &record : TestRecords(items))
+        table.append(std::move(record));
+}
+
+inline void KeepTestItems(History &history, const QList<TestItem> &items)
+{
+    const History::SaveBatch once(history);
+    for (ItemRecord &record : TestRecords(items))
+        history.keep(std::move(record));
 }
 
 // A history for the search: texts in each of the four searched fields, wildcards and blanks.

@@ -1,6 +1,7 @@
 #include "ItemTableModel.h"
 #include "NumberFormat.h"
 #include "SmallImages.h"
+#include "core/History.h"
 #include "storage/ContentTypeIcons.h"
 #include "storage/ItemTable.h"
 
@@ -13,22 +14,22 @@ bool isEditable(int column)
 
 } // namespace
 
-ItemTableModel::ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table), m_icons(icons)
+ItemTableModel::ItemTableModel(const History &history, const ContentTypeIcons &icons, QObject *parent)
+    : QAbstractTableModel(parent), m_table(history.items()), m_icons(icons)
 {
-    connect(&table, &ItemTable::rowsReset, this, [this] {
+    connect(&history, &History::rowsReset, this, [this] {
         beginResetModel();
         endResetModel();
     });
-    connect(&table, &ItemTable::rowAppended, this, [this](int row) {
+    connect(&history, &History::rowAppended, this, [this](int row) {
         beginInsertRows({}, row, row);
         endInsertRows();
     });
-    connect(&table, &ItemTable::rowRemoved, this, [this](int row) {
+    connect(&history, &History::rowRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
         endRemoveRows();
     });
-    connect(&table, &ItemTable::rowChanged, this,
+    connect(&history, &History::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 

@@ -6,11 +6,13 @@
 #include <QPixmap>
 #include <functional>
 
-class ItemTable;
 class ContentTypeIcons;
+class History;
+class ItemTable;
 
-// The item table as a Qt model: one row per item in table order, one column per field and the
-// content-type picture. It holds no copy of the data; edits of Group and Notes go to the editor.
+// The history's item table as a Qt model: one row per item in table order, one column per field
+// and the content-type picture. It holds no copy of the data and follows the history's signals;
+// edits of Group and Notes go to the editor.
 class ItemTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     // The model never writes the table: an edit goes to the editor, which posts it (none: edits
     // are refused).
     using Editor = std::function<void(int row, const ItemRecord &record)>;
-    ItemTableModel(const ItemTable &table, const ContentTypeIcons &icons, QObject *parent = nullptr);
+    ItemTableModel(const History &history, const ContentTypeIcons &icons, QObject *parent = nullptr);
     void setEditor(Editor editor) { m_editor = std::move(editor); }
 
     const ItemTable &table() const { return m_table; }

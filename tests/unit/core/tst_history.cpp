@@ -1,10 +1,6 @@
-#include "core/History.h"
 #include "core/ItemKinds.h"
-#include "core/Ports.h"
-#include "platform/fake/ScriptedDialogs.h"
-#include "storage/DataFolders.h"
 #include "storage/ItemTableFile.h"
-#include "support/TempFolder.h"
+#include "support/FolderHistory.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,16 +16,8 @@ ItemRecord item(qint32 contentType, const QString &content)
     return r;
 }
 
-// A history saving to a settings folder of its own.
-struct Fixture
+struct Fixture : FolderHistory
 {
-    TempFolder tmp;
-    ScriptedDialogs dialogs;
-    Ports ports{dialogs};
-    DataFolders folders = DataFolders::forExecutableFolder(tmp.path());
-    History history{folders, ports};
-
-    Fixture() { QDir().mkpath(folders.settings); }
     // Rows: "a" (text), "b" (text), "http://a" (address), "b" (HTML), "a" (text, a second time).
     void keepFive()
     {

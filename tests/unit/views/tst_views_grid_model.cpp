@@ -1,5 +1,5 @@
 #include "storage/ContentTypeIcons.h"
-#include "storage/ItemTable.h"
+#include "support/FolderHistory.h"
 #include "views/model/GridModel.h"
 #include "views/model/ItemTableModel.h"
 
@@ -67,12 +67,12 @@ private slots:
         QFETCH(std::vector<ColumnSort>, sorting);
         QFETCH(std::vector<ColumnSort>, grouping);
         QFETCH(bool, filtered);
-        ItemTable table;
+        FolderHistory f;
         ContentTypeIcons icons;
-        ItemTableModel source(table, icons);
+        ItemTableModel source(f.history, icons);
         QRandomGenerator random(7);
         for (int i = 0; i < 30; ++i)
-            table.append(randomItem(random));
+            f.history.keep(randomItem(random));
 
         FilterGroup search;
         search.join = FilterJoin::Or;
@@ -83,14 +83,14 @@ private slots:
 
         for (int step = 0; step < 200; ++step) {
             const int action = random.bounded(3);
-            if (action == 0 || table.rowCount() < 5) {
-                table.append(randomItem(random));
+            if (action == 0 || f.history.items().rowCount() < 5) {
+                f.history.keep(randomItem(random));
             } else if (action == 1) {
-                const int row = random.bounded(table.rowCount());
+                const int row = random.bounded(f.history.items().rowCount());
                 ItemRecord changed = randomItem(random);
-                table.post(row, changed);
+                f.history.update(row, changed);
             } else {
-                table.remove(random.bounded(table.rowCount()));
+                f.history.remove(random.bounded(f.history.items().rowCount()));
             }
             GridModel fresh(source);
             fresh.setViewState(search, filtered, sorting, grouping);
@@ -102,14 +102,17 @@ private slots:
 
     void groupRowsCarryTheCountAndTheSummaryFormat()
     {
-        ItemTable table;
+        FolderHistory f;
         ContentTypeIcons icons;
-        ItemTableModel source(table, icons);
-        for (int i = 0; i < 1234; ++i) {
-            ItemRecord r;
-            r.caption = QStringLiteral("x");
-            r.favorite = i == 0;
-            table.append(r);
+        ItemTableModel source(f.history, icons);
+        {
+            const History::SaveBatch once(f.history);
+            for (int i = 0; i < 1234; ++i) {
+                ItemRecord r;
+                r.caption = QStringLiteral("x");
+                r.favorite = i == 0;
+                f.history.keep(r);
+            }
         }
         GridModel model(source);
         model.setGroupSummaryFormat(QStringLiteral(",0 Items"));

@@ -1,4 +1,5 @@
 #include "storage/ContentTypeIcons.h"
+#include "support/FolderHistory.h"
 #include "support/ViewItems.h"
 #include "views/model/GridModels.h"
 #include "views/model/ItemTableModel.h"
@@ -8,14 +9,13 @@
 namespace {
 
 // The models of the grid's two views over a history.
-struct SearchedViews
+struct SearchedViews : FolderHistory
 {
-    ItemTable items;
     ContentTypeIcons icons;
-    ItemTableModel source{items, icons};
+    ItemTableModel source{history, icons};
     GridModels models{source};
 
-    explicit SearchedViews(const QList<TestItem> &history) { AppendTestItems(items, history); }
+    explicit SearchedViews(const QList<TestItem> &items) { KeepTestItems(history, items); }
 };
 
 } // namespace
@@ -65,10 +65,10 @@ private slots:
         ItemRecord pears;
         pears.caption = pears.theContent = QStringLiteral("pears");
         pears.lastUsed = QDateTime::currentDateTime();
-        views.items.append(pears);
+        views.history.keep(pears);
         ItemRecord apples = pears;
         apples.caption = apples.theContent = QStringLiteral("green apples");
-        views.items.append(apples);
+        views.history.keep(apples);
         QCOMPARE(ShownCaptions(views.models.cardModel()), (QStringList{"green apples", "buy 50 apples"}));
         QCOMPARE(ShownCaptions(views.models.tableModel()), (QStringList{"buy 50 apples", "green apples"}));
     }
