@@ -1,5 +1,6 @@
 #include "support/CaptureSession.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -19,6 +20,10 @@ private slots:
     {
         CaptureSession session;
         QVERIFY(session.ready());
+        // The window manager focuses the new window a moment after it shows: settle that first.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                      QStringLiteral("^Stow\\.It 2\\.3\\.2$"),
+                                                      QStringLiteral("windowactivate"), QStringLiteral("--sync")});
         const QString foreground = activeWindowTitle();
         session.copyWithXclip("plain words\nsecond line");
         session.waitForItems(1);
