@@ -2,6 +2,7 @@
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
+#include "storage/FileNameCase.h"
 #include "storage/FileNames.h"
 #include "storage/FileSystem.h"
 #include "storage/Texts.h"
@@ -34,10 +35,11 @@ bool RefusedBySettingsOrLimits(const AppContext &context, const QString &path, b
 
 bool RefusedByPlace(const AppContext &context, const QString &path, bool isFolder)
 {
+    // A settings folder, ours or another copy's, is never kept, whatever the case of its name.
     if (QFileInfo(path).fileName().compare(FileNames::SettingsFolder, Qt::CaseInsensitive) == 0)
         return true;
     const QString asFolder = path + u'/';
-    return isFolder && context.folders.working.startsWith(asFolder, Qt::CaseInsensitive);
+    return isFolder && context.folders.working.startsWith(asFolder, FileNameCase());
 }
 
 bool RefusedBySizeWarning(AppContext &context, const QString &path, bool isFolder)

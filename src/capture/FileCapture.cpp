@@ -6,6 +6,7 @@
 #include "ItemIcons.h"
 #include "SideCopy.h"
 #include "core/AppContext.h"
+#include "storage/FileNameCase.h"
 #include "storage/FileSystem.h"
 
 #include <QDir>
@@ -13,9 +14,10 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
+// Captions of file items are the names of their side copies; folders are paths.
+bool sameFileName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, FileNameCase()) == 0;
 }
 
 // Makes the first item with this caption (and, when given, this source folder) the current
@@ -25,7 +27,7 @@ bool locate(AppContext &context, const QString &caption, const QString &folder =
     const ItemTable &items = context.history.items();
     for (int row = 0; row < items.rowCount(); ++row) {
         const ItemRecord &item = items.row(row);
-        if (sameText(item.caption, caption) && (folder.isEmpty() || sameText(item.copiedFrom, folder))) {
+        if (sameFileName(item.caption, caption) && (folder.isEmpty() || sameFileName(item.copiedFrom, folder))) {
             context.history.setCurrentRow(row);
             return true;
         }
@@ -92,7 +94,7 @@ bool StoreFileItem(AppContext &context, const QString &path, const ItemOrigin &o
         return storeNew(context, p, name, p, isFolder, {}, origin);
     if (origin.fromWithin)
         return true;
-    if (sameText(folder, context.folders.working))
+    if (sameFileName(folder, context.folders.working))
         return false;
     if (locate(context, name, folder)) {
         refresh(context, p, name, isFolder);

@@ -274,6 +274,38 @@ private slots:
         QCOMPARE(c.items().last().caption, QStringLiteral("report2.txt"));
     }
 
+    // The file system tells these names apart: so must the history.
+    void namesDifferingInCaseOnly_data()
+    {
+        QTest::addColumn<bool>("zipped");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zipped") << true;
+    }
+    void namesDifferingInCaseOnly()
+    {
+        QFETCH(bool, zipped);
+        Capture c;
+        c.set("ZipFolder", zipped ? "1" : "0");
+        c.set("FileVersionsToKeep", QStringLiteral("2"));
+        const auto kept = [&](const QString &name) {
+            return zipped ? entryOf(c, c.working(name + QStringLiteral("-File.zip")), name) : contentOf(c.working(name));
+        };
+        const QString mixed = fileIn(c, QStringLiteral("docs"), QStringLiteral("Readme.txt"), "mixed case");
+        const QString upper = fileIn(c, QStringLiteral("docs"), QStringLiteral("README.txt"), "upper case");
+        c.copyFiles({mixed, upper});
+        QCOMPARE(captions(c), (QStringList{"Readme.txt", "README.txt"}));
+        QCOMPARE(kept(QStringLiteral("Readme.txt")), QByteArray("mixed case"));
+        QCOMPARE(kept(QStringLiteral("README.txt")), QByteArray("upper case"));
+        QCOMPARE(entries(c.context.folders.versions), QStringList{});
+
+        fileIn(c, QStringLiteral("docs"), QStringLiteral("Readme.txt"), "mixed again");
+        c.copyFiles({mixed});
+        QCOMPARE(c.items().size(), 2);
+        QCOMPARE(kept(QStringLiteral("Readme.txt")), QByteArray("mixed again"));
+        QCOMPARE(kept(QStringLiteral("README.txt")), QByteArray("upper case"));
+        QCOMPARE(entries(c.context.folders.versions), QStringList{"0;Readme.txt"});
+    }
+
     void folderAgainIsCopiedOver_data()
     {
         QTest::addColumn<bool>("zipped");
