@@ -93,15 +93,13 @@ bool TfrmMain::FormCreate()
         return true;
     }
 
-    if (!CreateDataFolders(m_context.folders)) {
-        m_context.ports.dialogs().showError(
-            TranslateText(QStringLiteral("Error creating data folders, please run Stow.it \"as administrator\"")));
+    if (!createDataFolders())
         return false;
-    }
     DeleteLeftovers(m_context.folders);
     VersionChecked = false;
     OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
+    const QString localWorkingFolder = m_context.folders.working;
     try {
         const BusyCursor busy;
         LoadWorkingData(m_context, true);
@@ -111,17 +109,17 @@ bool TfrmMain::FormCreate()
         m_context.ports.dialogs().showError(error.message());
         return false;
     }
+    // A working folder named by the bootstrap settings needs its Temp, Versions and unziptoclip too.
+    if (m_context.folders.working != localWorkingFolder && !createDataFolders())
+        return false;
 
     if (Preferences::ActiveLevel.read(m_context.settings) == 1)
         dxNavBar1ResearchClick();
     else
         dxNavBar1DefaultClick();
-    try {
-        EmptyFolder(m_context.folders.temp, false);
-        PurgeOldItems(m_context);
-    } catch (const StorageError &error) {
-        m_context.ports.dialogs().showError(error.message());
-    }
+    // Each on its own: a file left in Temp must not keep old items from being purged.
+    showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
+    showStorageError([&] { PurgeOldItems(m_context); });
 
     applyLayoutSetting();
     cbActive->setChecked(Preferences::kvScrapbookActive.read(m_context.settings));
@@ -140,6 +138,24 @@ bool TfrmMain::FormCreate()
                               Preferences::TimeFormat.read(m_context.settings)));
     // The welcome panel opens last, when StartWizard is set, once it is built.
     return true;
+}
+
+bool TfrmMain::createDataFolders()
+{
+    if (CreateDataFolders(m_context.folders))
+        return true;
+    m_context.ports.dialogs().showError(
+        TranslateText(QStringLiteral("Error creating data folders, please run Stow.it \"as administrator\"")));
+    return false;
+}
+
+void TfrmMain::showStorageError(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const StorageError &error) {
+        m_context.ports.dialogs().showError(error.message());
+    }
 }
 
 void TfrmMain::showLoadedItems()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <functional>
 
 class AppContext;
 class ClipboardCapture;
@@ -91,6 +92,10 @@ protected:
 
 private:
     void buildLayout();
+    // The working folder's sub-folders; false, the user told, when they cannot be had.
+    bool createDataFolders();
+    // Runs the work; a storage error it throws is shown to the user and goes no further.
+    void showStorageError(const std::function<void()> &work);
     // The views anew after the item table was loaded.
     void showLoadedItems();
     void applyLayoutSetting();

@@ -12,6 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A program folder of its own: the main window takes its data folder from the executable's path.
@@ -49,6 +55,42 @@ struct Program
 };
 
 const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
+
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// A file nobody can delete, root included, while it lives; false where the file system or the
+// process's rights do not allow the immutable flag.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const QString &path) : m_path(path) { m_set = setFlag(true); }
+    ~ImmutableFile()
+    {
+        if (m_set)
+            setFlag(false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool setFlag(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    QString m_path;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -129,6 +171,11 @@ private slots:
         QCOMPARE(p.context.folders.working, hasSettingsFolder ? other : p.data());
         QCOMPARE(p.context.settings.generalInt(QStringLiteral("Layout"), 0), hasSettingsFolder ? 1 : 7);
         QCOMPARE(p.context.history.items().rowCount(), hasSettingsFolder ? 1 : 0);
+        for (const QString &folder : {p.context.folders.temp, p.context.folders.versions,
+                                      p.context.folders.unzipToClipFolder()}) {
+            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+            QCOMPARE(modeOf(folder), 0700);
+        }
     }
 
     void damagedItemTableIsKeptAsideAtStart()
@@ -160,6 +207,29 @@ private slots:
         QCOMPARE(p.context.history.items().row(0).caption, QStringLiteral("0 days old"));
         // The card view is the start view; its first card is focused.
         QVERIFY(p.window->findChild<QAbstractItemView *>(QStringLiteral("cxGrid1DBCardView1"))->selectionModel()->isRowSelected(0, {}));
+    }
+
+    void fileStuckInTempDoesNotStopThePurge()
+    {
+        Program p;
+        p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "OlderThanDays=2"});
+        ItemTable items;
+        ItemRecord r;
+        r.caption = r.theContent = QStringLiteral("old");
+        r.lastUsed = QDateTime::currentDateTime().addDays(-5);
+        items.append(r);
+        SaveItemTable(items, p.data(kSettingsFolder));
+        p.tmp.folder(QStringLiteral("data/kvScrapbookSettings/Temp"));
+        const QString stuck = p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/stuck.png"), "x");
+        const ImmutableFile immutable(stuck);
+        if (!immutable.isSet())
+            QSKIP("this file system or process cannot make a file undeletable");
+        QVERIFY(p.window->FormCreate());
+        // Told at start, and again whenever the preview clears Temp.
+        QVERIFY(!p.dialogs.shown.isEmpty());
+        for (const QString &message : p.dialogs.shown)
+            QVERIFY2(message.contains(QStringLiteral("stuck.png")), qPrintable(message));
+        QCOMPARE(p.context.history.items().rowCount(), 0);
     }
 
     void closingAsksOnlyWhenConfirmExitIsSet_data()
