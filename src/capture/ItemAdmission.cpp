@@ -74,7 +74,7 @@ bool describe(AppContext &context, ItemRecord &row, const QString &content, qint
     switch (code) {
     case ContentCode::Text:
     case ContentCode::Url:
-        row.caption = first.left(255);
+        row.caption = CaptionOf(first);
         row.copiedFrom = GetForegroundWindowTitle(context);
         row.itemSize = sizeKB;
         return true;
@@ -88,10 +88,11 @@ bool describe(AppContext &context, ItemRecord &row, const QString &content, qint
         return true;
     }
     case ContentCode::RichText:
-        row.caption = extra.isEmpty() ? richTextCaption(content) : extra;
+        row.caption = CaptionOf(extra);
+        if (row.caption.isEmpty())
+            row.caption = CaptionOf(richTextCaption(content));
         if (row.caption.isEmpty())
             return false;
-        row.caption = row.caption.left(255);
         row.copiedFrom = GetForegroundWindowTitle(context);
         row.itemSize = sizeKB;
         return true;

@@ -42,3 +42,18 @@ bool IsEmailAddress(const QString &text)
     return std::all_of(local.begin(), local.end(), isAddressChar)
         && std::all_of(domain.begin(), domain.end(), isAddressChar);
 }
+
+QString CaptionOf(QStringView line)
+{
+    QString caption;
+    caption.reserve(line.size());
+    for (const QChar c : line) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Separator_Line
+            && category != QChar::Separator_Paragraph)
+            caption += c;
+        else if (c.isSpace())
+            caption += u' ';
+    }
+    return caption.left(255);
+}

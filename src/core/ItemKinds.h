@@ -41,3 +41,8 @@ bool IsUrl(const QString &text);
 // "@", and a domain of at least five characters with at least two after its first dot; only
 // ASCII letters, digits, "-", "." and "_" on either side.
 bool IsEmailAddress(const QString &text);
+
+// A caption is one line of at most 255 characters: of the given line, control characters and
+// line or paragraph separators that are white space (tab, U+0085, U+2028, ...) become a space,
+// the others are dropped.
+QString CaptionOf(QStringView line);

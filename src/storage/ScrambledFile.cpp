@@ -4,7 +4,24 @@
 #include "SettingsDocument.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+namespace {
+
+// Files written by hand or by older versions: UTF-8 when the bytes are valid UTF-8, otherwise
+// the Windows Western code page they were saved in.
+QString decodeWithoutMark(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder western("windows-1252");
+    return western.isValid() ? QString(western(bytes)) : QString::fromLatin1(bytes);
+}
+
+} // namespace
 
 QByteArray EncodeSettingsText(const QStringList &lines)
 {
@@ -35,12 +52,9 @@ QStringList DecodeSettingsText(const QByteArray &bytes)
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     } else {
-        text = QString::fromLocal8Bit(bytes);
+        text = decodeWithoutMark(bytes);
     }
-    QStringList lines = text.split(u'\n');
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;

@@ -8,7 +8,8 @@ class SettingsDocument;
 
 // Settings text: byte-order mark FF FE, UTF-16 LE, each line followed by CR LF.
 QByteArray EncodeSettingsText(const QStringList &lines);
-// Decodes by byte-order mark (UTF-16 LE/BE, UTF-8); without one, the system's 8-bit code page.
+// Decodes by byte-order mark (UTF-16 LE/BE, UTF-8); without one, UTF-8 when valid, else Windows-1252.
+// Lines end at CR LF, LF or CR.
 QStringList DecodeSettingsText(const QByteArray &bytes);
 
 // Reads and unscrambles a whole file. Throws StorageError.

@@ -42,6 +42,10 @@ private slots:
         QTest::newRow("capital prefix is text") << "HTTPS://EXAMPLE.COM" << 0 << "HTTPS://EXAMPLE.COM";
         QTest::newRow("address after a word is text") << "see http://example.com" << 0 << "see http://example.com";
         QTest::newRow("e-mail with name") << "Ann <ann@example.org>" << 4 << "Ann <ann@example.org>";
+        QTest::newRow("controls in the first line") << "a\u0002\tb\u2028c\u0085d\nline 2" << 0 << "a b c d";
+        QTest::newRow("controls in an address") << "https://example.com/\u0002a" << 4 << "https://example.com/a";
+        QTest::newRow("long line: 255 characters after the controls")
+            << QString(10, QChar(2)) + QString(300, u'x') << 0 << QString(255, u'x');
     }
     void textKinds()
     {
@@ -134,22 +138,32 @@ private slots:
         QCOMPARE(c.items().size(), 1);
     }
 
+    void wordProcessorCopy_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the plain text's first line") << "First line\nSecond line" << kRtf << "First line";
+        // One line of plain text: the caption comes from the document itself.
+        QTest::newRow("one line of plain text")
+            << "ignored" << QByteArray("{\\rtf1\\ansi\\par\\par Caption from RTF\\par}") << "Caption from RTF";
+        QTest::newRow("controls in the plain text") << "First\u0002\tline\nSecond line" << kRtf << "First line";
+        QTest::newRow("only controls on the first line") << "\u0002\nSecond line" << kRtf << "First line";
+    }
     void wordProcessorCopy()
     {
+        QFETCH(QString, plain);
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, caption);
         Capture c;
         c.seed();
         c.clipboard.owner = kWordProcessor;
-        c.clipboard.copy(F::RichText | F::Text, QStringLiteral("First line\nSecond line"), {}, kRtf);
+        c.clipboard.copy(F::RichText | F::Text, plain, {}, rtf);
         QCOMPARE(c.items().size(), 2);
         const ItemRecord &rich = c.items().last();
         QCOMPARE(rich.contentType, ContentCode::RichText);
-        QCOMPARE(rich.caption, QStringLiteral("First line"));
+        QCOMPARE(rich.caption, caption);
         QCOMPARE(rich.applicationName, QStringLiteral("writer"));
-
-        // One line of plain text: the caption comes from the document itself.
-        c.clipboard.copy(F::RichText | F::Text, QStringLiteral("ignored"), {},
-                         "{\\rtf1\\ansi\\par\\par Caption from RTF\\par}");
-        QCOMPARE(c.items().last().caption, QStringLiteral("Caption from RTF"));
     }
 
     void nothingKept_data()

@@ -53,18 +53,26 @@ private slots:
         QVERIFY(doc.lines().contains(QStringLiteral("NoEqualsSign")));
     }
 
-    void decodingByByteOrderMark_data()
+    void decoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\xE9\0\r\0\n\0", 24);
-        QTest::newRow("no mark: 8-bit text") << QByteArray("[a]\r\nk=\xC3\xA9\r\n");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList cafe{QStringLiteral("[a]"), QStringLiteral("k=café")};
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0c\0a\0f\0\xE9\0\r\0\n\0", 28) << cafe;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[a]\r\nk=caf\xC3\xA9\r\n") << cafe;
+        QTest::newRow("no mark: valid UTF-8") << QByteArray("[a]\r\nk=caf\xC3\xA9\r\n") << cafe;
+        QTest::newRow("no mark: Windows-1252") << QByteArray("[a]\r\nk=caf\xE9\r\n") << cafe;
+        QTest::newRow("no mark: Windows-1252 beyond Latin-1")
+            << QByteArray("k=\x80\x93") << QStringList{QStringLiteral("k=\u20AC\u201C")};
+        QTest::newRow("CR only") << QByteArray("[a]\rk=caf\xC3\xA9\r") << cafe;
+        QTest::newRow("CR LF, LF and CR mixed")
+            << QByteArray("a\r\nb\nc\rd\n\re") << QStringList{"a", "b", "c", "d", "", "e"};
     }
-    void decodingByByteOrderMark()
+    void decoding()
     {
         QFETCH(QByteArray, bytes);
-        SettingsDocument doc;
-        doc.setLines(DecodeSettingsText(bytes));
-        QCOMPARE(doc.readString(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("é"));
+        QFETCH(QStringList, lines);
+        QCOMPARE(DecodeSettingsText(bytes), lines);
     }
 
     void commaText_data()
