@@ -38,8 +38,9 @@ struct ClipboardCapture::Attempt
 {
     const ClipboardSnapshot &change;
     ItemOrigin origin{change.ownerProcessId, change.fromWithin};
-    bool nothingKept = false;
     bool noKnownFormat = false;
+    // The item this change kept or found as a duplicate, the last one when several; 0 for none.
+    qint32 keptId = 0;
 };
 
 ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
@@ -67,7 +68,7 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
 
     Attempt state{snapshot};
     for (int failures = 0;;) {
-        state.nothingKept = state.noKnownFormat = false;
+        state.noKnownFormat = false;
         try {
             attempt(state);
             break;
@@ -80,27 +81,42 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
                 m_context.ports.alerts().show(QStringLiteral("Stow.it"),
                                        TranslateText(QStringLiteral("Stow.it failed to keep the last item")), QImage(),
                                        kFailureAlertMs);
-            state.nothingKept = false;
             break;
         }
     }
 
     if (!state.noKnownFormat) {
-        if (state.nothingKept)
-            emit lastCopiedCleared();
-        else
-            m_context.history.markUsed(true);
+        showLastCopied(state);
         emit focusRequested();
     }
     emit quickListsOutdated();
     storeWelcomeItem(snapshot.ownerProcessId);
 }
 
+void ClipboardCapture::noteCurrentRow(Attempt &state)
+{
+    if (const ItemRecord *row = m_context.history.items().current())
+        state.keptId = row->id;
+}
+
+// Only what this change kept or found is marked: a part refused on the way (an HTML without
+// text beside a picture) does not hide it, and a change that kept nothing marks nothing.
+void ClipboardCapture::showLastCopied(const Attempt &state)
+{
+    const int row = state.keptId != 0 ? m_context.history.items().rowOfId(state.keptId) : -1;
+    if (row >= 0) {
+        m_context.history.setCurrentRow(row);
+        m_context.history.markUsed(true);
+    } else if (!state.change.fromWithin) {
+        // The program's own copy back has shown and marked its item already.
+        emit lastCopiedCleared();
+    }
+}
+
 void ClipboardCapture::attempt(Attempt &state)
 {
     const ClipboardSnapshot &change = state.change;
     if (change.secret || !change.formats) {
-        state.nothingKept = true;
         state.noKnownFormat = true;
         return;
     }
@@ -111,16 +127,14 @@ void ClipboardCapture::attempt(Attempt &state)
     if (textPresent && !change.formats.testFlag(ClipboardPort::RichText))
         captureText(state, htmlPresent);
     if (change.formats.testFlag(ClipboardPort::Picture)) {
-        if (!Preferences::CopyGraphics.read(m_context.settings)) {
-            state.nothingKept = true;
+        if (!Preferences::CopyGraphics.read(m_context.settings))
             return;
-        }
-        if (!change.fromWithin && !StoreImageItem(m_context, change.picture, state.origin))
-            state.nothingKept = true;
+        if (!change.fromWithin && StoreImageItem(m_context, change.picture, state.origin))
+            noteCurrentRow(state);
         playSoundFile();
     } else if (change.formats.testFlag(ClipboardPort::FileList)) {
-        if (!captureFileList(change.files, state.origin))
-            state.nothingKept = true;
+        if (captureFileList(change.files, state.origin))
+            noteCurrentRow(state);
         playSoundFile();
     } else if (change.formats.testFlag(ClipboardPort::RichText)) {
         captureRichText(state);
@@ -148,69 +162,65 @@ bool ClipboardCapture::captureFileList(const QStringList &paths, const ItemOrigi
 void ClipboardCapture::captureHtml(Attempt &state)
 {
     const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
-    if (!Preferences::CopyHTML.read(m_context.settings) || (htmlStore != 0 && htmlStore != 2)) {
-        state.nothingKept = true;
+    if (!Preferences::CopyHTML.read(m_context.settings) || (htmlStore != 0 && htmlStore != 2))
         return;
-    }
     QString html = JoinLines(SplitLines(QString::fromUtf8(state.change.html))).trimmed();
     const qsizetype end = html.indexOf(QLatin1String("</html>"), 0, Qt::CaseInsensitive);
     if (end >= 0)
         html.truncate(end + 7);
-    if (html.isEmpty() || FindItemByContent(m_context, html, {ContentCode::Html}) || state.change.fromWithin)
+    if (html.isEmpty() || state.change.fromWithin)
         return;
-    if (!StoreItem(m_context, html, ContentCode::Html, false, {}, 0, state.origin))
-        state.nothingKept = true;
+    if (FindItemByContent(m_context, html, {ContentCode::Html})
+        || StoreItem(m_context, html, ContentCode::Html, false, {}, 0, state.origin))
+        noteCurrentRow(state);
 }
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
     const QString text = JoinLines(SplitLines(state.change.text.trimmed()));
-    if (!text.isEmpty() && !FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url})) {
-        const QString trimmed = text.trimmed();
-        const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
-        bool kept = false;
-        if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
-            const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
-            kept = wanted && StoreItem(m_context, text, ContentCode::Url, true, {}, 0, state.origin);
-            state.nothingKept = state.nothingKept || !kept;
-        } else if ((!htmlPresent && Preferences::CopyText.read(m_context.settings)) || (htmlPresent && (htmlStore == 1 || htmlStore == 2))) {
-            kept = StoreItem(m_context, text, ContentCode::Text, true, {}, 0, state.origin);
-            state.nothingKept = state.nothingKept || !kept;
-        } else if (!htmlPresent) {
-            state.nothingKept = true;
-        }
+    if (text.isEmpty())
+        return;
+    if (FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url}) || storeText(state, text, htmlPresent)) {
+        noteCurrentRow(state);
+        playSoundFile();
     }
-    playSound(state);
+}
+
+bool ClipboardCapture::storeText(const Attempt &state, const QString &text, bool htmlPresent)
+{
+    const QString trimmed = text.trimmed();
+    if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
+        const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
+        return wanted && StoreItem(m_context, text, ContentCode::Url, true, {}, 0, state.origin);
+    }
+    // Beside HTML the text is kept only when HTMLStore asks for it; CopyHTML does not matter.
+    const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
+    const bool wanted = htmlPresent ? htmlStore == 1 || htmlStore == 2 : Preferences::CopyText.read(m_context.settings);
+    return wanted && StoreItem(m_context, text, ContentCode::Text, true, {}, 0, state.origin);
 }
 
 void ClipboardCapture::captureRichText(Attempt &state)
 {
-    if (!Preferences::CopyRTF.read(m_context.settings)) {
-        state.nothingKept = true;
+    if (!Preferences::CopyRTF.read(m_context.settings))
         return;
-    }
     const QString rtf = JoinLines(SplitLines(DecodeRichText(state.change.richText)));
-    if (rtf.isEmpty()) {
-        state.nothingKept = false;
+    if (rtf.isEmpty() || state.change.fromWithin)
         return;
+    if (FindItemByContent(m_context, rtf, {ContentCode::RichText}) || storeRichText(state, rtf)) {
+        noteCurrentRow(state);
+        playSoundFile();
     }
-    if (!FindItemByContent(m_context, rtf, {ContentCode::RichText}) && !state.change.fromWithin) {
-        const QString plain = state.change.text.trimmed();
-        const qsizetype cr = plain.indexOf(u'\r');
-        const qsizetype lf = plain.indexOf(u'\n');
-        // Up to the first line break; empty for a single line, which the RTF itself then gives.
-        const qsizetype lineEnd = cr >= 0 ? cr : lf;
-        const QString caption = lineEnd >= 0 ? plain.left(lineEnd) : QString();
-        if (!StoreItem(m_context, rtf, ContentCode::RichText, false, caption, 0, state.origin))
-            state.nothingKept = true;
-    }
-    playSound(state);
 }
 
-void ClipboardCapture::playSound(const Attempt &state)
+bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf)
 {
-    if (!state.nothingKept)
-        playSoundFile();
+    const QString plain = state.change.text.trimmed();
+    const qsizetype cr = plain.indexOf(u'\r');
+    const qsizetype lf = plain.indexOf(u'\n');
+    // Up to the first line break; empty for a single line, which the RTF itself then gives.
+    const qsizetype lineEnd = cr >= 0 ? cr : lf;
+    const QString caption = lineEnd >= 0 ? plain.left(lineEnd) : QString();
+    return StoreItem(m_context, rtf, ContentCode::RichText, false, caption, 0, state.origin);
 }
 
 void ClipboardCapture::playSoundFile()

@@ -21,7 +21,7 @@ public:
     void handleChange(const ClipboardSnapshot &snapshot);
 
 signals:
-    // The "Last copied:" box is emptied: nothing of this change was kept.
+    // The "Last copied:" box is emptied: this change kept nothing and found no equal item.
     void lastCopiedCleared();
     // The grid shows the item just kept (or found again).
     void focusRequested();
@@ -33,11 +33,14 @@ private:
     void attempt(Attempt &state);
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);
+    bool storeText(const Attempt &state, const QString &text, bool htmlPresent);
     void captureRichText(Attempt &state);
+    bool storeRichText(const Attempt &state, const QString &rtf);
     // True when the last path of the list was kept.
     bool captureFileList(const QStringList &paths, const ItemOrigin &origin);
-    // After keeping something, unless the nothing-kept mark is set.
-    void playSound(const Attempt &state);
+    // The row just kept or found becomes the one this change marks.
+    void noteCurrentRow(Attempt &state);
+    void showLastCopied(const Attempt &state);
     void playSoundFile();
     void storeWelcomeItem(qint64 clipboardOwner);
 

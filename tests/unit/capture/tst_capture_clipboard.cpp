@@ -197,6 +197,61 @@ private slots:
         QCOMPARE(c.items().first().timesUsed, before.timesUsed); // no other row is marked
     }
 
+    // After one change, the item shown as last copied and marked used is the one this change
+    // kept or found; a part refused on the way does not hide it, and keeping nothing marks nothing.
+    void lastCopiedIsWhatThisChangeKept_data()
+    {
+        QTest::addColumn<int>("formats");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("htmlStore");
+        QTest::addColumn<QString>("marked"); // "new", "seed" or "none"
+        const QString image = QStringLiteral("<img src=\"https://example.com/cat.png\" alt=\"\">");
+        QTest::newRow("browser picture: HTML without text, and the picture")
+            << int(F::Html | F::Picture) << QString() << image << "0" << "new";
+        QTest::newRow("browser picture with HTMLStore 1") << int(F::Html | F::Picture) << QString() << image << "1" << "new";
+        QTest::newRow("HTMLStore 1: the text is kept") << int(F::Html | F::Text) << "Hello page" << "<b>Hello</b> page"
+                                                        << "1" << "new";
+        QTest::newRow("HTMLStore 1: the text is found") << int(F::Html | F::Text) << "seed" << "<b>seed</b>" << "1"
+                                                         << "seed";
+        QTest::newRow("only blanks") << int(F::Text) << " \t\n  " << QString() << "0" << "none";
+        QTest::newRow("blanks beside an HTML without text")
+            << int(F::Html | F::Text) << "  " << image << "0" << "none";
+    }
+    void lastCopiedIsWhatThisChangeKept()
+    {
+        QFETCH(int, formats);
+        QFETCH(QString, text);
+        QFETCH(QString, fragment);
+        QFETCH(QString, htmlStore);
+        QFETCH(QString, marked);
+        Capture c;
+        c.seed();
+        c.set("HTMLStore", htmlStore);
+        const int seedUses = c.items().first().timesUsed;
+        const int rowsBefore = c.items().size();
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        c.clipboard.image = picture;
+        QSignalSpy cleared(&c.capture, &ClipboardCapture::lastCopiedCleared);
+        QSignalSpy shown(&c.context.history, &History::lastCopiedChanged);
+        c.clipboard.copy(F::Formats(formats), text, fragment.isEmpty() ? QByteArray() : htmlFormat(fragment));
+
+        const QList<ItemRecord> items = c.items();
+        QCOMPARE(items.size(), rowsBefore + (marked == u"new" ? 1 : 0));
+        QCOMPARE(items.first().timesUsed, seedUses + (marked == u"seed" ? 1 : 0));
+        if (marked == u"none") {
+            QCOMPARE(shown.size(), 0);
+            QCOMPARE(cleared.size(), 1);
+            return;
+        }
+        const ItemRecord &item = marked == u"new" ? items.last() : items.first();
+        QCOMPARE(cleared.size(), 0);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), item.caption);
+        QCOMPARE(item.timesUsed, marked == u"new" ? 1 : seedUses + 1);
+    }
+
     void ignoredChanges_data()
     {
         QTest::addColumn<bool>("switchOn");
