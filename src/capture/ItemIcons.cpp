@@ -10,6 +10,8 @@
 #include <QMimeDatabase>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSize = ContentTypeIcons::kSize;
@@ -29,13 +31,36 @@ bool hasPictureExtension(const QString &path)
     return extensions.contains(extensionOf(path));
 }
 
-// The picture stretched into a transparent 24 x 24 image; null when it cannot be read. The
-// reader scales while decoding where the format allows, and refuses pictures too large to hold.
-QImage thumbnail(const QString &path)
+bool hasPalette(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
+// The picture at 24 x 24; null when it cannot be read. The reader scales while decoding where
+// the format allows, and refuses pictures too large to hold. Its scaling of a picture with a
+// palette blends palette indexes rather than colours (a one-colour 1-bit PNG came out black or
+// checkered), so such a picture is made true colour first, shrunk roughly before when large.
+QImage scaledPicture(const QString &path)
 {
     QImageReader reader(path);
-    reader.setScaledSize(QSize(kSize, kSize));
-    const QImage picture = reader.read();
+    if (!hasPalette(reader.imageFormat())) {
+        reader.setScaledSize(QSize(kSize, kSize));
+        return reader.read();
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    constexpr int kRough = 8 * kSize;
+    if (picture.width() > kRough || picture.height() > kRough)
+        picture = picture.scaled(std::min(picture.width(), kRough), std::min(picture.height(), kRough));
+    return picture.convertToFormat(QImage::Format_ARGB32)
+        .scaled(kSize, kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The picture stretched into a transparent 24 x 24 image; null when it cannot be read.
+QImage thumbnail(const QString &path)
+{
+    const QImage picture = scaledPicture(path);
     if (picture.isNull())
         return {};
     QImage out(kSize, kSize, QImage::Format_ARGB32_Premultiplied);

@@ -19,6 +19,17 @@ QByteArray pngOf(const QImage &image)
     return bytes;
 }
 
+// A PNG of one bit per pixel with a palette of two colours, the whole picture in the first.
+QByteArray onePalettePng(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.setColorTable({colour.rgb(), qRgb(255, 255, 255)});
+    image.fill(0);
+    const QByteArray png = pngOf(image);
+    Q_ASSERT(png.at(24) == 1 && png.at(25) == 3); // bit depth 1, palette
+    return png;
+}
+
 // An icon theme of three colours: plain text green, PNG pictures blue, office documents yellow.
 void writeTheme(const TempFolder &tmp)
 {
@@ -58,6 +69,9 @@ private slots:
             << "report.pdf" << QByteArray("%PDF-1.4\n") << QColor(Qt::yellow);
         QTest::newRow("no icon at all") << "data.bin" << QByteArray(16, '\x01') << QColor();
         QTest::newRow("missing file: by its extension") << "" << QByteArray() << QColor(Qt::green);
+        QTest::newRow("1-bit palette picture, shrunk") << "mono.png" << onePalettePng(Qt::red, {100, 10}) << QColor(Qt::red);
+        QTest::newRow("1-bit palette picture, grown")
+            << "small.png" << onePalettePng(QColor(0, 128, 0), {5, 3}) << QColor(0, 128, 0);
         QTest::newRow("damaged picture") << "broken.png" << QByteArray("not a picture") << QColor();
     }
     void codes()
@@ -82,8 +96,9 @@ private slots:
         QCOMPARE(code, ContentTypeIcons::kBuiltInCount);
         const QImage icon = context.icons.image(code);
         QCOMPARE(icon.size(), QSize(24, 24));
-        QCOMPARE(icon.pixelColor(0, 0), colour);
-        QCOMPARE(icon.pixelColor(23, 23), colour);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                QCOMPARE(icon.pixelColor(x, y), colour);
     }
 
     void everyCallAppendsAndIsCached()
