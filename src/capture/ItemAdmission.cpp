@@ -74,7 +74,7 @@ bool describe(AppContext &context, ItemRecord &row, const QString &content, qint
     switch (code) {
     case ContentCode::Text:
     case ContentCode::Url:
-        row.caption = CaptionOf(first);
+        row.caption = TextCaption(content);
         row.copiedFrom = GetForegroundWindowTitle(context);
         row.itemSize = sizeKB;
         return true;

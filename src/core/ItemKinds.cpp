@@ -57,3 +57,17 @@ QString CaptionOf(QStringView line)
     }
     return caption.left(255);
 }
+
+QString TextCaption(QStringView text)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        QString caption = CaptionOf(text.sliced(start, end - start));
+        if (!caption.trimmed().isEmpty())
+            return caption;
+        start = end + 1;
+    }
+    return {};
+}

@@ -46,3 +46,8 @@ bool IsEmailAddress(const QString &text);
 // line or paragraph separators that are white space (tab, U+0085, U+2028, ...) become a space,
 // the others are dropped.
 QString CaptionOf(QStringView line);
+
+// The caption of a text: that of its first line (split at CR or LF) that holds more than blanks
+// once cleaned, so that a line of control characters alone does not leave it empty. Empty when
+// no line has anything to show.
+QString TextCaption(QStringView text);

@@ -43,6 +43,9 @@ private slots:
         QTest::newRow("address after a word is text") << "see http://example.com" << 0 << "see http://example.com";
         QTest::newRow("e-mail with name") << "Ann <ann@example.org>" << 4 << "Ann <ann@example.org>";
         QTest::newRow("controls in the first line") << "a\u0002\tb\u2028c\u0085d\nline 2" << 0 << "a b c d";
+        QTest::newRow("only controls on the first line") << "\u0002\u0007\r\nsecond line" << 0 << "second line";
+        QTest::newRow("controls and separators on the first lines")
+            << "\u0002 \u0085\n\u2028\u0003\rthird line" << 0 << "third line";
         QTest::newRow("controls in an address") << "https://example.com/\u0002a" << 4 << "https://example.com/a";
         QTest::newRow("long line: 255 characters after the controls")
             << QString(10, QChar(2)) + QString(300, u'x') << 0 << QString(255, u'x');
