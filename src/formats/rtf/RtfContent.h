@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
@@ -10,7 +11,7 @@
 #include <vector>
 
 // What an RTF document holds that a text document can show, in reading order: paragraphs of
-// formatted runs, and simple tables (rows of cells of paragraphs).
+// formatted runs and pictures, and simple tables (rows of cells of paragraphs).
 
 // Text formats have no move of their own: their copy only counts a reference, which cannot
 // fail, so runs and paragraphs move without copying in the vectors that hold them.
@@ -18,8 +19,14 @@ struct RtfRun
 {
     QString text;
     QTextCharFormat format;
+    // Not null for a picture: the format is then an image format with the size to show.
+    QImage picture;
 
     RtfRun(const QString &text_, const QTextCharFormat &format_) : text(text_), format(format_) {}
+    RtfRun(const QImage &picture_, const QTextImageFormat &format_)
+        : text(QChar::ObjectReplacementCharacter), format(format_), picture(picture_)
+    {
+    }
     RtfRun(const RtfRun &) = default;
     RtfRun(RtfRun &&) noexcept = default;
     RtfRun &operator=(const RtfRun &) = default;

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <map>
 
@@ -68,10 +69,24 @@ private:
             cursor.setBlockFormat(paragraph.format);
         else
             cursor.insertBlock(paragraph.format, QTextCharFormat());
-        for (const RtfRun &run : paragraph.runs)
-            cursor.insertText(run.text, run.format);
+        for (const RtfRun &run : paragraph.runs) {
+            if (run.picture.isNull())
+                cursor.insertText(run.text, run.format);
+            else
+                insertPicture(cursor, run);
+        }
         if (paragraph.list)
             addToList(cursor, *paragraph.list);
+    }
+
+    // The document holds the picture as a resource under a name of its own.
+    void insertPicture(QTextCursor &cursor, const RtfRun &run)
+    {
+        const QString name = QStringLiteral("rtf-picture:%1").arg(++m_pictures);
+        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), run.picture);
+        QTextImageFormat format = run.format.toImageFormat();
+        format.setName(name);
+        cursor.insertImage(format);
     }
 
     void addToList(QTextCursor &cursor, const RtfListItem &item)
@@ -89,6 +104,7 @@ private:
 
     QTextCursor m_cursor;
     bool m_freshBlock = true;
+    int m_pictures = 0;
     std::map<std::tuple<int, int, int>, QTextList *> m_lists;
 };
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kDefaultCodePage = 1252;
 constexpr int kDefaultHalfPoints = 24;
 
-enum class Destination { Body, FontTable, ColorTable, ListTable, ListOverrides, FieldInstruction, LegacyList, Skip };
+enum class Destination { Body, FontTable, ColorTable, ListTable, ListOverrides, FieldInstruction, LegacyList, Picture, Skip };
 
 struct CharState
 {
@@ -60,6 +60,16 @@ struct LegacyList
 {
     int numberFormat = 23;
     int level = 0;
+};
+
+// A \pict group as read so far.
+struct Picture
+{
+    QByteArray hex;
+    int widthTwips = 0; // \picwgoal
+    int heightTwips = 0;
+    int scaleX = 100;
+    int scaleY = 100;
 };
 
 struct Font
@@ -152,6 +162,8 @@ private:
         m_stack.pop_back();
         if (leaving == Destination::FontTable && m_state.destination != Destination::FontTable)
             m_currentFont = -1;
+        if (leaving == Destination::Picture && m_state.destination != Destination::Picture)
+            endPicture();
     }
 
     // ---- Reading
@@ -214,6 +226,7 @@ private:
         case Destination::ListTable: listTableWord(entry.word, parameter); return;
         case Destination::ListOverrides: listOverrideWord(entry.word, parameter); return;
         case Destination::LegacyList: legacyListWord(entry.word, parameter); return;
+        case Destination::Picture: pictureWord(entry.word, parameter); return;
         case Destination::Body:
         case Destination::FieldInstruction: bodyWord(entry, parameter); return;
         case Destination::Skip: return;
@@ -242,6 +255,11 @@ private:
         case RtfWord::LegacyList:
             setDestination(Destination::LegacyList);
             m_legacyList = LegacyList{};
+            break;
+        case RtfWord::ShapePicture: break; // read as its surrounding, the \pict inside shown
+        case RtfWord::Picture:
+            setDestination(Destination::Picture);
+            m_picture = Picture{};
             break;
         default: return false;
         }
@@ -338,6 +356,38 @@ private:
         case RtfWord::LegacyLowerLetter: m_legacyList->numberFormat = 4; break;
         default: break;
         }
+    }
+
+    void pictureWord(RtfWord word, std::optional<int> parameter)
+    {
+        const int value = parameter.value_or(0);
+        switch (word) {
+        case RtfWord::PictureWidth: m_picture.widthTwips = value; break;
+        case RtfWord::PictureHeight: m_picture.heightTwips = value; break;
+        case RtfWord::PictureScaleX: m_picture.scaleX = value; break;
+        case RtfWord::PictureScaleY: m_picture.scaleY = value; break;
+        default: break;
+        }
+    }
+
+    // The picture's bytes read as whatever Qt knows (PNG, JPEG); nothing when it knows none.
+    void endPicture()
+    {
+        const Picture picture = std::exchange(m_picture, Picture{});
+        if (m_state.destination != Destination::Body)
+            return;
+        const QImage image = QImage::fromData(QByteArray::fromHex(picture.hex));
+        if (image.isNull())
+            return;
+        auto shownSize = [](int goalTwips, int pixels, int scale) {
+            const double size = goalTwips > 0 ? PixelsOfTwips(goalTwips) : pixels;
+            return size * (scale > 0 ? scale : 100) / 100.0;
+        };
+        QTextImageFormat format;
+        format.setWidth(shownSize(picture.widthTwips, image.width(), picture.scaleX));
+        format.setHeight(shownSize(picture.heightTwips, image.height(), picture.scaleY));
+        flushText();
+        m_paragraph.runs.emplace_back(image, format);
     }
 
     // ---- Body
@@ -437,6 +487,10 @@ private:
     void textRun(QStringView run)
     {
         run = m_fallback.consume(run);
+        if (m_state.destination == Destination::Picture) {
+            m_picture.hex += run.toLatin1(); // blanks between the digits are passed over when decoded
+            return;
+        }
         if (m_state.destination == Destination::Body && m_bytes.isEmpty()) {
             m_text += run;
             return;
@@ -682,6 +736,7 @@ private:
     std::map<int, int> m_overrides; // \ls: list id
     int m_overrideList = 0;
     std::optional<LegacyList> m_legacyList;
+    Picture m_picture;
     int m_listBreaks = 0;
     QString m_instruction;
     CodePageDecoders m_decoders;

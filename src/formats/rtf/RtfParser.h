@@ -11,8 +11,10 @@
 // paragraph alignment, indents and spacing, line breaks, lists (\ls with the list tables, and the
 // older \pn) and simple tables. Bytes written as \'hh are read in the code page of the font's
 // charset (\ansicpg otherwise), \uN as UTF-16 with its \ucN fallback skipped; characters beyond
-// ASCII in the text are taken as they are. Pictures, objects, headers, footers, notes and every
-// unknown "\*" destination are left out. Damaged RTF gives what could be read.
+// ASCII in the text are taken as they are. Pictures that Qt can read (PNG and JPEG blips) are
+// runs of their own at the size the RTF asks for; other pictures (metafiles, bitmaps without a
+// file header), objects, headers, footers, notes and every unknown "\*" destination are left
+// out. Damaged RTF gives what could be read.
 RtfContent ParseRtf(QStringView rtf);
 
 // The same, a part at a time. The RTF text must outlive the parser.

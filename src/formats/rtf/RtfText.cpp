@@ -120,7 +120,8 @@ private:
         case RtfWord::ListTable:
         case RtfWord::ListOverrideTable:
         case RtfWord::FieldInstruction:
-        case RtfWord::LegacyList: m_state.skipped = true; break;
+        case RtfWord::LegacyList:
+        case RtfWord::Picture: m_state.skipped = true; break;
         case RtfWord::Paragraph:
         case RtfWord::Break:
         case RtfWord::Row: append(u'\n'); break;

@@ -17,6 +17,8 @@ enum class RtfWord : unsigned char {
     FieldInstruction,
     FieldResult,
     LegacyList,
+    Picture, // its data in hexadecimal digits
+    ShapePicture, // holds the \pict to show; a \nonshppict beside it holds the same for older readers
     // The document
     CodePage,
     DefaultFont,
@@ -76,6 +78,11 @@ enum class RtfWord : unsigned char {
     CellRight,
     Cell,
     Row,
+    // Pictures: the size to show in twips, and a scale in percent
+    PictureWidth,
+    PictureHeight,
+    PictureScaleX,
+    PictureScaleY,
     // A character of its own (\tab, \line, \bullet, ...)
     Character,
 };

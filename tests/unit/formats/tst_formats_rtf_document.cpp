@@ -1,7 +1,9 @@
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +29,18 @@ QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
     QTextCursor inside(const_cast<QTextDocument *>(&document));
     inside.setPosition(found.selectionStart() + 1);
     return inside.charFormat();
+}
+
+// A picture of one colour, as the hexadecimal digits of a \pict.
+QString pictureHex(const char *format, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return QString::fromLatin1(bytes.toHex());
 }
 
 QTextBlock blockOf(const QTextDocument &document, const QString &word)
@@ -65,6 +79,8 @@ private slots:
     void readsParagraphFormats();
     void readsLists();
     void readsTables();
+    void readsPictures_data();
+    void readsPictures();
     void roundTripIsLossless_data();
     void roundTripIsLossless();
     void editedDocumentRoundTrips();
@@ -222,6 +238,62 @@ void TestRtfDocument::readsTables()
     QCOMPARE(cell.selectedText(), QStringLiteral("b1\u2029more"));
     QCOMPARE(formatOf(document, QStringLiteral("b2")).fontWeight(), int(QFont::Bold));
     QVERIFY(!document.find(QStringLiteral("after the table")).currentTable());
+}
+
+// PNG and JPEG pictures show at the size the RTF asks for; pictures Qt cannot read are left out
+// and the text around them stays.
+void TestRtfDocument::readsPictures_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QSize>("shown"); // empty: no picture
+    QTest::addColumn<QColor>("colour");
+    const QString png = pictureHex("PNG", {8, 4}, Qt::red);
+    // A word processor's lines are 128 digits long.
+    QString wrappedPng = png;
+    for (qsizetype at = 128; at < wrappedPng.size(); at += 130)
+        wrappedPng.insert(at, QStringLiteral("\r\n"));
+    const QString jpeg = pictureHex("JPEG", {20, 10}, QColor(0, 0, 255));
+    const auto doc = [](const QString &picture) {
+        return rtf((QStringLiteral("Before {") + picture + QStringLiteral("}after\\par")).toLatin1().constData());
+    };
+
+    QTest::newRow("PNG at its goal size")
+        << doc("\\pict\\pngblip\\picw8\\pich4\\picwgoal1500\\pichgoal750 " + png) << QSize(100, 50) << QColor(Qt::red);
+    QTest::newRow("PNG in lines, at its own size") << doc("\\pict\\pngblip " + wrappedPng) << QSize(8, 4) << QColor(Qt::red);
+    QTest::newRow("JPEG scaled") << doc("\\pict\\jpegblip\\picscalex50\\picscaley200 " + jpeg) << QSize(10, 20)
+                                 << QColor(0, 0, 255);
+    QTest::newRow("shape picture beside its metafile twin")
+        << doc("{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn shapeType}{\\sv 75}}}\\pngblip " + png
+               + "}}{\\nonshppict{\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00}")
+        << QSize(8, 4) << QColor(Qt::red);
+    QTest::newRow("metafile only") << doc("\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00") << QSize() << QColor();
+    QTest::newRow("damaged PNG") << doc("\\pict\\pngblip " + png.left(60)) << QSize() << QColor();
+}
+
+void TestRtfDocument::readsPictures()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QSize, shown);
+    QFETCH(QColor, colour);
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    QCOMPARE(document.toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("Before after"));
+    QList<QTextImageFormat> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+    if (shown.isEmpty()) {
+        QVERIFY(pictures.isEmpty());
+        return;
+    }
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(QSizeF(pictures[0].width(), pictures[0].height()), QSizeF(shown));
+    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>();
+    QVERIFY(!image.isNull());
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(qAbs(centre.red() - colour.red()) < 8 && qAbs(centre.blue() - colour.blue()) < 8,
+             qPrintable(centre.name()));
 }
 
 void TestRtfDocument::roundTripIsLossless_data()
