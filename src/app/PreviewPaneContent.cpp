@@ -24,12 +24,6 @@ PreviewContent::Page PreviewPaneContent::page(int timeoutMs)
     return {body.text, body.html};
 }
 
-const QTextDocument &PreviewPaneContent::document()
-{
-    m_pane.finishLoading();
-    return *m_pane.textBox()->document();
-}
-
 QString PreviewPaneContent::baseFolder() const
 {
     return m_pane.baseFolder();

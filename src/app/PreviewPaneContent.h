@@ -16,7 +16,6 @@ public:
     void showTextBox() override;
     void showTextBox(const QString &text) override;
     Page page(int timeoutMs) override;
-    const QTextDocument &document() override;
     QString baseFolder() const override;
     QImage showPicture(const QString &path) override;
 

@@ -5,6 +5,7 @@
 #include "ImageCapture.h"
 #include "ItemAdmission.h"
 #include "core/SettingKeys.h"
+#include "formats/rtf/RtfBytes.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-#include <QStringDecoder>
 #include <QThread>
 
 namespace {
@@ -22,15 +22,6 @@ namespace {
 constexpr int kAttempts = 3;
 constexpr int kRetryWaitMs = 500;
 constexpr int kFailureAlertMs = 10000;
-
-// RTF is 7-bit text as a rule; some writers put UTF-8, others raw bytes of their code page, which
-// are kept one to one rather than lost to replacement characters.
-QString DecodeRichText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
 
 } // namespace
 
@@ -203,7 +194,7 @@ void ClipboardCapture::captureRichText(Attempt &state)
 {
     if (!Preferences::CopyRTF.read(m_context.settings))
         return;
-    const QString rtf = JoinLines(SplitLines(DecodeRichText(state.change.richText)));
+    const QString rtf = JoinLines(SplitLines(RtfFromBytes(state.change.richText)));
     if (rtf.isEmpty() || state.change.fromWithin)
         return;
     if (FindItemByContent(m_context, rtf, {ContentCode::RichText}) || storeRichText(state, rtf)) {

@@ -4,7 +4,8 @@
 #include "PictureCopy.h"
 #include "PreviewContent.h"
 #include "core/ItemKinds.h"
-#include "formats/rtf/RtfWriter.h"
+#include "formats/rtf/RtfBytes.h"
+#include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
 #include "core/AppContext.h"
 #include "storage/FileKinds.h"
@@ -12,7 +13,6 @@
 #include "storage/Texts.h"
 
 #include <QFileInfo>
-#include <QTextDocument>
 
 namespace {
 
@@ -43,10 +43,11 @@ void copyText(AppContext &context, const ItemRecord &item, PreviewContent &previ
     context.ports.clipboard().setText(captionIsTheText ? item.caption : storedText(item.theContent));
 }
 
-void copyRichText(AppContext &context, PreviewContent &preview)
+// The RTF as it was kept, pictures and all: the text box shows only what it can of it.
+void copyRichText(AppContext &context, const ItemRecord &item)
 {
-    const QTextDocument &document = preview.document();
-    context.ports.clipboard().setRichText(WriteRtf(document), document.toPlainText());
+    const QByteArray rtf = RtfToBytes(item.theContent);
+    context.ports.clipboard().setRichText(rtf, RtfToPlainText(rtf));
 }
 
 bool copyPictureOrFile(AppContext &context, const ItemRecord &item, PreviewContent &preview, bool directPaste)
@@ -85,7 +86,7 @@ bool CopyItemBack(AppContext &context, const ItemRecord &item, PreviewContent &p
         return true;
     }
     case ContentCode::RichText:
-        copyRichText(context, preview);
+        copyRichText(context, item);
         return true;
     default:
         return copyPictureOrFile(context, item, preview, directPaste);

@@ -3,8 +3,6 @@
 #include <QImage>
 #include <QString>
 
-class QTextDocument;
-
 // What the preview pane shows of the focused item, as copy back takes it: what goes on the
 // clipboard is what the user sees, and the pane then shows the form that was copied.
 class PreviewContent
@@ -24,8 +22,6 @@ public:
     // The page shown: its plain text and the markup of its body; empty when it cannot be read
     // within the time.
     virtual Page page(int timeoutMs) = 0;
-    // The formatted document in the text box, whole.
-    virtual const QTextDocument &document() = 0;
     // Where the item's side file was looked for: the working folder, or the Temp folder with
     // zipped side files.
     virtual QString baseFolder() const = 0;

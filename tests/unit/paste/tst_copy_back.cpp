@@ -5,6 +5,7 @@
 #include "paste/PictureCopy.h"
 #include "paste/PreviewContent.h"
 #include "formats/html/HtmlFormat.h"
+#include "formats/rtf/RtfBytes.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -53,7 +54,6 @@ struct RecordingPreview : PreviewContent
 {
     QString base;
     Page shownPage;
-    QTextDocument *shownDocument = nullptr;
     bool textBoxShown = false;
     QString textShown;
     QString pictureShown;
@@ -65,7 +65,6 @@ struct RecordingPreview : PreviewContent
         textShown = text;
     }
     Page page(int) override { return shownPage; }
-    const QTextDocument &document() override { return *shownDocument; }
     QString baseFolder() const override { return base; }
     QImage showPicture(const QString &path) override
     {
@@ -129,6 +128,35 @@ private slots:
         QCOMPARE(p.clipboard.plainText, text);
         QCOMPARE(preview.textShown, textShown);
         QCOMPARE(preview.textBoxShown, contentType != ContentCode::Html);
+    }
+
+    // Rich text goes back as the bytes that were copied, whatever the text box could show of them.
+    void richTextBackAsKept_data()
+    {
+        QTest::addColumn<QByteArray>("copied");
+        QTest::addColumn<QString>("text"); // null: raw UTF-8, which RTF readers take as code page bytes
+        QTest::newRow("picture and a character the box shows otherwise")
+            << QByteArray("{\\rtf1\\ansi Look{\\pict\\pngblip\\picwgoal300 89504e470d0a1a0a}\\~here\\par}")
+            << QStringLiteral("Look\u00a0here");
+        QTest::newRow("code page bytes") << QByteArray("{\\rtf1\\ansi caf\xe9\\par}") << QStringLiteral("caf\u00e9");
+        QTest::newRow("UTF-8 beyond Latin-1") << QByteArray("{\\rtf1 \xe6\x97\xa5\xe6\x9c\xac\\par}")
+                                              << QString();
+        QTest::newRow("UTF-8 below U+0100 whose bytes are UTF-8 again")
+            << QByteArray("{\\rtf1 \xc3\x83\xc2\xa9\\par}") << QString();
+    }
+    void richTextBackAsKept()
+    {
+        QFETCH(QByteArray, copied);
+        QFETCH(QString, text);
+        Program p;
+        RecordingPreview preview;
+        ItemRecord item = Program::item(ContentCode::RichText, QStringLiteral("caption"));
+        item.theContent = RtfFromBytes(copied);
+        QVERIFY(CopyItemBack(p.context, item, preview, false));
+        QCOMPARE(int(p.clipboard.content), int(ClipboardPort::RichText | ClipboardPort::Text));
+        QCOMPARE(p.clipboard.rtfData, copied);
+        if (!text.isNull())
+            QCOMPARE(p.clipboard.plainText, text);
     }
 
     void unreadablePictureCopiesNothing()
