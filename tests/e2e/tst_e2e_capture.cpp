@@ -1,6 +1,8 @@
 #include "support/CaptureSession.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -69,6 +71,26 @@ private slots:
         QCOMPARE(items[1].value("ContentType").toInt(), 6);
         QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("Dear reader,"));
         QCOMPARE(items[1].value("CopiedFrom").toString(), QStringLiteral("A Word Processor"));
+    }
+
+    // A browser's "Copy Image": an HTML without text beside the picture. The picture is the item
+    // this copy kept, so it is the one marked used.
+    void browserPictureIsMarkedUsed()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(QColor(30, 90, 200));
+        QTemporaryDir elsewhere;
+        const QString png = elsewhere.filePath(QStringLiteral("copied.png"));
+        QVERIFY(image.save(png));
+        session.copyWithOwner(QStringLiteral("A Browser Window"),
+                              {"text/html=<meta charset=\"utf-8\"><img src=\"https://example.com/cat.png\" alt=\"\">",
+                               "image/png=@" + png});
+        const QList<QJsonObject> items = session.waitForItems(1);
+        QCOMPARE(items.size(), 1);
+        QVERIFY(items[0].value("Caption").toString().endsWith(QStringLiteral(".png")));
+        QTRY_COMPARE_WITH_TIMEOUT(session.items().value(0).value("TimesUsed").toInt(), 1, 5000);
     }
 
     void copiesFromTheFirstMomentOnAreEachKept()

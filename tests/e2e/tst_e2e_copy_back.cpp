@@ -4,6 +4,7 @@
 #include "storage/ScrambledFile.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
 #include <QTest>
@@ -158,6 +159,26 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1"));
         QVERIFY(rtf.contains("\\b Dear}"));
         QCOMPARE(clipboard(QStringLiteral("UTF8_STRING")), QByteArray("Dear reader"));
+        session.checkUsedOnce();
+    }
+
+    // The RTF goes back byte for byte as it was kept: its picture too, which the text box shows
+    // but could not write again.
+    void richTextWithPicture()
+    {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString kept = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Chart{\\*\\shppict{\\pict\\pngblip\\picwgoal900 ")
+            + QString::fromLatin1(png.toHex()) + QStringLiteral("}}\\~below\\par}\r\n");
+        CopyBackSession session(6, QStringLiteral("Chart below"), kept);
+        QVERIFY(session.start());
+        QVERIFY(session.copyBack());
+        QCOMPARE(clipboard(QStringLiteral("text/rtf")), kept.toLatin1());
+        QCOMPARE(clipboard(QStringLiteral("UTF8_STRING")), QByteArray("Chart\xC2\xA0" "below"));
         session.checkUsedOnce();
     }
 
