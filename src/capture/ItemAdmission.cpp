@@ -3,6 +3,7 @@
 #include "SourceFilter.h"
 #include "core/SettingKeys.h"
 #include "formats/html/HtmlText.h"
+#include "formats/rtf/RtfBytes.h"
 #include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
@@ -57,7 +58,7 @@ qsizetype lengthAsLines(const QString &text)
 // The first line of an RTF document's text that is not empty.
 QString richTextCaption(const QString &rtf)
 {
-    const QStringList lines = SplitLines(RtfToPlainText(rtf.toUtf8()));
+    const QStringList lines = SplitLines(RtfToPlainText(RtfToBytes(rtf)));
     for (const QString &line : lines)
         if (!line.trimmed().isEmpty())
             return line;

@@ -152,6 +152,8 @@ private slots:
             << "ignored" << QByteArray("{\\rtf1\\ansi\\par\\par Caption from RTF\\par}") << "Caption from RTF";
         QTest::newRow("controls in the plain text") << "First\u0002\tline\nSecond line" << kRtf << "First line";
         QTest::newRow("only controls on the first line") << "\u0002\nSecond line" << kRtf << "First line";
+        QTest::newRow("code page bytes in the document")
+            << "one line" << QByteArray("{\\rtf1\\ansi caf\xe9 au lait\\par}") << "caf\u00e9 au lait";
     }
     void wordProcessorCopy()
     {
