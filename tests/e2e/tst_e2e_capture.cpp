@@ -1,6 +1,8 @@
 #include "support/CaptureSession.h"
 
 #include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -8,6 +10,21 @@ namespace {
 QString activeWindowTitle()
 {
     return ProgramUnderTest::run(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"}).trimmed();
+}
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding order)
+{
+    QStringEncoder encode(order);
+    return encode(text);
+}
+
+// A copy of about `megabytes` MB in lines that differ, beyond what one X request carries.
+QString longText(int megabytes)
+{
+    QString text;
+    for (int line = 0; text.size() < megabytes << 20; ++line)
+        text += QStringLiteral("line %1 of a long copy, caf\u00e9\n").arg(line);
+    return text;
 }
 
 } // namespace
@@ -111,6 +128,57 @@ private slots:
                      qPrintable(item.value("Caption").toString() + QStringLiteral(" counted ")
                                 + QString::number(item.value("TimesUsed").toInt())));
         }
+    }
+
+    // Whatever the owner offers and however it answers, the window keeps answering while the
+    // copy is read, and the copy is kept whole.
+    void copyKeptWhole_data()
+    {
+        QTest::addColumn<QStringList>("ownerOptions");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<QString>("kept");
+        const QString text = longText(4);
+        QTest::newRow("4 MB text in chunks") << QStringList{} << QStringLiteral("text/plain") << text.toUtf8()
+                                             << QString(text).replace(u'\n', QStringLiteral("\r\n"));
+        const QString words = QStringLiteral("Gr\u00fc\u00dfe, \u4e16\u754c \U0001F600");
+        const QString utf16Type = QStringLiteral("text/plain;charset=utf-16");
+        QTest::newRow("UTF-16, little-endian mark")
+            << QStringList{} << utf16Type << "\xFF\xFE" + utf16(words, QStringConverter::Utf16LE) << words + "\r\n";
+        QTest::newRow("UTF-16, big-endian mark")
+            << QStringList{} << utf16Type << "\xFE\xFF" + utf16(words, QStringConverter::Utf16BE) << words + "\r\n";
+        QTest::newRow("UTF-16 without a mark") << QStringList{} << utf16Type << utf16(words, QStringConverter::Utf16LE)
+                                               << words + "\r\n";
+        QTest::newRow("owner answering slowly") << QStringList{"--answer-after-ms=400"} << QStringLiteral("text/plain")
+                                                << QByteArray("slow but sure") << QStringLiteral("slow but sure\r\n");
+        QTest::newRow("owner hanging, then recovering")
+            << QStringList{"--hang-ms=6000"} << QStringLiteral("text/plain") << QByteArray("kept after the pause")
+            << QStringLiteral("kept after the pause\r\n");
+    }
+    void copyKeptWhole()
+    {
+        QFETCH(QStringList, ownerOptions);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, offered);
+        QFETCH(QString, kept);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("offered")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(offered);
+        file.close();
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithOwner(QStringLiteral("A Copying Program"), ownerOptions + QStringList{type + "=@" + file.fileName()});
+        // Asked while a hanging owner still holds its answer back.
+        QTest::qWait(1500);
+        QVERIFY(session.answersAnotherStart());
+        const QList<QJsonObject> items = session.waitForItems(1, 20000);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].value("ContentType").toInt(), 0);
+        QCOMPARE(items[0].value("ApplicationName").toString(), QStringLiteral("clipboard-owner"));
+        const QString content = items[0].value("TheContent").toString();
+        QCOMPARE(content.size(), kept.size());
+        QVERIFY(content == kept);
     }
 
     void nothingIsKept_data()
