@@ -18,6 +18,12 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding order)
     return encode(text);
 }
 
+void click(const QString &window, int x, int y, int times)
+{
+    ProgramUnderTest::run(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x), QString::number(y),
+                                                      "click", "--repeat", QString::number(times), "--delay", "80", "1"});
+}
+
 // A copy of about `megabytes` MB in lines that differ, beyond what one X request carries.
 QString longText(int megabytes)
 {
@@ -179,6 +185,25 @@ private slots:
         const QString content = items[0].value("TheContent").toString();
         QCOMPARE(content.size(), kept.size());
         QVERIFY(content == kept);
+    }
+
+    void copyInsideThePreviewIsKept()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithXclip("first line of the note\nsecond line");
+        QCOMPARE(session.waitForItems(1).size(), 1);
+        const QString window = ProgramUnderTest::waitForWindow(kTitle);
+        // The note's card, below the welcome item's; then its second line in the preview, as a
+        // user selects it, and Ctrl+C.
+        click(window, 420, 248, 1);
+        QTest::qWait(1000);
+        click(window, 600, 95, 3);
+        ProgramUnderTest::run(QStringLiteral("xdotool"), {"key", "ctrl+c"});
+        const QList<QJsonObject> items = session.waitForItems(2);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("second line"));
+        QCOMPARE(items[1].value("ApplicationName").toString(), QStringLiteral("StowIt"));
     }
 
     void nothingIsKept_data()
