@@ -62,10 +62,15 @@ const QByteArray *pictureTarget(const QList<QByteArray> &offered)
 {
     if (const QByteArray *png = find(offered, kPng))
         return png;
-    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-    for (const QByteArray &target : offered)
-        if (target.startsWith("image/") && readable.contains(target.toLower()))
+    QList<QByteArray> readable;
+    for (const QByteArray &target : offered) {
+        if (!target.startsWith("image/"))
+            continue;
+        if (readable.isEmpty())
+            readable = QImageReader::supportedMimeTypes();
+        if (readable.contains(target.toLower()))
             return &target;
+    }
     return nullptr;
 }
 

@@ -207,7 +207,7 @@ XcbSelectionClient::Outcome XcbSelectionClient::waitFor(bool (*ready)(const Requ
     }
 }
 
-QByteArray XcbSelectionClient::takeProperty(xcb_atom_t *type)
+qsizetype XcbSelectionClient::takeProperty(QByteArray &into, xcb_atom_t *type)
 {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection,
@@ -215,9 +215,10 @@ QByteArray XcbSelectionClient::takeProperty(xcb_atom_t *type)
         nullptr));
     *type = reply ? reply->type : XCB_NONE;
     if (!reply)
-        return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
+        return 0;
+    const int length = xcb_get_property_value_length(reply.get());
+    into.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+    return length;
 }
 
 XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs)
@@ -242,7 +243,8 @@ XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, co
     if (m_request.refused)
         return {Outcome::Refused, {}};
     xcb_atom_t type = XCB_NONE;
-    QByteArray bytes = takeProperty(&type);
+    QByteArray bytes;
+    takeProperty(bytes, &type);
     if (type == m_incr)
         return receiveIncrementally(bytes.size() >= 4 ? qFromUnaligned<quint32>(bytes.constData()) : 0, timeoutMs);
     return {Outcome::Done, bytes};
@@ -260,9 +262,7 @@ XcbSelectionClient::Fetch XcbSelectionClient::receiveIncrementally(qint64 sizeHi
             return {chunk, {}};
         --m_request.newValues;
         xcb_atom_t type = XCB_NONE;
-        const QByteArray bytes = takeProperty(&type);
-        if (bytes.isEmpty())
+        if (takeProperty(fetch.bytes, &type) == 0)
             return fetch;
-        fetch.bytes += bytes;
     }
 }

@@ -68,7 +68,8 @@ private:
     void handle(xcb_generic_event_t *event);
     // Waits until the request has an answer, a chunk or an end; the outcome when it does not.
     Outcome waitFor(bool (*ready)(const Request &), qint64 deadlineMs);
-    QByteArray takeProperty(xcb_atom_t *type);
+    // Appends the property's value to `into` and deletes it: the bytes appended.
+    qsizetype takeProperty(QByteArray &into, xcb_atom_t *type);
     Fetch receiveIncrementally(qint64 sizeHint, int timeoutMs);
 
     Display *m_display = nullptr;
