@@ -76,7 +76,7 @@ void XcbClipboardReader::run()
             }
             continue;
         }
-        client.waitForEvents(retry.isForever() ? -1 : retry.deadline());
+        client.waitForEvents(retry);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
@@ -29,12 +28,6 @@ constexpr int kProperties = 8;
 constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
 // An INCR announcement gives a lower bound of the size; no more is reserved ahead than this.
 constexpr qsizetype kMostReserved = qsizetype(256) << 20;
-
-qint64 nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -128,7 +121,7 @@ QList<QByteArray> XcbSelectionClient::atomNames(const QByteArray &targetsReply)
     return names;
 }
 
-bool XcbSelectionClient::waitForEvents(qint64 deadlineMs)
+bool XcbSelectionClient::waitForEvents(QDeadlineTimer deadline)
 {
     if (!m_connection || m_stopping)
         return false;
@@ -146,12 +139,9 @@ bool XcbSelectionClient::waitForEvents(qint64 deadlineMs)
             m_stopping = true;
             return false;
         }
-        int waitMs = -1;
-        if (deadlineMs >= 0) {
-            waitMs = int(std::clamp<qint64>(deadlineMs - nowMs(), 0, INT_MAX));
-            if (waitMs == 0)
-                return false;
-        }
+        const int waitMs = deadline.isForever() ? -1 : int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
+        if (waitMs == 0)
+            return false;
         pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_stopFd, POLLIN, 0}};
         if (poll(fds, 2, waitMs) < 0 && errno != EINTR) {
             m_stopping = true;
@@ -193,7 +183,7 @@ void XcbSelectionClient::handle(xcb_generic_event_t *event)
     }
 }
 
-XcbSelectionClient::Outcome XcbSelectionClient::waitFor(bool (*ready)(const Request &), qint64 deadlineMs)
+XcbSelectionClient::Outcome XcbSelectionClient::waitFor(bool (*ready)(const Request &), QDeadlineTimer deadline)
 {
     const quint64 changesBefore = m_changes;
     for (;;) {
@@ -202,7 +192,7 @@ XcbSelectionClient::Outcome XcbSelectionClient::waitFor(bool (*ready)(const Requ
             return Outcome::OwnerChanged;
         if (ready(m_request))
             return Outcome::Done;
-        if (!waitForEvents(deadlineMs))
+        if (!waitForEvents(deadline))
             return m_stopping ? Outcome::Stopped : Outcome::TimedOut;
     }
 }
@@ -237,7 +227,7 @@ XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, co
         ~EndOfRequest() { requesting = false; }
     } end{m_requesting};
 
-    const Outcome answer = waitFor([](const Request &r) { return r.answered; }, nowMs() + timeoutMs);
+    const Outcome answer = waitFor([](const Request &r) { return r.answered; }, QDeadlineTimer(timeoutMs));
     if (answer != Outcome::Done)
         return {answer, {}};
     if (m_request.refused)
@@ -257,7 +247,7 @@ XcbSelectionClient::Fetch XcbSelectionClient::receiveIncrementally(qint64 sizeHi
     Fetch fetch{Outcome::Done, {}};
     fetch.bytes.reserve(qMin<qint64>(sizeHint, kMostReserved));
     for (;;) {
-        const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, nowMs() + timeoutMs);
+        const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, QDeadlineTimer(timeoutMs));
         if (chunk != Outcome::Done)
             return {chunk, {}};
         --m_request.newValues;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 
@@ -45,9 +46,9 @@ public:
     // An owner answered a request that had been given up; cleared by reading it.
     bool takeLateAnswer();
 
-    // Waits for events until deadlineMs (QDeadlineTimer-style: -1 waits for ever) and handles
-    // them. False once the time is up, the thread is to stop or the connection broke.
-    bool waitForEvents(qint64 deadlineMs);
+    // Waits for events until the deadline and handles them. False once the time is up, the
+    // thread is to stop or the connection broke.
+    bool waitForEvents(QDeadlineTimer deadline);
 
     // The content of the change `change` under one target.
     Fetch fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs);
@@ -67,7 +68,7 @@ private:
     xcb_atom_t atom(const QByteArray &name);
     void handle(xcb_generic_event_t *event);
     // Waits until the request has an answer, a chunk or an end; the outcome when it does not.
-    Outcome waitFor(bool (*ready)(const Request &), qint64 deadlineMs);
+    Outcome waitFor(bool (*ready)(const Request &), QDeadlineTimer deadline);
     // Appends the property's value to `into` and deletes it: the bytes appended.
     qsizetype takeProperty(QByteArray &into, xcb_atom_t *type);
     Fetch receiveIncrementally(qint64 sizeHint, int timeoutMs);
