@@ -8,7 +8,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-pdf-dev qt6-svg-dev
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev
-  libxtst-dev libxres-dev libx11-xcb-dev libxcb1-dev libxfixes-dev
+  libxtst-dev libxres-dev libx11-xcb-dev libxcb1-dev libxcb-xfixes0-dev libxfixes-dev
 )
 test_packages=(
   xvfb xauth openbox xclip xsel xdotool x11-utils

@@ -6,7 +6,7 @@
 #include "capture/ClipboardCapture.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
-#include "platform/linux/QtClipboardPort.h"
+#include "platform/linux/X11ClipboardPort.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/XdgShell.h"
 #include "core/AppContext.h"
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     const QString executableFolder = QFileInfo(executablePath).absolutePath();
 
     MessageBoxDialogs dialogs;
-    QtClipboardPort clipboard;
+    X11ClipboardPort clipboard;
     X11Desktop desktop;
     MediaSoundPort sound;
     AlertPopup alerts;

@@ -1,24 +1,63 @@
 // Owns the CLIPBOARD with several types at once, as a browser or a word processor does, from a
 // window with a given title that has the focus. Usage:
-//   clipboard-owner TITLE TYPE=VALUE [TYPE=@FILE ...]
+//   clipboard-owner [--answer-after-ms=N] [--hang-ms=N] TITLE TYPE=VALUE [TYPE=@FILE ...]
+// --answer-after-ms: every request is answered that late (a slow program);
+// --hang-ms: at the first request the program stops answering anything for that long, then
+// recovers and answers what was asked meanwhile (a program busy in its window thread).
+// Data larger than Qt's transfer limit goes through INCR, as any large copy does.
 // Prints "ready" once it owns the clipboard; ends when another program takes it over.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QThread>
 
 #include <cstdio>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Holds up the window thread when a selection request comes, before Qt answers it.
+class SlowAnswers : public QAbstractNativeEventFilter
+{
+public:
+    int answerAfterMs = 0;
+    int hangMs = 0;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t"
+            || (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+            return false;
+        QThread::msleep(answerAfterMs + hangMs);
+        hangMs = 0;
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    SlowAnswers slow;
+    QStringList args;
+    for (const QString &arg : app.arguments().mid(1)) {
+        if (arg.startsWith(QStringLiteral("--answer-after-ms=")))
+            slow.answerAfterMs = arg.section(u'=', 1).toInt();
+        else if (arg.startsWith(QStringLiteral("--hang-ms=")))
+            slow.hangMs = arg.section(u'=', 1).toInt();
+        else
+            args << arg;
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: clipboard-owner TITLE TYPE=VALUE [TYPE=@FILE ...]\n");
+        std::fprintf(stderr, "usage: clipboard-owner [--answer-after-ms=N] [--hang-ms=N] TITLE TYPE=VALUE [TYPE=@FILE ...]\n");
         return 2;
     }
+    app.installNativeEventFilter(&slow);
     QLabel window(args.first());
     window.setWindowTitle(args.first());
     window.resize(300, 80);
@@ -27,8 +66,12 @@ int main(int argc, char *argv[])
 
     auto *data = new QMimeData;
     for (const QString &pair : args.mid(1)) {
-        const QString type = pair.section(u'=', 0, 0);
-        const QString value = pair.section(u'=', 1);
+        // A MIME parameter (";charset=utf-16") belongs to the type.
+        qsizetype split = pair.indexOf(u'=');
+        if (pair.left(split).contains(u';'))
+            split = pair.indexOf(u'=', split + 1);
+        const QString type = pair.left(split);
+        const QString value = pair.mid(split + 1);
         QByteArray bytes = value.toUtf8();
         if (value.startsWith(u'@')) {
             QFile file(value.mid(1));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,27 @@ namespace {
 QString activeWindowTitle()
 {
     return ProgramUnderTest::run(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"}).trimmed();
+}
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding order)
+{
+    QStringEncoder encode(order);
+    return encode(text);
+}
+
+void click(const QString &window, int x, int y, int times)
+{
+    ProgramUnderTest::run(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x), QString::number(y),
+                                                      "click", "--repeat", QString::number(times), "--delay", "80", "1"});
+}
+
+// A copy of about `megabytes` MB in lines that differ, beyond what one X request carries.
+QString longText(int megabytes)
+{
+    QString text;
+    for (int line = 0; text.size() < megabytes << 20; ++line)
+        text += QStringLiteral("line %1 of a long copy, caf\u00e9\n").arg(line);
+    return text;
 }
 
 } // namespace
@@ -133,6 +155,76 @@ private slots:
                      qPrintable(item.value("Caption").toString() + QStringLiteral(" counted ")
                                 + QString::number(item.value("TimesUsed").toInt())));
         }
+    }
+
+    // Whatever the owner offers and however it answers, the window keeps answering while the
+    // copy is read, and the copy is kept whole.
+    void copyKeptWhole_data()
+    {
+        QTest::addColumn<QStringList>("ownerOptions");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<QString>("kept");
+        const QString text = longText(4);
+        QTest::newRow("4 MB text in chunks") << QStringList{} << QStringLiteral("text/plain") << text.toUtf8()
+                                             << QString(text).replace(u'\n', QStringLiteral("\r\n"));
+        const QString words = QStringLiteral("Gr\u00fc\u00dfe, \u4e16\u754c \U0001F600");
+        const QString utf16Type = QStringLiteral("text/plain;charset=utf-16");
+        QTest::newRow("UTF-16, little-endian mark")
+            << QStringList{} << utf16Type << "\xFF\xFE" + utf16(words, QStringConverter::Utf16LE) << words + "\r\n";
+        QTest::newRow("UTF-16, big-endian mark")
+            << QStringList{} << utf16Type << "\xFE\xFF" + utf16(words, QStringConverter::Utf16BE) << words + "\r\n";
+        QTest::newRow("UTF-16 without a mark") << QStringList{} << utf16Type << utf16(words, QStringConverter::Utf16LE)
+                                               << words + "\r\n";
+        QTest::newRow("owner answering slowly") << QStringList{"--answer-after-ms=400"} << QStringLiteral("text/plain")
+                                                << QByteArray("slow but sure") << QStringLiteral("slow but sure\r\n");
+        QTest::newRow("owner hanging, then recovering")
+            << QStringList{"--hang-ms=6000"} << QStringLiteral("text/plain") << QByteArray("kept after the pause")
+            << QStringLiteral("kept after the pause\r\n");
+    }
+    void copyKeptWhole()
+    {
+        QFETCH(QStringList, ownerOptions);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, offered);
+        QFETCH(QString, kept);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("offered")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(offered);
+        file.close();
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithOwner(QStringLiteral("A Copying Program"), ownerOptions + QStringList{type + "=@" + file.fileName()});
+        // Asked while a hanging owner still holds its answer back.
+        QTest::qWait(1500);
+        QVERIFY(session.answersAnotherStart());
+        const QList<QJsonObject> items = session.waitForItems(1, 20000);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].value("ContentType").toInt(), 0);
+        QCOMPARE(items[0].value("ApplicationName").toString(), QStringLiteral("clipboard-owner"));
+        const QString content = items[0].value("TheContent").toString();
+        QCOMPARE(content.size(), kept.size());
+        QVERIFY(content == kept);
+    }
+
+    void copyInsideThePreviewIsKept()
+    {
+        CaptureSession session;
+        QVERIFY(session.ready());
+        session.copyWithXclip("first line of the note\nsecond line");
+        QCOMPARE(session.waitForItems(1).size(), 1);
+        const QString window = ProgramUnderTest::waitForWindow(kTitle);
+        // The note's card, below the welcome item's; then its second line in the preview, as a
+        // user selects it, and Ctrl+C.
+        click(window, 420, 248, 1);
+        QTest::qWait(1000);
+        click(window, 600, 95, 3);
+        ProgramUnderTest::run(QStringLiteral("xdotool"), {"key", "ctrl+c"});
+        const QList<QJsonObject> items = session.waitForItems(2);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("second line"));
+        QCOMPARE(items[1].value("ApplicationName").toString(), QStringLiteral("StowIt"));
     }
 
     void nothingIsKept_data()

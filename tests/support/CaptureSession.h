@@ -78,6 +78,9 @@ public:
         }
         return found;
     }
+    // A second start of the program asks this one to come to the front: true when it answered,
+    // which its window thread does only when it is not held up.
+    bool answersAnotherStart() const { return m_program.runAgain() == 0; }
     // Gives the program time to handle a change that must leave no item.
     void settle() const { QTest::qWait(1500); }
 

@@ -30,3 +30,10 @@ QString DecodeMimeText(const QByteArray &bytes)
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     return QString::fromUtf8(bytes);
 }
+
+QString DecodeUtf16Text(const QByteArray &bytes)
+{
+    const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    QStringDecoder decode(marked ? QStringDecoder::Utf16 : QStringDecoder::Utf16LE);
+    return decode(bytes);
+}

@@ -1,12 +1,10 @@
 #include "X11Session.h"
+#include "XResProcess.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
-// Xlib's macros (None, Bool, Status) clash with Qt names: these come last.
-#include <X11/Xlib.h>
-#include <X11/extensions/XRes.h>
 
 #include <cstdlib>
 #include <memory>
@@ -92,22 +90,7 @@ QString windowTitle(quint32 window)
 qint64 clientProcessId(quint32 window)
 {
     auto *native = x11();
-    if (!native || window == 0)
-        return 0;
-    Display *display = native->display();
-    XResClientIdSpec spec;
-    spec.client = window;
-    spec.mask = XRES_CLIENT_ID_PID_MASK;
-    long count = 0;
-    XResClientIdValue *ids = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &ids) != Success)
-        return 0;
-    qint64 pid = 0;
-    for (long i = 0; i < count && pid <= 0; ++i)
-        if (ids[i].spec.mask & XRES_CLIENT_ID_PID_MASK)
-            pid = XResGetClientPid(&ids[i]);
-    XResClientIdsDestroy(count, ids);
-    return pid > 0 ? pid : 0;
+    return native ? ClientProcessId(native->display(), window) : 0;
 }
 
 quint32 clipboardOwner()
@@ -118,32 +101,6 @@ quint32 clipboardOwner()
     Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom("CLIPBOARD")), nullptr));
     return reply ? reply->owner : 0;
-}
-
-quint32 clipboardAtom()
-{
-    return available() ? atom("CLIPBOARD") : 0;
-}
-
-quint32 roundTrip()
-{
-    if (!available())
-        return 0;
-    xcb_connection_t *c = connection();
-    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
-    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, cookie, nullptr));
-    return cookie.sequence;
-}
-
-int xfixesSelectionNotify()
-{
-    if (!available())
-        return -1;
-    xcb_connection_t *c = connection();
-    static const char kName[] = "XFIXES";
-    Reply<xcb_query_extension_reply_t> reply(
-        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
-    return reply && reply->present ? reply->first_event : -1;
 }
 
 } // namespace X11Session

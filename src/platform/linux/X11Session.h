@@ -14,12 +14,5 @@ QString windowTitle(quint32 window);
 qint64 clientProcessId(quint32 window);
 // The owner window of the CLIPBOARD selection; 0 when nobody owns it.
 quint32 clipboardOwner();
-// The CLIPBOARD atom; 0 without X11.
-quint32 clipboardAtom();
-// Makes a round trip to the X server and returns the request's sequence number: an event whose
-// (16-bit) sequence number comes before it was made before the server answered.
-quint32 roundTrip();
-// The event code of XFixes' selection notify (its first event); -1 without the extension.
-int xfixesSelectionNotify();
 
 } // namespace X11Session
