@@ -1,4 +1,5 @@
 #include "CardView.h"
+#include "ItemKeys.h"
 #include "CardDelegate.h"
 #include "views/model/GridModel.h"
 
@@ -91,6 +92,15 @@ void CardView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete && state() != EditingState) {
         emit deleteKeyPressed();
+        event->accept();
+        return;
+    }
+    const ItemKey key = state() == EditingState ? ItemKey::None : ItemKeyOf(*event);
+    if (key != ItemKey::None && currentIndex().isValid()) {
+        if (key == ItemKey::Choose)
+            emit recordDoubleClicked();
+        else
+            emit copyKeyPressed();
         event->accept();
         return;
     }

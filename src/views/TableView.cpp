@@ -1,4 +1,5 @@
 #include "TableView.h"
+#include "ItemKeys.h"
 #include "FilterDropDown.h"
 #include "GridHeaderView.h"
 #include "TableCellDelegate.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
@@ -37,6 +39,8 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     setHeader(m_header);
+    // Sorting is the model's own, but setHeader() leaves the sections unclickable without it.
+    m_header->setSectionsClickable(true);
     setModel(&model);
     setItemDelegate(new TableCellDelegate(groups, this));
     setUniformRowHeights(true);
@@ -63,6 +67,34 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
             m_header->resizeSection(column, spec->minWidth);
     });
     connect(&m_model, &GridModel::rebuilt, this, &TableView::updateHeaderMarks);
+    // Numbers and dates are never cut: their columns widen to what the rows in sight show.
+    connect(&m_model, &GridModel::rebuilt, this, &TableView::fitColumnsToContent);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TableView::fitColumnsToContent);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &TableView::fitColumnsToContent);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TableView::fitColumnsToContent);
+}
+
+void TableView::fitColumnsToContent()
+{
+    for (const GridColumnSpec &spec : TableViewColumns()) {
+        const int column = spec.modelColumn;
+        if (!spec.has(FitsContent) || isColumnHidden(column))
+            continue;
+        const int header = m_header->sectionSizeHint(column) + m_header->filterButtonRect(column).width();
+        widenColumn(column, std::max(sizeHintForColumn(column), header));
+    }
+}
+
+void TableView::widenColumn(int column, int width)
+{
+    if (width > m_header->sectionSize(column) && !isColumnHidden(column))
+        m_header->resizeSection(column, width);
+}
+
+void TableView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    fitColumnsToContent();
 }
 
 void TableView::setUpColumns()
@@ -150,6 +182,8 @@ void TableView::sortOnHeaderClick(int column)
             expand(parent);
         setCurrentIndex(index);
     }
+    // The header flips its arrow by itself on a click, even on a click that sorts nothing.
+    updateHeaderMarks();
 }
 
 void TableView::changeGrouping(const std::vector<ColumnSort> &grouping)
@@ -210,6 +244,12 @@ void TableView::setColumnFilter(int column, const FilterGroup &filter)
     else
         SetColumnFilter(root, column, filter);
     m_model.setFilter(root, !root.isEmpty());
+    emit filterOrGroupingChanged();
+}
+
+void TableView::clearFilter()
+{
+    m_model.setFilter({}, false);
     emit filterOrGroupingChanged();
 }
 
@@ -280,6 +320,7 @@ void TableView::applyLayout(const GridLayout &layout)
     m_model.setGroupSummaryFormat(layout.groupSummaryFormat);
     m_model.setViewState(layout.filter, layout.filterActive, layout.sorting, layout.grouping);
     updateHeaderMarks();
+    fitColumnsToContent();
     emit layoutApplied();
 }
 
@@ -340,6 +381,15 @@ void TableView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete && state() != EditingState) {
         emit deleteKeyPressed();
+        event->accept();
+        return;
+    }
+    const ItemKey key = state() == EditingState ? ItemKey::None : ItemKeyOf(*event);
+    if (key != ItemKey::None && currentIndex().isValid() && !m_model.isGroupRow(currentIndex())) {
+        if (key == ItemKey::Choose)
+            emit recordDoubleClicked();
+        else
+            emit copyKeyPressed();
         event->accept();
         return;
     }
