@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -180,7 +181,11 @@ void TfrmMain::FormActivate()
     const QSize screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->availableSize();
     const WindowPlacement placement = PlacementFromSettings(m_context.settings, screen);
     resize(placement.geometry.size());
+    // The saved place is the frame's, as is the one written at close; move() would place the
+    // client area there while the window has no frame yet.
     move(placement.geometry.topLeft());
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(placement.geometry.topLeft());
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (Preferences::StartMinimize.read(m_context.settings))
