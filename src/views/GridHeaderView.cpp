@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 namespace {
 
@@ -59,9 +60,21 @@ QRect GridHeaderView::filterButtonRect(int logicalIndex) const
 
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!m_filterable.contains(logicalIndex) || rect.width() < 2 * kButtonWidth)
+    if (!m_filterable.contains(logicalIndex) || rect.width() < 2 * kButtonWidth) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
+    }
+    // The section's caption and sort arrow stay left of the filter button, which gets a header
+    // background of its own.
+    painter->save();
+    QStyleOptionHeader background;
+    initStyleOption(&background);
+    background.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderSection, &background, painter, this);
+    painter->restore();
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -kButtonWidth - 2, 0), logicalIndex);
+    painter->restore();
     painter->save();
     // The style leaves the painter clipped to nothing after drawing the section.
     painter->setClipRect(rect);

@@ -97,10 +97,10 @@ private slots:
         QWidget *headers = p.table()->gridHeader()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), headers->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(headers, &event);
-        QCOMPARE(offered, (QStringList{"*", "Protected", "Caption", "Copied From", "Application Name",
-                                       "Last Used", "Group", "Size (KB)", "Reminder", "Favorite", "Times Copied", "Notes"}));
+        QCOMPARE(offered, (QStringList{"*", "Caption", "Last Used", "Application Name", "Copied From", "Protected",
+                                       "Group", "Size (KB)", "Reminder", "Favorite", "Times Copied", "Notes"}));
         QVERIFY(p.table()->isColumnHidden(int(ItemField::CopiedFrom)));
-        QVERIFY(!p.table()->currentLayout().columns[5].visible);
+        QVERIFY(!p.table()->currentLayout().columns[6].visible);
     }
 
     // "Default Layout" returns to the designed layout and stores it.
