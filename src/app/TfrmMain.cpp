@@ -276,7 +276,10 @@ bool TfrmMain::Timer3Timer()
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
 {
     lvSelected->clear();
-    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), caption);
+    const int room = lvSelected->viewport()->width() - lvSelected->iconSize().width() - 12;
+    const QString shown = lvSelected->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(room, 40));
+    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), shown);
+    entry->setToolTip(caption);
     lvSelected->addItem(entry);
 }
 

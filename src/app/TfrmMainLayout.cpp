@@ -45,6 +45,8 @@ void TfrmMain::buildLayout()
     lvSelected->setObjectName(QStringLiteral("lvSelected"));
     lvSelected->setIconSize(QSize(24, 24));
     lvSelected->setFixedHeight(40);
+    // A long caption is cut short with an ellipsis (see showLastCopied), never scrolled.
+    lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leftColumn->addWidget(lvSelected);
     dxNavBar1 = new NavigationBar(left);
     beFilter = new SearchBox;

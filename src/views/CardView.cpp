@@ -1,9 +1,11 @@
 #include "CardView.h"
 #include "ItemKeys.h"
 #include "CardDelegate.h"
+#include "FocusFrame.h"
 #include "views/model/GridModel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 CardView::CardView(GridModel &model, GroupNameList &groups, QWidget *parent)
     : QListView(parent), m_model(model)
@@ -105,6 +107,15 @@ void CardView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void CardView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QPainter painter(viewport());
+    DrawFocusFrame(painter, *this, visualRect(currentIndex()), selectionModel()->isSelected(currentIndex()));
 }
 
 void CardView::keyReleaseEvent(QKeyEvent *event)

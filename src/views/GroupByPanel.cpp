@@ -119,8 +119,11 @@ void GroupByPanel::paintEvent(QPaintEvent *)
     const std::vector<Button> list = buttons();
     if (list.empty()) {
         painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-        painter.drawText(rect().adjusted(kMargin + 2, 0, -kMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         TranslateText(QStringLiteral("Drag a column header here to group by that column")));
+        // The hint gives way to the clear-filter button.
+        const int right = m_clearFilter->isVisible() ? m_clearFilter->x() - kGap : width() - kMargin;
+        const QRect hint(kMargin + 2, 0, right - kMargin - 2, height());
+        const QString text = TranslateText(QStringLiteral("Drag a column header here to group by that column"));
+        painter.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text, Qt::ElideRight, hint.width()));
         return;
     }
     const auto &grouping = m_view.gridModel().grouping();

@@ -1,6 +1,7 @@
 #include "TableView.h"
 #include "ItemKeys.h"
 #include "FilterDropDown.h"
+#include "FocusFrame.h"
 #include "GridHeaderView.h"
 #include "TableCellDelegate.h"
 #include "storage/Texts.h"
@@ -333,11 +334,14 @@ QRect TableView::expanderRect(const QModelIndex &groupRow) const
 
 void TableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const bool focusedRow = hasFocus() && index == currentIndex().siblingAtColumn(index.column());
+    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     if (!m_model.isGroupRow(index)) {
         QTreeView::drawRow(painter, option, index);
+        if (focusedRow)
+            DrawFocusFrame(*painter, *this, row, selectionModel()->isSelected(index));
         return;
     }
-    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     const bool selected = selectionModel()->isSelected(index);
     painter->fillRect(row, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Button));
     painter->setPen(palette().color(QPalette::Mid));
@@ -357,6 +361,8 @@ void TableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, c
     painter->setPen(selected ? Qt::white : palette().color(QPalette::ButtonText));
     const QString text = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (focusedRow)
+        DrawFocusFrame(*painter, *this, row, selected);
 }
 
 void TableView::mousePressEvent(QMouseEvent *event)
