@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -180,7 +181,11 @@ void TfrmMain::FormActivate()
     const QSize screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->availableSize();
     const WindowPlacement placement = PlacementFromSettings(m_context.settings, screen);
     resize(placement.geometry.size());
+    // The saved place is the frame's, as is the one written at close; move() would place the
+    // client area there while the window has no frame yet.
     move(placement.geometry.topLeft());
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(placement.geometry.topLeft());
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (Preferences::StartMinimize.read(m_context.settings))
@@ -271,7 +276,10 @@ bool TfrmMain::Timer3Timer()
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
 {
     lvSelected->clear();
-    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), caption);
+    const int room = lvSelected->viewport()->width() - lvSelected->iconSize().width() - 12;
+    const QString shown = lvSelected->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(room, 40));
+    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), shown);
+    entry->setToolTip(caption);
     lvSelected->addItem(entry);
 }
 

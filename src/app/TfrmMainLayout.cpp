@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void TfrmMain::buildLayout()
@@ -44,6 +45,8 @@ void TfrmMain::buildLayout()
     lvSelected->setObjectName(QStringLiteral("lvSelected"));
     lvSelected->setIconSize(QSize(24, 24));
     lvSelected->setFixedHeight(40);
+    // A long caption is cut short with an ellipsis (see showLastCopied), never scrolled.
+    lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leftColumn->addWidget(lvSelected);
     dxNavBar1 = new NavigationBar(left);
     beFilter = new SearchBox;
@@ -81,9 +84,21 @@ void TfrmMain::applyLayoutSetting()
     if (layout == 1)
         cxSplitter1->setOrientation(Qt::Vertical);
     const bool byHeight = layout != 0;
-    const int gridSize = int(
-        (byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal).read(m_context.settings));
+    const auto &gridSize = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
+    // The grid keeps its size as the window changes; the preview takes the rest.
+    cxSplitter1->setStretchFactor(0, 0);
+    cxSplitter1->setStretchFactor(1, 1);
     // A height given to a grid beside the preview has nothing to size.
-    if ((cxSplitter1->orientation() == Qt::Vertical) == byHeight)
-        cxSplitter1->setSizes({gridSize, std::max(100, 1000 - gridSize)});
+    if ((cxSplitter1->orientation() == Qt::Vertical) == byHeight) {
+        // Sizes given before the window has its own are scaled to it: they are given once it has.
+        const int size = int(gridSize.read(m_context.settings));
+        QTimer::singleShot(0, cxSplitter1, [this, size] {
+            const int whole = cxSplitter1->orientation() == Qt::Horizontal ? cxSplitter1->width() : cxSplitter1->height();
+            cxSplitter1->setSizes({size, std::max(1, whole - size - cxSplitter1->handleWidth())});
+        });
+        connect(cxSplitter1, &QSplitter::splitterMoved, this, [this, &gridSize] {
+            gridSize.write(m_context.settings, cxSplitter1->sizes().constFirst());
+            m_context.saveSettings();
+        });
+    }
 }

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +31,16 @@ int itemRowOf(const QModelIndex &cell)
 void TfrmMain::connectPreview()
 {
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, &TfrmMain::cxGrid1DBTableView1CellClick);
+    // The preview follows the focused row however it moved (keys, a new item, a locate). Moves in
+    // one go (a held Page Down) are shown once, for the row where they end.
+    auto *followFocus = new QTimer(this);
+    followFocus->setSingleShot(true);
+    followFocus->setInterval(0);
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, followFocus, qOverload<>(&QTimer::start));
+    connect(followFocus, &QTimer::timeout, this, [this] {
+        if (m_context.history.items().currentRow() != fCurrentSelectedRow)
+            cxGrid1DBTableView1CellClick(QModelIndex());
+    });
     connect(&m_context.history, &History::itemKept, this, [this](qint32, bool refresh) {
         if (refresh)
             RefreshPreview();

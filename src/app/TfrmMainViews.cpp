@@ -31,6 +31,8 @@ void TfrmMain::connectViews()
     connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, this, &TfrmMain::FocusFirstRecord);
     connect(cxGrid1, &ItemGrid::previewKeyReleased, this, &TfrmMain::RefreshPreview);
     connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
+    connect(cxGrid1, &ItemGrid::copyKeyPressed, this,
+            [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
     connect(cxGrid1, &ItemGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint &globalPosition) {
         cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
     });
@@ -165,9 +167,11 @@ void TfrmMain::SaveGroupList()
 
 void TfrmMain::cxGrid1DBTableView1DblClick()
 {
-    // 1 opens the item, once opening is built.
-    if (Preferences::DoubleClickOption.read(m_context.settings) == 0)
+    const qint64 option = Preferences::DoubleClickOption.read(m_context.settings);
+    if (option == 0)
         dxNavBar1CopyClipboardClick();
+    else if (option == 1 && dxNavBar1->dxNavBar1OpenEdit->isEnabled())
+        dxNavBar1->dxNavBar1OpenEdit->trigger();
 }
 
 void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton, const QPoint &globalPosition)

@@ -70,12 +70,19 @@ std::vector<CardDelegate::Cell> CardDelegate::cells(const QRect &card, const QMo
     const QRect inner = card.adjusted(CardView::kBorder, CardView::kBorder, -CardView::kBorder, -CardView::kBorder);
     const QFontMetrics bold(boldFont(m_view.font()));
     int left = inner.left();
+    const QFontMetrics plain(m_view.font());
     for (const Layer &layer : cardLayers()) {
-        const int width = layer.width > 0 ? layer.width : inner.right() + 1 - left;
         int captionWidth = 0;
         for (const GridColumnSpec *spec : layer.rows) {
             if (!spec->has(NoCaptionShown))
                 captionWidth = std::max(captionWidth, bold.horizontalAdvance(TranslateText(spec->caption) + u':') + 6);
+        }
+        int width = layer.width > 0 ? layer.width : inner.right() + 1 - left;
+        // A layer of its own width grows rather than cut a number short.
+        for (const GridColumnSpec *spec : layer.rows) {
+            const QString value = index.siblingAtColumn(spec->modelColumn).data(Qt::DisplayRole).toString();
+            if (layer.width > 0 && showsText(spec->modelColumn) && !spec->has(NoCaptionShown))
+                width = std::max(width, captionWidth + plain.horizontalAdvance(value) + 6);
         }
         int top = inner.top();
         for (const GridColumnSpec *spec : layer.rows) {
@@ -162,7 +169,8 @@ void CardDelegate::paintCell(QPainter *painter, const Cell &cell, const QModelIn
     const GridColumnSpec *spec = FindColumn(CardViewRows(), cell.column);
     const Qt::Alignment alignment = spec && spec->has(Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
     const QRect textRect = cell.valueRect.adjusted(2, 0, -2, 0);
-    const QString line = QString(text).replace(u'\n', u' ').remove(u'\r');
+    QString line = QString(text).replace(u'\n', u' ').remove(u'\r');
+    line.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
     painter->drawText(textRect, alignment | Qt::AlignVCenter, painter->fontMetrics().elidedText(line, Qt::ElideRight, textRect.width()));
 }
 

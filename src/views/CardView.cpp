@@ -1,8 +1,11 @@
 #include "CardView.h"
+#include "ItemKeys.h"
 #include "CardDelegate.h"
+#include "FocusFrame.h"
 #include "views/model/GridModel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 CardView::CardView(GridModel &model, GroupNameList &groups, QWidget *parent)
     : QListView(parent), m_model(model)
@@ -94,7 +97,25 @@ void CardView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const ItemKey key = state() == EditingState ? ItemKey::None : ItemKeyOf(*event);
+    if (key != ItemKey::None && currentIndex().isValid()) {
+        if (key == ItemKey::Choose)
+            emit recordDoubleClicked();
+        else
+            emit copyKeyPressed();
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
+}
+
+void CardView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QPainter painter(viewport());
+    DrawFocusFrame(painter, *this, visualRect(currentIndex()), selectionModel()->isSelected(currentIndex()));
 }
 
 void CardView::keyReleaseEvent(QKeyEvent *event)

@@ -30,7 +30,9 @@ public:
 signals:
     void deleteKeyPressed();
     void previewKeyReleased();
+    // A double click or Enter on a record.
     void recordDoubleClicked();
+    void copyKeyPressed();
     // column: the card row hit, -1 when no card was hit.
     void mousePressed(Qt::MouseButton button, const QPoint &globalPosition, int column);
 
@@ -40,6 +42,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateCardWidth();

@@ -8,6 +8,12 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace {
+
+constexpr int kTextMargin = 4;
+
+} // namespace
+
 GridFooter::GridFooter(TableView &view, QWidget *parent)
     : QWidget(parent), m_view(view)
 {
@@ -20,6 +26,14 @@ GridFooter::GridFooter(TableView &view, QWidget *parent)
     connect(view.gridHeader(), &QHeaderView::geometriesChanged, this, repaint);
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(&view, &TableView::layoutApplied, this, repaint);
+    connect(&view.gridModel(), &GridModel::summariesChanged, this, &GridFooter::fitColumns);
+    connect(&view, &TableView::layoutApplied, this, &GridFooter::fitColumns);
+}
+
+void GridFooter::fitColumns()
+{
+    for (const FooterSummary &summary : m_view.footerSummaries())
+        m_view.widenColumn(summary.column, fontMetrics().horizontalAdvance(summaryText(summary.column)) + 2 * kTextMargin);
 }
 
 QSize GridFooter::sizeHint() const
@@ -56,6 +70,6 @@ void GridFooter::paintEvent(QPaintEvent *)
             continue;
         const QRect cell(offset + header->sectionViewportPosition(summary.column), 0, header->sectionSize(summary.column), height());
         const Qt::Alignment alignment = summary.kind == SummaryKind::Sum ? Qt::AlignRight : Qt::AlignLeft;
-        painter.drawText(cell.adjusted(4, 0, -4, 0), alignment | Qt::AlignVCenter, text);
+        painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), alignment | Qt::AlignVCenter, text);
     }
 }

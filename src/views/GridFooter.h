@@ -20,5 +20,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Widens the columns whose summary would be cut.
+    void fitColumns();
+
     TableView &m_view;
 };

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 namespace {
 
@@ -59,22 +60,41 @@ QRect GridHeaderView::filterButtonRect(int logicalIndex) const
 
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!m_filterable.contains(logicalIndex) || rect.width() < 2 * kButtonWidth)
+    if (!m_filterable.contains(logicalIndex) || rect.width() < 2 * kButtonWidth) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
+    }
+    // The section's caption and sort arrow stay left of the filter button, which gets a header
+    // background of its own.
     painter->save();
+    QStyleOptionHeader background;
+    initStyleOption(&background);
+    background.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderSection, &background, painter, this);
+    painter->restore();
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -kButtonWidth - 2, 0), logicalIndex);
+    painter->restore();
+    painter->save();
+    // The style leaves the painter clipped to nothing after drawing the section.
+    painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect button(rect.right() - kButtonWidth - 1, rect.top(), kButtonWidth, rect.height());
     const bool filtered = m_filtered.contains(logicalIndex);
-    if (filtered)
-        painter->fillRect(button.adjusted(1, 3, -1, -3), palette().color(QPalette::Highlight).lighter(170));
+    // A filtered column's button is filled, so that a filter that hides rows is seen at once.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    if (filtered) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(highlight);
+        painter->drawRoundedRect(QRectF(button).adjusted(0.5, 3.5, -0.5, -3.5), 2, 2);
+    }
     QPainterPath arrow;
     const QPointF centre = QRectF(button).center();
-    arrow.moveTo(centre + QPointF(-3.5, -1.5));
-    arrow.lineTo(centre + QPointF(3.5, -1.5));
+    arrow.moveTo(centre + QPointF(-4, -2));
+    arrow.lineTo(centre + QPointF(4, -2));
     arrow.lineTo(centre + QPointF(0, 2.5));
     arrow.closeSubpath();
-    painter->fillPath(arrow, filtered ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid));
+    painter->fillPath(arrow, filtered ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
     painter->restore();
 }
 
@@ -91,6 +111,7 @@ void GridHeaderView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_mayDragOut = event->button() == Qt::LeftButton && m_groupable.contains(m_pressedSection);
+    m_movingSection = false;
     QHeaderView::mousePressEvent(event);
 }
 
@@ -99,23 +120,41 @@ void GridHeaderView::mouseMoveEvent(QMouseEvent *event)
     if (m_pressOnFilterButton)
         return;
     const QPoint pos = event->position().toPoint();
-    const int distance = QApplication::startDragDistance();
-    // A sideways move first makes it a move of the column within the header.
-    if (std::abs(pos.x() - m_pressPosition.x()) >= distance)
+    // The same rule as the header's own for starting to move a section.
+    if (m_mayDragOut && std::abs(pos.x() - m_pressPosition.x()) >= QApplication::startDragDistance())
+        m_movingSection = true;
+    // Leaving the header upwards makes it a drag of the column, even after a sideways start
+    // began to move the column within the header.
+    if (m_mayDragOut && (event->buttons() & Qt::LeftButton) && pos.y() < -QApplication::startDragDistance()) {
         m_mayDragOut = false;
-    if (m_mayDragOut && (event->buttons() & Qt::LeftButton) && pos.y() < -distance) {
-        m_mayDragOut = false;
-        auto *mime = new QMimeData;
-        mime->setData(QString::fromLatin1(kColumnMimeType), QByteArray::number(m_pressedSection));
-        auto *drag = new QDrag(this);
-        drag->setMimeData(mime);
-        const QRect section(sectionViewportPosition(m_pressedSection), 0, sectionSize(m_pressedSection), height());
-        drag->setPixmap(viewport()->grab(section));
-        drag->setHotSpot(m_pressPosition - section.topLeft());
-        drag->exec(Qt::MoveAction);
+        if (std::exchange(m_movingSection, false))
+            cancelSectionMove();
+        dragColumnOut();
         return;
     }
     QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeaderView::cancelSectionMove()
+{
+    // Back over its own place, the column moves nowhere when released.
+    const QPointF back(m_pressPosition);
+    QMouseEvent move(QEvent::MouseMove, back, mapToGlobal(back), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QHeaderView::mouseMoveEvent(&move);
+    QMouseEvent release(QEvent::MouseButtonRelease, back, mapToGlobal(back), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QHeaderView::mouseReleaseEvent(&release);
+}
+
+void GridHeaderView::dragColumnOut()
+{
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kColumnMimeType), QByteArray::number(m_pressedSection));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QRect section(sectionViewportPosition(m_pressedSection), 0, sectionSize(m_pressedSection), height());
+    drag->setPixmap(viewport()->grab(section));
+    drag->setHotSpot(m_pressPosition - section.topLeft());
+    drag->exec(Qt::MoveAction);
 }
 
 void GridHeaderView::mouseReleaseEvent(QMouseEvent *event)

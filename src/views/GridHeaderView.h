@@ -34,11 +34,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void cancelSectionMove();
+    void dragColumnOut();
+
     QSet<int> m_filterable;
     QSet<int> m_filtered;
     QSet<int> m_groupable;
     int m_pressedSection = -1;
     QPoint m_pressPosition;
     bool m_mayDragOut = false;
+    bool m_movingSection = false;
     bool m_pressOnFilterButton = false;
 };

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolButton>
 
 namespace {
 
@@ -34,13 +35,35 @@ QString captionOf(int column)
 } // namespace
 
 GroupByPanel::GroupByPanel(TableView &view, QWidget *parent)
-    : QWidget(parent), m_view(view)
+    : QWidget(parent), m_view(view), m_clearFilter(new QToolButton(this))
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1GroupByBox"));
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     connect(&view.gridModel(), &GridModel::rebuilt, this, qOverload<>(&QWidget::update));
+
+    m_clearFilter->setObjectName(QStringLiteral("btnClearFilter"));
+    m_clearFilter->setText(TranslateText(QStringLiteral("Filtered: Clear Filter")));
+    m_clearFilter->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)));
+    m_clearFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_clearFilter->setAutoRaise(true);
+    connect(m_clearFilter, &QToolButton::clicked, &view, &TableView::clearFilter);
+    connect(&view.gridModel(), &GridModel::rebuilt, this, &GroupByPanel::updateClearFilterButton);
+    updateClearFilterButton();
+}
+
+void GroupByPanel::updateClearFilterButton()
+{
+    const GridModel &model = m_view.gridModel();
+    m_clearFilter->setVisible(model.isFilterActive() && !model.filter().isEmpty());
+    m_clearFilter->adjustSize();
+    m_clearFilter->move(width() - kMargin - m_clearFilter->width(), (height() - m_clearFilter->height()) / 2);
+}
+
+void GroupByPanel::resizeEvent(QResizeEvent *)
+{
+    updateClearFilterButton();
 }
 
 QSize GroupByPanel::sizeHint() const
@@ -96,20 +119,29 @@ void GroupByPanel::paintEvent(QPaintEvent *)
     const std::vector<Button> list = buttons();
     if (list.empty()) {
         painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-        painter.drawText(rect().adjusted(kMargin + 2, 0, -kMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         TranslateText(QStringLiteral("Drag a column header here to group by that column")));
+        // The hint gives way to the clear-filter button.
+        const int right = m_clearFilter->isVisible() ? m_clearFilter->x() - kGap : width() - kMargin;
+        const QRect hint(kMargin + 2, 0, right - kMargin - 2, height());
+        const QString text = TranslateText(QStringLiteral("Drag a column header here to group by that column"));
+        painter.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text, Qt::ElideRight, hint.width()));
         return;
     }
     const auto &grouping = m_view.gridModel().grouping();
     for (size_t i = 0; i < list.size(); ++i) {
         QStyleOptionHeader option;
         option.initFrom(this);
+        // Without the orientation the style draws neither caption nor arrow.
+        option.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+        option.orientation = Qt::Horizontal;
         option.rect = list[i].rect;
         option.text = captionOf(list[i].column);
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.sortIndicator = grouping[i].order == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+        // The style leaves the painter clipped after a header: each button gets a fresh state.
+        painter.save();
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        painter.restore();
     }
 }
 

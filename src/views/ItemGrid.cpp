@@ -9,6 +9,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QVBoxLayout>
+#include <utility>
 
 ItemGrid::ItemGrid(ItemTableModel &items, QWidget *parent)
     : QStackedWidget(parent), m_groupNames(new GroupNameList(this)), m_models(new GridModels(items, this))
@@ -47,17 +48,29 @@ void ItemGrid::connectView(QAbstractItemView *view)
 {
     auto *model = static_cast<GridModel *>(view->model());
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, view, model](const QModelIndex &current) {
-        if (view == activeView())
+        if (view == activeView() && !m_movingFocusedItem)
             emit focusedItemChanged(model->itemRow(current));
+    });
+    // A focused item that moves (it was used, so it sorts elsewhere) stays focused and in sight.
+    connect(model, &GridModel::itemMoving, this, [this, view, model](int itemRow) {
+        m_movingFocusedItem = view == activeView() && model->itemRow(view->currentIndex()) == itemRow;
+    });
+    connect(model, &GridModel::itemMoved, this, [this, view, model](int itemRow) {
+        if (!std::exchange(m_movingFocusedItem, false) || view != activeView())
+            return;
+        if (!focusItemRow(itemRow))
+            emit focusedItemChanged(model->itemRow(view->currentIndex()));
     });
     if (auto *table = qobject_cast<TableView *>(view)) {
         connect(table, &TableView::deleteKeyPressed, this, &ItemGrid::deleteKeyPressed);
         connect(table, &TableView::previewKeyReleased, this, &ItemGrid::previewKeyReleased);
         connect(table, &TableView::recordDoubleClicked, this, &ItemGrid::recordDoubleClicked);
+        connect(table, &TableView::copyKeyPressed, this, &ItemGrid::copyKeyPressed);
     } else if (auto *cards = qobject_cast<CardView *>(view)) {
         connect(cards, &CardView::deleteKeyPressed, this, &ItemGrid::deleteKeyPressed);
         connect(cards, &CardView::previewKeyReleased, this, &ItemGrid::previewKeyReleased);
         connect(cards, &CardView::recordDoubleClicked, this, &ItemGrid::recordDoubleClicked);
+        connect(cards, &CardView::copyKeyPressed, this, &ItemGrid::copyKeyPressed);
     }
 }
 

@@ -72,7 +72,9 @@ public:
 signals:
     void deleteKeyPressed();
     void previewKeyReleased();
+    // A double click or Enter on a record.
     void recordDoubleClicked();
+    void copyKeyPressed();
     void mousePressed(Qt::MouseButton button, const QPoint &globalPosition);
     void filterOrGroupingChanged();
     // The active view focused another record; -1 for a group row or none.
@@ -88,4 +90,5 @@ private:
     TableView *m_tableView;
     GridFooter *m_footer;
     CardView *m_cardView;
+    bool m_movingFocusedItem = false;
 };

@@ -1,9 +1,11 @@
 #include "NavigationBar.h"
+#include "FocusFrame.h"
 #include "storage/Texts.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,9 +44,30 @@ NavBarGroup::NavBarGroup(const QString &name, const QString &caption, QWidget *p
     column->addWidget(m_content);
 }
 
+namespace {
+
+// A link that shows when the keyboard focus is on it.
+class LinkButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            DrawFocusFrame(painter, *this, rect(), false);
+        }
+    }
+};
+
+} // namespace
+
 void NavBarGroup::addLink(QAction *link)
 {
-    auto *button = new QToolButton(m_content);
+    auto *button = new LinkButton(m_content);
     button->setDefaultAction(link);
     button->setObjectName(link->objectName() + QStringLiteral("Button"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -1,5 +1,7 @@
 #include "TableView.h"
+#include "ItemKeys.h"
 #include "FilterDropDown.h"
+#include "FocusFrame.h"
 #include "GridHeaderView.h"
 #include "TableCellDelegate.h"
 #include "storage/Texts.h"
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
@@ -37,6 +40,8 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     setHeader(m_header);
+    // Sorting is the model's own, but setHeader() leaves the sections unclickable without it.
+    m_header->setSectionsClickable(true);
     setModel(&model);
     setItemDelegate(new TableCellDelegate(groups, this));
     setUniformRowHeights(true);
@@ -63,6 +68,34 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
             m_header->resizeSection(column, spec->minWidth);
     });
     connect(&m_model, &GridModel::rebuilt, this, &TableView::updateHeaderMarks);
+    // Numbers and dates are never cut: their columns widen to what the rows in sight show.
+    connect(&m_model, &GridModel::rebuilt, this, &TableView::fitColumnsToContent);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TableView::fitColumnsToContent);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &TableView::fitColumnsToContent);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TableView::fitColumnsToContent);
+}
+
+void TableView::fitColumnsToContent()
+{
+    for (const GridColumnSpec &spec : TableViewColumns()) {
+        const int column = spec.modelColumn;
+        if (!spec.has(FitsContent) || isColumnHidden(column))
+            continue;
+        const int header = m_header->sectionSizeHint(column) + m_header->filterButtonRect(column).width();
+        widenColumn(column, std::max(sizeHintForColumn(column), header));
+    }
+}
+
+void TableView::widenColumn(int column, int width)
+{
+    if (width > m_header->sectionSize(column) && !isColumnHidden(column))
+        m_header->resizeSection(column, width);
+}
+
+void TableView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    fitColumnsToContent();
 }
 
 void TableView::setUpColumns()
@@ -150,6 +183,8 @@ void TableView::sortOnHeaderClick(int column)
             expand(parent);
         setCurrentIndex(index);
     }
+    // The header flips its arrow by itself on a click, even on a click that sorts nothing.
+    updateHeaderMarks();
 }
 
 void TableView::changeGrouping(const std::vector<ColumnSort> &grouping)
@@ -210,6 +245,12 @@ void TableView::setColumnFilter(int column, const FilterGroup &filter)
     else
         SetColumnFilter(root, column, filter);
     m_model.setFilter(root, !root.isEmpty());
+    emit filterOrGroupingChanged();
+}
+
+void TableView::clearFilter()
+{
+    m_model.setFilter({}, false);
     emit filterOrGroupingChanged();
 }
 
@@ -280,6 +321,7 @@ void TableView::applyLayout(const GridLayout &layout)
     m_model.setGroupSummaryFormat(layout.groupSummaryFormat);
     m_model.setViewState(layout.filter, layout.filterActive, layout.sorting, layout.grouping);
     updateHeaderMarks();
+    fitColumnsToContent();
     emit layoutApplied();
 }
 
@@ -292,11 +334,14 @@ QRect TableView::expanderRect(const QModelIndex &groupRow) const
 
 void TableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const bool focusedRow = hasFocus() && index == currentIndex().siblingAtColumn(index.column());
+    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     if (!m_model.isGroupRow(index)) {
         QTreeView::drawRow(painter, option, index);
+        if (focusedRow)
+            DrawFocusFrame(*painter, *this, row, selectionModel()->isSelected(index));
         return;
     }
-    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     const bool selected = selectionModel()->isSelected(index);
     painter->fillRect(row, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Button));
     painter->setPen(palette().color(QPalette::Mid));
@@ -316,6 +361,8 @@ void TableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, c
     painter->setPen(selected ? Qt::white : palette().color(QPalette::ButtonText));
     const QString text = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (focusedRow)
+        DrawFocusFrame(*painter, *this, row, selected);
 }
 
 void TableView::mousePressEvent(QMouseEvent *event)
@@ -340,6 +387,15 @@ void TableView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete && state() != EditingState) {
         emit deleteKeyPressed();
+        event->accept();
+        return;
+    }
+    const ItemKey key = state() == EditingState ? ItemKey::None : ItemKeyOf(*event);
+    if (key != ItemKey::None && currentIndex().isValid() && !m_model.isGroupRow(currentIndex())) {
+        if (key == ItemKey::Choose)
+            emit recordDoubleClicked();
+        else
+            emit copyKeyPressed();
         event->accept();
         return;
     }

@@ -29,12 +29,16 @@ public:
     // Shown: not hidden by the user and not grouped.
     bool isColumnShown(int column) const;
     void setColumnVisible(int column, bool visible);
+    // Makes a shown column at least this wide.
+    void widenColumn(int column, int width);
 
     void groupBy(int column, int position);
     void ungroup(int column);
     void toggleGroupOrder(int column);
     // Replaces what the filter holds for a column; an empty filter removes it.
     void setColumnFilter(int column, const FilterGroup &filter);
+    // Every column filter off, the custom ones included.
+    void clearFilter();
 
     GridLayout currentLayout() const;
     void applyLayout(const GridLayout &layout);
@@ -44,7 +48,9 @@ signals:
     void deleteKeyPressed();
     // Up or Down was released: the preview shows the focused row again.
     void previewKeyReleased();
+    // A double click or Enter on a record.
     void recordDoubleClicked();
+    void copyKeyPressed();
     void mousePressed(Qt::MouseButton button, const QPoint &globalPosition, bool onGroupRow);
     void filterOrGroupingChanged();
     void layoutApplied();
@@ -55,8 +61,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitColumnsToContent();
     void setUpColumns();
     void updateColumnVisibility(int column);
     void updateHeaderMarks();

@@ -14,22 +14,22 @@ int col(ItemField field)
 const std::vector<GridColumnSpec> &TableViewColumns()
 {
     static const std::vector<GridColumnSpec> columns = {
-        {"cxGrid1DBTableView1ID", col(ItemField::ID), "ID", 60, 20, HiddenByDefault | NotInChooser},
-        {"cxGrid1DBTableView1TheImage", kImage, "", 31, 20, NoFiltering | NotGroupable | NoCaptionShown},
+        {"cxGrid1DBTableView1ID", col(ItemField::ID), "ID", 60, 20, HiddenByDefault | NotInChooser | FitsContent},
+        {"cxGrid1DBTableView1TheImage", kImage, "", 31, 20, NoFiltering | NotGroupable | NoCaptionShown | NotInChooser},
         {"cxGrid1DBTableView1ContentType", col(ItemField::ContentType), "*", 31, 20,
          HiddenByDefault | NoFiltering | NoCaptionShown},
-        {"cxGrid1DBTableView1Protected", col(ItemField::Protected), "Protected", 60, 20, Centred | NoFiltering},
-        {"cxGrid1DBTableView1Caption", col(ItemField::Caption), "Caption", 300, 20, 0},
-        {"cxGrid1DBTableView1CopiedFrom", col(ItemField::CopiedFrom), "Copied From", 108, 20, 0},
+        {"cxGrid1DBTableView1Caption", col(ItemField::Caption), "Caption", 180, 20, 0},
+        {"cxGrid1DBTableView1LastUsed", col(ItemField::LastUsed), "Last Used", 110, 110, FitsContent},
         {"cxGrid1DBTableView1ApplicationName", col(ItemField::ApplicationName), "Application Name", 104, 20, 0},
-        {"cxGrid1DBTableView1LastUsed", col(ItemField::LastUsed), "Last Used", 110, 110, FixedWidth},
+        {"cxGrid1DBTableView1CopiedFrom", col(ItemField::CopiedFrom), "Copied From", 108, 20, 0},
+        {"cxGrid1DBTableView1Protected", col(ItemField::Protected), "Protected", 60, 20, Centred | NoFiltering},
         {"cxGrid1DBTableView1Group", col(ItemField::Group), "Group", 76, 20, Editable},
-        {"cxGrid1DBTableView1ItemSize", col(ItemField::ItemSize), "Size (KB)", 55, 20, NotGroupable},
+        {"cxGrid1DBTableView1ItemSize", col(ItemField::ItemSize), "Size (KB)", 55, 20, NotGroupable | FitsContent},
         {"cxGrid1DBTableView1WithReminder", col(ItemField::WithReminder), "Reminder", 68, 68, FixedWidth},
         {"cxGrid1DBTableView1ReminderDate", col(ItemField::ReminderDate), "ReminderDate", 110, 20,
-         HiddenByDefault | NotInChooser},
+         HiddenByDefault | NotInChooser | FitsContent},
         {"cxGrid1DBTableView1Favorite", col(ItemField::Favorite), "Favorite", 60, 20, 0},
-        {"cxGrid1DBTableView1TimesUsed", col(ItemField::TimesUsed), "Times Copied", 94, 94, NotGroupable},
+        {"cxGrid1DBTableView1TimesUsed", col(ItemField::TimesUsed), "Times Copied", 94, 94, NotGroupable | FitsContent},
         {"cxGrid1DBTableView1Notes", col(ItemField::Notes), "Notes", 200, 20, Editable},
     };
     return columns;

@@ -19,6 +19,7 @@ enum ColumnOption : unsigned {
     Editable = 1 << 7,
     BeginsLayer = 1 << 8, // card rows: starts a new layer of the card
     TwoLinesHigh = 1 << 9,
+    FitsContent = 1 << 10, // numbers and dates: never narrower than what the rows show
 };
 
 struct GridColumnSpec
@@ -26,7 +27,7 @@ struct GridColumnSpec
     QString name;    // the component name, e.g. "cxGrid1DBTableView1Caption"
     int modelColumn; // an ItemField or ItemTableModel::kImageColumn
     QString caption; // English; translated where it is shown
-    int width;
+    int width;    // as designed; with FitsContent, wider when the rows need it
     int minWidth;
     unsigned options;
 

@@ -153,6 +153,24 @@ void GridModel::setFilter(const FilterGroup &root, bool active, const std::vecto
     rebuild(knownRows);
 }
 
+void GridModel::setSearch(const FilterGroup &search, const std::vector<int> *knownRows)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    rebuild(knownRows);
+}
+
+FilterGroup GridModel::shownRowsFilter() const
+{
+    const bool filtered = m_filterActive && !m_filter.isEmpty();
+    if (!filtered || m_search.isEmpty())
+        return filtered ? m_filter : m_search;
+    FilterGroup both;
+    both.groups = {m_filter, m_search};
+    return both;
+}
+
 void GridModel::setSorting(const std::vector<ColumnSort> &sorting)
 {
     setViewState(m_filter, m_filterActive, sorting, m_grouping);
@@ -181,7 +199,7 @@ void GridModel::setToday(QDate today)
         return;
     m_today = today;
     m_dateGroups = RelativeDateGroups(today, QLocale().firstDayOfWeek());
-    if (isGroupedBy(int(ItemField::LastUsed)) || (m_filterActive && usesDateRange(m_filter)))
+    if (isGroupedBy(int(ItemField::LastUsed)) || usesDateRange(shownRowsFilter()))
         rebuild();
 }
 
@@ -230,8 +248,8 @@ void GridModel::rebuild(const std::vector<int> *knownRows)
 {
     beginResetModel();
     m_rowFilter.reset();
-    if (m_filterActive && !m_filter.isEmpty())
-        m_rowFilter.emplace(m_filter, m_today);
+    if (const FilterGroup shown = shownRowsFilter(); !shown.isEmpty())
+        m_rowFilter.emplace(shown, m_today);
 
     const ItemTable &table = m_source.table();
     std::vector<int> rows = knownRows ? *knownRows : RowsPassing(m_rowFilter ? &*m_rowFilter : nullptr, table.rows());
@@ -453,8 +471,10 @@ void GridModel::itemChanged(int itemRow)
     if (inPlace && size_t(position) + 1 < rows.size())
         inPlace = compareRows(itemRow, rows[size_t(position) + 1]) < 0;
     if (!inPlace) {
+        emit itemMoving(itemRow);
         removeItem(itemRow, false);
         insertItem(itemRow);
+        emit itemMoved(itemRow);
         return;
     }
     const QModelIndex parent = indexOfNode(leaf);

@@ -47,6 +47,12 @@ public:
     void setFilter(const FilterGroup &root, bool active, const std::vector<int> *knownRows = nullptr);
     const FilterGroup &filter() const { return m_filter; }
     bool isFilterActive() const { return m_filterActive; }
+    // The search applies on top of the filter: a row shows when it passes both. An empty group
+    // searches for nothing.
+    void setSearch(const FilterGroup &search, const std::vector<int> *knownRows = nullptr);
+    const FilterGroup &search() const { return m_search; }
+    // The filter and the search that decide which rows show, joined.
+    FilterGroup shownRowsFilter() const;
     void setSorting(const std::vector<ColumnSort> &sorting);
     const std::vector<ColumnSort> &sorting() const { return m_sorting; }
     void setGrouping(const std::vector<ColumnSort> &grouping);
@@ -84,6 +90,10 @@ signals:
     void rebuilt();
     // The count or the size sum of the shown items may have changed.
     void summariesChanged();
+    // A changed item leaves its place for another (its rows are removed, then inserted again
+    // when it still passes the filter).
+    void itemMoving(int itemRow);
+    void itemMoved(int itemRow);
 
 private:
     struct Node;
@@ -111,6 +121,7 @@ private:
     ItemTableModel &m_source;
     FilterGroup m_filter;
     bool m_filterActive = false;
+    FilterGroup m_search;
     std::optional<RowFilter> m_rowFilter;
     std::vector<ColumnSort> m_sorting;
     std::vector<ColumnSort> m_grouping;

@@ -27,17 +27,17 @@ GridModels::GridModels(ItemTableModel &items, QObject *parent)
 void GridModels::applySearch(const QString &text)
 {
     const FilterGroup filter = searchFilter(text);
-    // Both views show the same rows: they are looked for once.
+    // Views without a filter of their own show the same rows: they are looked for once.
     const RowFilter rowFilter(filter, m_tableModel->today());
     const std::vector<int> rows = RowsPassing(&rowFilter, m_items.table().rows());
-    m_tableModel->setFilter(filter, true, &rows);
-    m_cardModel->setFilter(filter, true, &rows);
+    for (GridModel *model : {m_tableModel, m_cardModel})
+        model->setSearch(filter, model->isFilterActive() ? nullptr : &rows);
 }
 
 void GridModels::clearSearch()
 {
-    m_tableModel->setFilter({}, false);
-    m_cardModel->setFilter({}, false);
+    m_tableModel->setSearch({});
+    m_cardModel->setSearch({});
 }
 
 void GridModels::setToday(QDate today)

@@ -159,7 +159,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Use % to represent any series of characters")));
     }
 
-    // A column filter and a search after it both apply; a search clears what was set before it.
+    // A column filter and a search after it both apply; a new search keeps the column filter.
     void columnFiltersAndTheSearch()
     {
         ViewsProgram p;
@@ -169,7 +169,39 @@ private slots:
         choose(openDropDown(p, int(ItemField::LastUsed)), QStringLiteral("Today"));
         QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), QStringList{"Beta"});
         p.search(QStringLiteral("a"));
-        QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"gamma", "Beta"}));
+    }
+
+    // The search and a column filter apply together, whichever came first; clearing the search
+    // leaves the filter on, and the other way round.
+    void searchAndColumnFilterApplyTogether_data()
+    {
+        QTest::addColumn<bool>("searchFirst");
+        QTest::newRow("filter, then search") << false;
+        QTest::newRow("search, then filter") << true;
+    }
+    void searchAndColumnFilterApplyTogether()
+    {
+        QFETCH(bool, searchFirst);
+        ViewsProgram p;
+        p.writeItems({Item("mail server"), Item("mail client"), Item("web server"), Item("web client")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        FilterGroup servers;
+        servers.conditions.push_back({int(ItemField::Caption), FilterOperator::Like, QStringLiteral("%server"), {}});
+        if (searchFirst)
+            p.search(QStringLiteral("mail"));
+        p.table()->setColumnFilter(int(ItemField::Caption), servers);
+        if (!searchFirst)
+            p.search(QStringLiteral("mail"));
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), QStringList{"mail server"});
+
+        p.search(QString());
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"mail server", "web server"}));
+        QCOMPARE(p.grid()->cardModel().visibleItemCount(), 4);
+        p.search(QStringLiteral("client"));
+        p.table()->setColumnFilter(int(ItemField::Caption), FilterGroup());
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"mail client", "web client"}));
     }
 };
 

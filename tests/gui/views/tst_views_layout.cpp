@@ -1,8 +1,10 @@
 #include "ViewsProgram.h"
 #include "views/GridHeaderView.h"
+#include "views/model/GridColumns.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QTimer>
 
 namespace {
@@ -12,6 +14,18 @@ const QList<TestItem> kHistory = {Item("alpha", "Writer"), Item("beta", "Mail"),
 int caption()
 {
     return int(ItemField::Caption);
+}
+
+// Columns of numbers and dates widen to what their rows show: once found no narrower than
+// designed, they count as designed.
+GridLayout asDesignedWhenFitted(GridLayout layout)
+{
+    for (ColumnLayout &column : layout.columns) {
+        const GridColumnSpec *spec = FindColumn(TableViewColumns(), column.name);
+        if (spec && spec->has(FitsContent) && column.width >= spec->width)
+            column.width = spec->width;
+    }
+    return layout;
 }
 
 } // namespace
@@ -83,10 +97,10 @@ private slots:
         QWidget *headers = p.table()->gridHeader()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), headers->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(headers, &event);
-        QCOMPARE(offered, (QStringList{"TheImage", "*", "Protected", "Caption", "Copied From", "Application Name",
-                                       "Last Used", "Group", "Size (KB)", "Reminder", "Favorite", "Times Copied", "Notes"}));
+        QCOMPARE(offered, (QStringList{"*", "Caption", "Last Used", "Application Name", "Copied From", "Protected",
+                                       "Group", "Size (KB)", "Reminder", "Favorite", "Times Copied", "Notes"}));
         QVERIFY(p.table()->isColumnHidden(int(ItemField::CopiedFrom)));
-        QVERIFY(!p.table()->currentLayout().columns[5].visible);
+        QVERIFY(!p.table()->currentLayout().columns[6].visible);
     }
 
     // "Default Layout" returns to the designed layout and stores it.
@@ -104,7 +118,7 @@ private slots:
         p.link(QStringLiteral("dxNavBar1DefaultLayout"))->trigger();
         QCOMPARE(p.table()->currentLayout(), designed);
         QCOMPARE(ReadGridLayout(LoadScrambledBytes(p.layoutFile())), designed);
-        QCOMPARE(designed, DesignedTableLayout());
+        QCOMPARE(asDesignedWhenFitted(designed), DesignedTableLayout());
         QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
     }
 
@@ -141,7 +155,7 @@ private slots:
         QVERIFY(p.start());
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.shown.first(), QStringLiteral("The saved data layout could not be read, the default layout is used"));
-        QCOMPARE(p.table()->currentLayout(), DesignedTableLayout());
+        QCOMPARE(asDesignedWhenFitted(p.table()->currentLayout()), DesignedTableLayout());
         QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
         QCOMPARE(LoadScrambledBytes(p.layoutFile()), content);
     }
@@ -163,6 +177,33 @@ private slots:
         QVERIFY(p.dialogs.shown.isEmpty());
         QCOMPARE(p.table()->header()->sectionSize(int(ItemField::Notes)), 321);
         QVERIFY(p.grid()->tableModel().grouping().empty());
+    }
+
+    // The grid keeps the width saved for it when the window changes size, and a width the user
+    // drags it to comes back after a restart.
+    void gridKeepsItsSavedWidth()
+    {
+        ViewsProgram p;
+        p.writeItems(kHistory);
+        p.writeSettings({"Main Splitter Horizontal=450"});
+        QVERIFY(p.start());
+        auto *splitter = p.find<QSplitter>(QStringLiteral("cxSplitter1"));
+        QTRY_COMPARE(splitter->sizes().constFirst(), 450);
+        p.window->resize(1300, 800);
+        QTRY_COMPARE(splitter->sizes().constFirst(), 450);
+
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(70, 0), handle->mapToGlobal(grip - QPoint(70, 0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(70, 0));
+        QCOMPARE(splitter->sizes().constFirst(), 380);
+
+        QVERIFY(p.start());
+        splitter = p.find<QSplitter>(QStringLiteral("cxSplitter1"));
+        QTRY_COMPARE(splitter->sizes().constFirst(), 380);
     }
 };
 

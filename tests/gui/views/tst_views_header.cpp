@@ -1,0 +1,157 @@
+#include "ViewsProgram.h"
+#include "views/GridHeaderView.h"
+#include "views/GroupByPanel.h"
+#include "views/FilterDropDown.h"
+
+#include <QImage>
+#include <QToolButton>
+
+namespace {
+
+const QList<TestItem> kHistory = {Item("beta", "Writer"), Item("alpha", "Mail"), Item("gamma", "Writer"),
+                                  Item("delta", "Mail")};
+
+int caption()
+{
+    return int(ItemField::Caption);
+}
+
+void clickHeader(ViewsProgram &p, int column, Qt::KeyboardModifiers modifiers = {})
+{
+    GridHeaderView *header = p.table()->gridHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, middle);
+}
+
+// Pixels of a part of a widget clearly darker than the widget's background there.
+int inkIn(QWidget *widget, const QRect &area)
+{
+    const QImage image = widget->grab(area).toImage();
+    const int background = qGray(image.pixel(0, 0));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < background - 60 ? 1 : 0;
+    }
+    return ink;
+}
+
+ViewsProgram *researchOn(ViewsProgram &p)
+{
+    p.writeItems(kHistory);
+    p.writeSettings({"ActiveLevel=1"});
+    return &p;
+}
+
+} // namespace
+
+class TestViewsHeader : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A click on a header sorts by it, a second click turns the order round, and the header
+    // shows an arrow; grouped views sort the rows inside their groups the same way.
+    void headerClickSorts_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::addColumn<QStringList>("descending");
+        QTest::newRow("plain") << false << QStringList{"alpha", "beta", "delta", "gamma"}
+                               << QStringList{"gamma", "delta", "beta", "alpha"};
+        QTest::newRow("grouped by application") << true << QStringList{"alpha", "delta", "beta", "gamma"}
+                                                << QStringList{"delta", "alpha", "gamma", "beta"};
+    }
+    void headerClickSorts()
+    {
+        QFETCH(bool, grouped);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        if (grouped) {
+            p.table()->groupBy(int(ItemField::ApplicationName), 0);
+            p.table()->expandAll();
+        }
+        GridHeaderView *header = p.table()->gridHeader();
+
+        clickHeader(p, caption());
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), ascending);
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), caption());
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        clickHeader(p, caption());
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), descending);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // Ctrl+click takes the column out of the sort.
+        clickHeader(p, caption(), Qt::ControlModifier);
+        QVERIFY(p.grid()->tableModel().sorting().empty());
+        QVERIFY(!header->isSortIndicatorShown());
+    }
+
+    // Every filterable header shows its drop-down button, and the button opens the drop-down;
+    // a filtered column's button stands out.
+    void filterButtonIsDrawnAndOpensTheDropDown()
+    {
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        GridHeaderView *header = p.table()->gridHeader();
+        header->resizeSection(caption(), 150);
+        const QRect button = header->filterButtonRect(caption());
+        QVERIFY(!button.isEmpty());
+        QVERIFY(header->viewport()->rect().contains(button));
+        const int plainInk = inkIn(header->viewport(), button);
+        QVERIFY2(plainInk > 5, qPrintable(QString::number(plainInk)));
+        const QImage plain = header->viewport()->grab(button).toImage();
+
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
+        auto *dropDown = p.table()->findChild<FilterDropDown *>();
+        QVERIFY(dropDown);
+        QVERIFY(dropDown->isVisible());
+        dropDown->close();
+
+        FilterGroup onlyBeta;
+        onlyBeta.conditions.push_back({caption(), FilterOperator::Equal, QStringLiteral("beta"), {}});
+        p.table()->setColumnFilter(caption(), onlyBeta);
+        QVERIFY(header->viewport()->grab(button).toImage() != plain);
+    }
+
+    // A filter that hides every row says so above the grid and is cleared from there.
+    void activeFilterIsShownAndCleared()
+    {
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        auto *panel = p.find<GroupByPanel>(QStringLiteral("cxGrid1DBTableView1GroupByBox"));
+        QToolButton *clear = panel->clearFilterButton();
+        QVERIFY(!clear->isVisible());
+        FilterGroup server;
+        server.conditions.push_back({caption(), FilterOperator::Like, QStringLiteral("%server_"), {}});
+        p.table()->setColumnFilter(caption(), server);
+        QCOMPARE(p.grid()->tableModel().visibleItemCount(), 0);
+        QVERIFY(clear->isVisible());
+        QVERIFY(panel->rect().contains(clear->geometry()));
+
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(p.grid()->tableModel().visibleItemCount(), kHistory.size());
+        QVERIFY(!clear->isVisible());
+        QVERIFY(!p.table()->gridHeader()->filterButtonRect(caption()).isEmpty());
+    }
+
+    // The buttons of the group-by panel carry their column's caption.
+    void groupPanelButtonsShowTheirCaptions()
+    {
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        p.table()->groupBy(int(ItemField::ApplicationName), 0);
+        auto *panel = p.find<GroupByPanel>(QStringLiteral("cxGrid1DBTableView1GroupByBox"));
+        const QRect button = panel->buttonRect(int(ItemField::ApplicationName));
+        QVERIFY(!button.isEmpty());
+        // The caption's letters, not only the button's outline.
+        const QRect inside = button.adjusted(4, 4, -24, -4);
+        QVERIFY2(inkIn(panel, inside) > 30, qPrintable(QString::number(inkIn(panel, inside))));
+    }
+};
+
+QTEST_MAIN(TestViewsHeader)
+#include "tst_views_header.moc"
