@@ -215,11 +215,11 @@ private slots:
         session.copyWithXclip("first line of the note\nsecond line");
         QCOMPARE(session.waitForItems(1).size(), 1);
         const QString window = ProgramUnderTest::waitForWindow(kTitle);
-        // The note's card, below the welcome item's; then its second line in the preview, as a
-        // user selects it, and Ctrl+C.
+        // The note's card, below the welcome item's; then its second line in the preview (right of
+        // the 177 px panel and the 450 px grid), as a user selects it, and Ctrl+C.
         click(window, 420, 248, 1);
         QTest::qWait(1000);
-        click(window, 600, 95, 3);
+        click(window, 720, 95, 3);
         ProgramUnderTest::run(QStringLiteral("xdotool"), {"key", "ctrl+c"});
         const QList<QJsonObject> items = session.waitForItems(2);
         QCOMPARE(items.size(), 2);
