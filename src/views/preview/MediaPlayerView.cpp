@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kControlsMargin = 6;
+
 QString clockText(qint64 milliseconds)
 {
     const QTime time = QTime(0, 0).addMSecs(int(std::max<qint64>(milliseconds, 0)));
@@ -44,6 +46,8 @@ MediaPlayerView::MediaPlayerView(QWidget *parent)
     m_time->setObjectName(QStringLiteral("lblMediaTime"));
 
     auto *controls = new QHBoxLayout;
+    // The time must not touch the window's edge.
+    controls->setContentsMargins(kControlsMargin, 0, kControlsMargin, kControlsMargin);
     controls->addWidget(m_playPause);
     controls->addWidget(m_position, 1);
     controls->addWidget(m_time);
