@@ -7,6 +7,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 class RtfDocumentBuilder::Writer
@@ -65,10 +66,12 @@ private:
 
     void write(QTextCursor &cursor, const RtfParagraph &paragraph, bool freshBlock)
     {
-        if (freshBlock)
+        if (freshBlock) {
             cursor.setBlockFormat(paragraph.format);
-        else
-            cursor.insertBlock(paragraph.format, QTextCharFormat());
+            cursor.setBlockCharFormat(markerFormat(paragraph));
+        } else {
+            cursor.insertBlock(paragraph.format, markerFormat(paragraph));
+        }
         for (const RtfRun &run : paragraph.runs) {
             if (run.picture.isNull())
                 cursor.insertText(run.text, run.format);
@@ -77,6 +80,23 @@ private:
         }
         if (paragraph.list)
             addToList(cursor, *paragraph.list);
+    }
+
+    // A list's number or bullet is drawn in the block's character format: the font, size and
+    // colour of the paragraph's first text, on the baseline and without a link.
+    static QTextCharFormat markerFormat(const RtfParagraph &paragraph)
+    {
+        const auto text = std::find_if(paragraph.runs.begin(), paragraph.runs.end(),
+                                       [](const RtfRun &run) { return run.picture.isNull(); });
+        if (text == paragraph.runs.end())
+            return {};
+        QTextCharFormat format = text->format;
+        format.clearProperty(QTextFormat::TextVerticalAlignment);
+        format.setAnchor(false);
+        format.clearProperty(QTextFormat::AnchorHref);
+        format.clearProperty(QTextFormat::TextUnderlineStyle);
+        format.clearProperty(QTextFormat::BackgroundBrush);
+        return format;
     }
 
     // The document holds the picture as a resource under a name of its own.

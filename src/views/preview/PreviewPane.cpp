@@ -3,7 +3,7 @@
 #include "FolderTree.h"
 #include "HtmlItemPage.h"
 #include "LinkedText.h"
-#include "MediaPage.h"
+#include "MediaPlayerView.h"
 #include "OfficeConversion.h"
 #include "PictureView.h"
 #include "PreviewBrowser.h"
@@ -132,6 +132,11 @@ void PreviewPane::buildDisplays()
     imgClipboardItem->setObjectName(QStringLiteral("imgClipboardItem"));
     column->addWidget(imgClipboardItem, 1);
 
+    mpClipboardItem = new MediaPlayerView(cxGroupBox2);
+    mpClipboardItem->setObjectName(QStringLiteral("mpClipboardItem"));
+    connect(mpClipboardItem, &MediaPlayerView::cannotPlay, this, &PreviewPane::mediaCannotPlay);
+    column->addWidget(mpClipboardItem, 1);
+
     tvItem = new QTreeWidget(cxGroupBox2);
     tvItem->setObjectName(QStringLiteral("tvItem"));
     tvItem->setHeaderHidden(true);
@@ -173,6 +178,8 @@ void PreviewPane::hideDisplays()
     ocOfficeViewer->hide();
     m_officeDocument->close();
     mClipboardItemContent->hide();
+    mpClipboardItem->stop();
+    mpClipboardItem->hide();
     if (wbClipboardItem)
         wbClipboardItem->hide();
     tvItem->clear();
@@ -341,11 +348,20 @@ void PreviewPane::previewFile(const QString &path)
 
 void PreviewPane::previewMedia(const QString &path)
 {
-    const QString page = SaveMediaPage(MediaPage(path), m_context.folders.settings);
-    if (page.isEmpty())
-        showCannotPreview();
+    if (mpClipboardItem->load(path))
+        mpClipboardItem->show();
     else
-        showInBrowser(page);
+        showCannotPreview();
+}
+
+// The player finds out late, while loading, that a file cannot be played.
+void PreviewPane::mediaCannotPlay()
+{
+    if (mpClipboardItem->isHidden())
+        return;
+    mpClipboardItem->stop();
+    mpClipboardItem->hide();
+    showCannotPreview();
 }
 
 void PreviewPane::previewPicture(const QString &path)

@@ -4,6 +4,7 @@
 
 class AppContext;
 class OfficeConverter;
+class MediaPlayerView;
 class PictureView;
 class PreviewBrowser;
 class QGridLayout;
@@ -19,9 +20,9 @@ class TextLoader;
 struct ItemRecord;
 
 // The preview pane right of the grid: one item shown in the display that suits it (text box,
-// browser, picture, office document, folder tree), with the stored versions of a file item
-// above it. The browser lies over the rest of the pane while it is shown; it is made when first
-// needed.
+// browser, picture, media player, office document, folder tree), with the stored versions of a
+// file item above it. The browser lies over the rest of the pane while it is shown; it is made
+// when first needed.
 class PreviewPane : public QWidget
 {
     Q_OBJECT
@@ -65,6 +66,7 @@ private:
     void showInBrowser(const QString &localPage);
     void showWebAddress(const QString &address);
     void previewMedia(const QString &path);
+    void mediaCannotPlay();
     void previewPicture(const QString &path);
     void previewOffice(const QString &path);
     void officeConverted(const QString &pdf);
@@ -93,6 +95,7 @@ private:
     OfficeConverter *m_officeConverter = nullptr;
     QPdfDocument *m_officeDocument = nullptr;
     PictureView *imgClipboardItem = nullptr;
+    MediaPlayerView *mpClipboardItem = nullptr;
     QTreeWidget *tvItem = nullptr;
     PreviewBrowser *wbClipboardItem = nullptr;
 };

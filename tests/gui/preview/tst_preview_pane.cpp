@@ -26,6 +26,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMediaPlayer>
+#include <QSlider>
+#include <QToolButton>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -41,8 +44,24 @@ namespace {
 
 const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
 constexpr int kLongTextLines = 45000;
-const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem"};
+const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem",
+                            "mpClipboardItem"};
 constexpr int kPageWaitMs = 20000;
+
+// A second of a 440 Hz tone as a PCM WAV file: 8 kHz, 16-bit, mono.
+QByteArray toneWave()
+{
+    constexpr int kRate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < kRate; ++i) {
+        const auto sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / kRate));
+        samples.append(char(sample & 0xff)).append(char((sample >> 8) & 0xff));
+    }
+    const auto le32 = [](quint32 v) { return QByteArray() + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24); };
+    const auto le16 = [](quint16 v) { return QByteArray() + char(v) + char(v >> 8); };
+    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(kRate)
+        + le32(kRate * 2) + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
+}
 
 QString htmlFormat(const QString &body)
 {
@@ -96,6 +115,8 @@ struct Program
         add(7, QStringLiteral("bundle.dat"));
         add(7, QStringLiteral("report.docx"));
         add(7, QStringLiteral("clip.mp4"));
+        add(7, QStringLiteral("tone.wav"));
+        add(7, QStringLiteral("noise.wav"));
         add(7, QStringLiteral("page.html"));
         add(7, QStringLiteral("letter.rtf"));
         add(0, QStringLiteral("long text"), QStringLiteral("a line of a long text, www.example.org\r\n").repeated(kLongTextLines));
@@ -123,6 +144,8 @@ struct Program
         tmp.write(QStringLiteral("data/blob.bin"), QByteArray("MZ\0\0binary", 10) + QByteArray(5000, 'a'));
         tmp.write(QStringLiteral("data/report.docx"), "not really a document");
         tmp.write(QStringLiteral("data/clip.mp4"), "not really a video");
+        tmp.write(QStringLiteral("data/tone.wav"), toneWave());
+        tmp.write(QStringLiteral("data/noise.wav"), "RIFF" + QByteArray(3000, '\x7f'));
         tmp.write(QStringLiteral("data/page.html"), "<html><body><p>A page</p></body></html>");
         tmp.write(QStringLiteral("data/letter.rtf"), "{\\rtf1 {\\i Hello} letter\\par}");
         ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")));
@@ -234,6 +257,8 @@ private slots:
     void officeDocumentWithConverter();
     void officeConversionGivesWayToTheNextItem();
     void zippedSideFiles();
+    void mediaPlayer_data();
+    void mediaPlayer();
 
 private:
     std::unique_ptr<Program> m_program;
@@ -259,7 +284,7 @@ void TestPreviewPane::displayChoice_data()
     QTest::newRow("binary file") << "blob.bin" << QStringList{"mClipboardItemContent"} << cannot;
     QTest::newRow("zip archive by its content") << "bundle.dat" << QStringList{"mClipboardItemContent"} << "File Content:";
     QTest::newRow("office file, no converter") << "report.docx" << QStringList{"mClipboardItemContent"} << cannot;
-    QTest::newRow("media file") << "clip.mp4" << QStringList{"wbClipboardItem"} << "";
+    QTest::newRow("media file") << "tone.wav" << QStringList{"mpClipboardItem"} << "";
     QTest::newRow("web page file: browser over its text")
         << "page.html" << QStringList{"mClipboardItemContent", "wbClipboardItem"} << "File Content:";
     QTest::newRow("RTF file") << "letter.rtf" << QStringList{"mClipboardItemContent"} << "File Content:";
@@ -725,6 +750,44 @@ void TestPreviewPane::zippedSideFiles()
     const QString unzipToClip = p.data(kSettingsFolder + QStringLiteral("unziptoclip/"));
     QCOMPARE(p.clipboard.files, QStringList{unzipToClip + QStringLiteral("image1.png")});
     QCOMPARE(QDir(unzipToClip).entryList(QDir::Files), QStringList{"image1.png"});
+}
+
+void TestPreviewPane::mediaPlayer_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("sound") << "tone.wav" << true;
+    QTest::newRow("video that is not one") << "clip.mp4" << false;
+    QTest::newRow("sound file with a damaged inside") << "noise.wav" << false;
+}
+
+// The player loads the file paused, knows its length and plays it on a click; a file it cannot
+// play says so in the text box instead of leaving an empty player.
+void TestPreviewPane::mediaPlayer()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, playable);
+    Program &p = *m_program;
+    p.click(caption);
+    auto *player = p.window->findChild<QMediaPlayer *>();
+    QVERIFY(player);
+    if (!playable) {
+        QTRY_COMPARE_WITH_TIMEOUT(p.shownDisplays(), QStringList{"mClipboardItemContent"}, kPageWaitMs);
+        QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("Cannot preview this file"));
+        return;
+    }
+    QCOMPARE(p.shownDisplays(), QStringList{"mpClipboardItem"});
+    auto *position = p.child<QSlider>(QStringLiteral("tbMediaPosition"));
+    QTRY_VERIFY_WITH_TIMEOUT(position->maximum() > 900 && position->isEnabled(), kPageWaitMs);
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    QTest::mouseClick(p.child<QToolButton>(QStringLiteral("btnPlayPause")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, kPageWaitMs);
+    QCOMPARE(p.shownDisplays(), QStringList{"mpClipboardItem"});
+
+    // Another item stops the sound.
+    p.click(QStringLiteral("plain words"));
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
 }
 
 int main(int argc, char *argv[])

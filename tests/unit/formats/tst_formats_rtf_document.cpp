@@ -78,6 +78,8 @@ private slots:
     void readsParagraphFormats_data();
     void readsParagraphFormats();
     void readsLists();
+    void listNumbersTakeTheTextsFont_data();
+    void listNumbersTakeTheTextsFont();
     void readsTables();
     void readsPictures_data();
     void readsPictures();
@@ -218,6 +220,45 @@ void TestRtfDocument::readsLists()
     QCOMPARE(blockOf(legacy, QStringLiteral("b")).textList(), first);
     QVERIFY(!blockOf(legacy, QStringLiteral("c")).textList());
     QVERIFY(blockOf(legacy, QStringLiteral("d")).textList() != first);
+}
+
+void TestRtfDocument::listNumbersTakeTheTextsFont_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("word"); // a word of the list item
+    QTest::addColumn<double>("points");
+
+    const QString numbered = QStringLiteral("{\\*\\listtable{\\list\\listtemplateid2{\\listlevel\\levelnfc0}\\listid2}}"
+                                            "{\\*\\listoverridetable{\\listoverride\\listid2\\listoverridecount0\\ls2}}");
+    const auto doc = [](const QString &body) { return rtf(body.toLatin1().constData()); };
+    QTest::newRow("first item of the document")
+        << doc(numbered + "\\pard\\ls2 {\\listtext\\fs16\\super 1.\\tab}\\fs28 one\\par") << "one" << 14.0;
+    QTest::newRow("later item") << doc(numbered + "\\pard\\ls2\\fs28 one\\par\\pard\\ls2\\fs28 two\\par") << "two" << 14.0;
+    QTest::newRow("item beginning raised")
+        << doc(numbered + "\\pard\\ls2\\fs28 {\\super 1}st\\par") << "st" << 14.0;
+    QTest::newRow("older list, number text before the item")
+        << doc("x\\par{\\pntext\\f0\\fs16\\up6 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}\\fs28 one\\par") << "one" << 14.0;
+    QTest::newRow("item in a link")
+        << doc(numbered + "\\pard\\ls2{\\field{\\*\\fldinst HYPERLINK \"https://x.org/\"}{\\fldrslt\\fs28 site}}\\par")
+        << "site" << 14.0;
+}
+
+// The number is drawn in the block's character format: it must be the item's size and sit on
+// its baseline, whatever the number text or the item's first letters carry.
+void TestRtfDocument::listNumbersTakeTheTextsFont()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, word);
+    QFETCH(double, points);
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    const QTextBlock item = blockOf(document, word);
+    QVERIFY(item.textList());
+    const QTextCharFormat marker = item.charFormat();
+    QCOMPARE(marker.fontPointSize(), points);
+    QCOMPARE(marker.verticalAlignment(), QTextCharFormat::AlignNormal);
+    QVERIFY(!marker.isAnchor());
+    QCOMPARE(marker.fontFamilies(), QVariant(QStringList{"Arial"}));
 }
 
 void TestRtfDocument::readsTables()
