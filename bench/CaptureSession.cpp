@@ -44,6 +44,7 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
     figures.startup = Summarize(startups);
     QThread::msleep(settings.settleMs);
     figures.rssStarted = program.residentBytes();
+    figures.pssStarted = program.proportionalBytes();
 
     const QString prefix = QStringLiteral("Stow.it capture benchmark, %1 items, %2")
                                .arg(items)
@@ -60,6 +61,7 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
     figures.found = stored.found;
     figures.rowsAfter = stored.rows;
     figures.rssCaptured = program.residentBytes();
+    figures.pssCaptured = program.proportionalBytes();
     figures.peak = program.peakResidentBytes();
     figures.endedCleanly = program.terminate(settings.timeoutMs);
     return figures;

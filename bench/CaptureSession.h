@@ -36,6 +36,8 @@ struct SizeFigures
     qint64 rssStarted = 0;  // VmRSS after start-up
     qint64 rssCaptured = 0; // VmRSS after the copies
     qint64 peak = 0;        // VmHWM after the copies: the most it ever held
+    qint64 pssStarted = 0;  // Pss after start-up
+    qint64 pssCaptured = 0; // Pss after the copies
     bool endedCleanly = false;
 };
 
