@@ -50,7 +50,8 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
                                .arg(items)
                                .arg(QDateTime::currentMSecsSinceEpoch());
     const CaptureRounds rounds =
-        RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs, settings.roundTimeoutMs);
+        RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs, settings.roundTimeoutMs,
+                         settings.touchTable);
     figures.captured = int(rounds.firstChangeMs.size());
     if (figures.captured > 0) {
         figures.firstChange = Summarize(rounds.firstChangeMs);

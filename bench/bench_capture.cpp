@@ -56,7 +56,10 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
                                       QStringLiteral("Keep the histories in DIR and reuse them (default: a temporary "
                                                      "folder, removed at the end)."),
                                       QStringLiteral("DIR"));
-    parser.addOptions({items, corpus, starts, rounds, fixtures});
+    const QCommandLineOption touch(QStringLiteral("touch-table"),
+                                   QStringLiteral("Set the item table file's time back a minute before each copy, as "
+                                                  "a backup tool may."));
+    parser.addOptions({items, corpus, starts, rounds, fixtures, touch});
     parser.process(app);
 
     Options options;
@@ -67,6 +70,7 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     bool roundsOk = false;
     options.settings.starts = parser.value(starts).toInt(&startsOk);
     options.settings.rounds = parser.value(rounds).toInt(&roundsOk);
+    options.settings.touchTable = parser.isSet(touch);
     if (!sizes || !QStringList{"mix", "200b", "5kb"}.contains(options.corpus) || !startsOk || options.settings.starts < 1
         || !roundsOk || options.settings.rounds < 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
