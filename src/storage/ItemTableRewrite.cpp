@@ -71,6 +71,10 @@ void ItemTableRewrite::write()
         m_file.setPermissions(kPrivateFile);
         ScrambledTableWriter writer(m_file, kFileKey.initialState);
         if (writer.writeTable(m_snapshot, &m_cancel)) {
+            // The bulk goes to disk here: finish() then only waits for the few records after it.
+            if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)
+                throw StorageError(
+                    QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
             m_length = writer.written();
             m_state = writer.state();
         } else {
