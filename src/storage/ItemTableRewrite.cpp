@@ -17,6 +17,9 @@
 
 namespace {
 
+// Little enough that a capture's own flush meanwhile waits for a few milliseconds at most.
+constexpr qint64 kSyncEvery = 4 << 20;
+
 // The rename itself survives a crash only once the folder's entry is on disk.
 void syncFolder(const QString &folder)
 {
@@ -70,6 +73,7 @@ void ItemTableRewrite::write()
             throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
         m_file.setPermissions(kPrivateFile);
         ScrambledTableWriter writer(m_file, kFileKey.initialState);
+        writer.syncEvery(kSyncEvery);
         if (writer.writeTable(m_snapshot, &m_cancel)) {
             // The bulk goes to disk here: finish() then only waits for the few records after it.
             if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)

@@ -5,6 +5,8 @@
 
 #include <QFileDevice>
 
+#include <unistd.h>
+
 ScrambledTableWriter::ScrambledTableWriter(QFileDevice &file, std::uint16_t state)
     : m_file(file), m_state(state)
 {
@@ -17,6 +19,11 @@ void ScrambledTableWriter::write(QByteArray plain)
     if (m_file.write(plain) != plain.size())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     m_written += plain.size();
+    if (m_syncEvery > 0 && m_written - m_syncedAt >= m_syncEvery) {
+        if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        m_syncedAt = m_written;
+    }
 }
 
 bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const std::atomic_bool *cancel)
