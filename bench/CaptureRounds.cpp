@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -48,6 +50,16 @@ void setClipboard(const QString &text)
         throw std::runtime_error("xclip failed: " + xclip.errorString().toStdString());
 }
 
+void setModifiedAMinuteAgo(const QByteArray &path)
+{
+    timespec times[2]{};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= 60;
+    times[0].tv_nsec = UTIME_OMIT;
+    if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+        throw std::runtime_error("cannot touch " + path.toStdString());
+}
+
 double msSince(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -72,7 +84,7 @@ double waitForChange(const QByteArray &path, FileStamp &stamp, const QElapsedTim
 } // namespace
 
 CaptureRounds RunCaptureRounds(const QString &itemTableFile, const QString &prefix, int rounds, int quietMs,
-                               int timeoutMs)
+                               int timeoutMs, bool touchFirst)
 {
     const QByteArray path = QFile::encodeName(itemTableFile);
     CaptureRounds result;
@@ -80,6 +92,8 @@ CaptureRounds RunCaptureRounds(const QString &itemTableFile, const QString &pref
     for (int round = 1; round <= rounds; ++round) {
         const QString text = QStringLiteral("%1, round %2").arg(prefix).arg(round);
         result.texts << text;
+        if (touchFirst)
+            setModifiedAMinuteAgo(path);
         FileStamp stamp = stampOf(path);
         setClipboard(text);
         QElapsedTimer clock;

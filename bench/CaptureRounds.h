@@ -18,6 +18,8 @@ struct CaptureRounds
 };
 
 // `rounds` times: a unique text into the CLIPBOARD with xclip, then the item table file is
-// watched with stat about every millisecond. `quietMs` without a change ends a round.
+// watched with stat about every millisecond. `quietMs` without a change ends a round. With
+// touchFirst, the file's modification time is set back a minute before each copy, as a backup or
+// sync tool may do: the program then finds its file changed by someone else.
 CaptureRounds RunCaptureRounds(const QString &itemTableFile, const QString &prefix, int rounds, int quietMs,
-                               int timeoutMs);
+                               int timeoutMs, bool touchFirst = false);

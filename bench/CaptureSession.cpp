@@ -44,12 +44,14 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
     figures.startup = Summarize(startups);
     QThread::msleep(settings.settleMs);
     figures.rssStarted = program.residentBytes();
+    figures.pssStarted = program.proportionalBytes();
 
     const QString prefix = QStringLiteral("Stow.it capture benchmark, %1 items, %2")
                                .arg(items)
                                .arg(QDateTime::currentMSecsSinceEpoch());
     const CaptureRounds rounds =
-        RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs, settings.roundTimeoutMs);
+        RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs, settings.roundTimeoutMs,
+                         settings.touchTable);
     figures.captured = int(rounds.firstChangeMs.size());
     if (figures.captured > 0) {
         figures.firstChange = Summarize(rounds.firstChangeMs);
@@ -60,6 +62,7 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
     figures.found = stored.found;
     figures.rowsAfter = stored.rows;
     figures.rssCaptured = program.residentBytes();
+    figures.pssCaptured = program.proportionalBytes();
     figures.peak = program.peakResidentBytes();
     figures.endedCleanly = program.terminate(settings.timeoutMs);
     return figures;

@@ -18,7 +18,8 @@ struct CaptureSettings
     int settleMs = 1000;       // after the window shows, before memory is read and copies begin
     int quietMs = 100;         // a round ends when the item table file has been still this long
     int roundTimeoutMs = 5000; // a copy not written by then counts as not captured
-    int timeoutMs = 60000;     // for a window to show or the program to end
+    int timeoutMs = 300000;    // for a window to show or the program to end (a large history on a busy machine)
+    bool touchTable = false;   // set the item table file's time back before each copy
 };
 
 // The figures of one history size.
@@ -36,6 +37,8 @@ struct SizeFigures
     qint64 rssStarted = 0;  // VmRSS after start-up
     qint64 rssCaptured = 0; // VmRSS after the copies
     qint64 peak = 0;        // VmHWM after the copies: the most it ever held
+    qint64 pssStarted = 0;  // Pss after start-up
+    qint64 pssCaptured = 0; // Pss after the copies
     bool endedCleanly = false;
 };
 

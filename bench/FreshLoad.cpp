@@ -51,13 +51,14 @@ void PrintFreshLoad(const QString &workingFolder)
     clock.start();
     LoadItemTable(table, folders.settings);
     const double ms = clock.nsecsElapsed() / 1e6;
-    std::printf("rows=%d ms=%.3f faults=%.0f rss_before=%lld rss_after=%lld hwm=%lld\n", table.rowCount(), ms,
-                PageFaultsSoFar() - faultsBefore, rssBefore, ProcessStatusBytes("VmRSS"), ProcessStatusBytes("VmHWM"));
+    std::printf("rows=%d ms=%.3f faults=%.0f rss_before=%lld rss_after=%lld hwm=%lld pss_after=%lld\n",
+                table.rowCount(), ms, PageFaultsSoFar() - faultsBefore, rssBefore, ProcessStatusBytes("VmRSS"),
+                ProcessStatusBytes("VmHWM"), ProcessPssBytesOf(QCoreApplication::applicationPid()));
 }
 
 FreshLoadFigures MeasureFreshLoads(const DataFolders &folders, int runs)
 {
-    std::vector<double> ms, faults, rssBefore, rssAfter, peak;
+    std::vector<double> ms, faults, rssBefore, rssAfter, peak, pss;
     FreshLoadFigures figures;
     for (int i = 0; i < runs; ++i) {
         const QString line = runOnce(folders);
@@ -67,11 +68,13 @@ FreshLoadFigures MeasureFreshLoads(const DataFolders &folders, int runs)
         rssBefore.push_back(figure(line, QStringLiteral("rss_before")));
         rssAfter.push_back(figure(line, QStringLiteral("rss_after")));
         peak.push_back(figure(line, QStringLiteral("hwm")));
+        pss.push_back(figure(line, QStringLiteral("pss_after")));
     }
     figures.load = Summarize(std::move(ms));
     figures.load.pageFaults = double(medianOf(std::move(faults)));
     figures.rssBefore = medianOf(std::move(rssBefore));
     figures.rssAfter = medianOf(std::move(rssAfter));
     figures.peak = medianOf(std::move(peak));
+    figures.pssAfter = medianOf(std::move(pss));
     return figures;
 }

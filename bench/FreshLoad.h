@@ -23,6 +23,7 @@ struct FreshLoadFigures
     qint64 rssBefore = 0;
     qint64 rssAfter = 0;
     qint64 peak = 0; // VmHWM
+    qint64 pssAfter = 0;
 };
 
 // In the fresh process: loads the working folder's table and prints what it took.

@@ -59,6 +59,8 @@ public:
         ItemRecord item;
         if (m_shape.corpus == Corpus::Text200)
             fillText(item, m_text.prose(180 + m_random.bounded(41)), ContentCode::Text);
+        else if (m_shape.corpus == Corpus::Text5K)
+            fillText(item, m_text.prose(4800 + m_random.bounded(401)), ContentCode::Text);
         else
             fillMixed(item);
         fillUsage(item, index);
@@ -149,6 +151,8 @@ std::optional<Corpus> CorpusFromName(QStringView name)
 {
     if (name == u"200b")
         return Corpus::Text200;
+    if (name == u"5kb")
+        return Corpus::Text5K;
     if (name == u"mix")
         return Corpus::Mix;
     return std::nullopt;
@@ -156,7 +160,12 @@ std::optional<Corpus> CorpusFromName(QStringView name)
 
 QString CorpusName(Corpus corpus)
 {
-    return corpus == Corpus::Text200 ? QStringLiteral("200b") : QStringLiteral("mix");
+    switch (corpus) {
+    case Corpus::Text200: return QStringLiteral("200b");
+    case Corpus::Text5K: return QStringLiteral("5kb");
+    case Corpus::Mix: break;
+    }
+    return QStringLiteral("mix");
 }
 
 void FillHistory(ItemTable &table, const HistoryShape &shape)

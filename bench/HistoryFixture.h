@@ -13,6 +13,7 @@ class ItemTable;
 
 enum class Corpus {
     Text200, // "200b": plain text items of about 200 characters
+    Text5K,  // "5kb": plain text items of about 5,000 characters
     Mix,     // "mix": texts of 20-2,000 characters, 2 % HTML items of 20-100 KB, a few files
 };
 

@@ -46,6 +46,11 @@ qint64 ProgramProcess::peakResidentBytes() const
     return ProcessStatusBytesOf(m_process.processId(), "VmHWM");
 }
 
+qint64 ProgramProcess::proportionalBytes() const
+{
+    return ProcessPssBytesOf(m_process.processId());
+}
+
 bool ProgramProcess::terminate(int timeoutMs)
 {
     m_process.terminate();

@@ -19,6 +19,8 @@ public:
     // Resident memory now (VmRSS) and at its peak so far (VmHWM), in bytes.
     qint64 residentBytes() const;
     qint64 peakResidentBytes() const;
+    // Its proportional set size now (Pss): private memory plus a share of shared libraries.
+    qint64 proportionalBytes() const;
     // Asks the program to end (SIGTERM), as a session end does; false if it did not end cleanly.
     bool terminate(int timeoutMs);
 

@@ -69,16 +69,17 @@ void Report::step(int depth, const char *name, const Timing &timing, qint64 byte
                 timing.max, qPrintable(throughput), timing.pageFaults, qPrintable(verdicts.join(QStringLiteral("; "))));
 }
 
-void Report::freshLoad(const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
+void Report::freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
                        const Goal &memoryGoal)
 {
-    m_case = QStringLiteral("mix %1 items, fresh process").arg(grouped(figures.rows));
+    m_case = QStringLiteral("%1 %2 items, fresh process").arg(corpus, grouped(figures.rows));
     std::printf("\n%s: plain stream %s; each run a new process, as at start-up\n", qPrintable(m_case),
                 qPrintable(megabytes(plainBytes)));
     printColumnHeads();
     step(0, "LoadItemTable", figures.load, plainBytes, loadGoals);
     std::printf("  %-30s %12s\n", "VmRSS before the load", qPrintable(megabytes(figures.rssBefore)));
     std::printf("  %-30s %12s\n", "VmRSS after the load", qPrintable(megabytes(figures.rssAfter)));
+    std::printf("  %-30s %12s\n", "Pss after the load", qPrintable(megabytes(figures.pssAfter)));
     std::printf("  %-30s %12s  %s\n", "VmHWM (peak)", qPrintable(megabytes(figures.peak)),
                 qPrintable(verdict(memoryGoal)));
     addVerdict(QStringLiteral("%1: peak memory %2").arg(m_case, megabytes(figures.peak)), memoryGoal);

@@ -28,7 +28,7 @@ public:
     void beginCase(const QString &corpus, int items, qint64 plainBytes, qint64 fileBytes);
     // depth 0 is a routine, depth 1 one of its steps. bytes 0: no throughput figure.
     void step(int depth, const char *name, const Timing &timing, qint64 bytes, const std::vector<Goal> &goals = {});
-    void freshLoad(const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
+    void freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
                    const Goal &memoryGoal);
     void printGoals() const;
 

@@ -46,7 +46,7 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     parser.addHelpOption();
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("History sizes."), QStringLiteral("N,N"),
                                    QStringLiteral("100,1000,10000,100000"));
-    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("mix (default) or 200b."),
+    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("mix (default), 200b or 5kb."),
                                     QStringLiteral("NAME"), QStringLiteral("mix"));
     const QCommandLineOption starts(QStringLiteral("starts"), QStringLiteral("Start-ups timed per size (default 3)."),
                                     QStringLiteral("K"), QStringLiteral("3"));
@@ -56,7 +56,10 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
                                       QStringLiteral("Keep the histories in DIR and reuse them (default: a temporary "
                                                      "folder, removed at the end)."),
                                       QStringLiteral("DIR"));
-    parser.addOptions({items, corpus, starts, rounds, fixtures});
+    const QCommandLineOption touch(QStringLiteral("touch-table"),
+                                   QStringLiteral("Set the item table file's time back a minute before each copy, as "
+                                                  "a backup tool may."));
+    parser.addOptions({items, corpus, starts, rounds, fixtures, touch});
     parser.process(app);
 
     Options options;
@@ -67,7 +70,8 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     bool roundsOk = false;
     options.settings.starts = parser.value(starts).toInt(&startsOk);
     options.settings.rounds = parser.value(rounds).toInt(&roundsOk);
-    if (!sizes || (options.corpus != u"mix" && options.corpus != u"200b") || !startsOk || options.settings.starts < 1
+    options.settings.touchTable = parser.isSet(touch);
+    if (!sizes || !QStringList{"mix", "200b", "5kb"}.contains(options.corpus) || !startsOk || options.settings.starts < 1
         || !roundsOk || options.settings.rounds < 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return std::nullopt;
@@ -99,7 +103,7 @@ void run(const Options &options)
         sizes.push_back(MeasureSize(commands, fixtures[i], options.items[i], options.settings));
         PrintCaptureRow(sizes.back(), options.settings.rounds);
     }
-    PrintCaptureGoals(sizes);
+    PrintCaptureGoals(options.corpus, sizes);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ struct Options
     QList<Corpus> corpora;
     int repetitions = 7;
     int freshItems = 100000;
+    Corpus freshCorpus = Corpus::Mix;
     QString folder;
     QString freshLoadChild; // the working folder to load when running as the fresh process
 };
@@ -162,14 +163,14 @@ void timeFreshLoads(const Options &options, const QString &workingFolder, Report
 {
     HistoryShape shape;
     shape.items = options.freshItems;
-    shape.corpus = Corpus::Mix;
+    shape.corpus = options.freshCorpus;
     const DataFolders folders = WriteHistoryFixture(workingFolder, shape);
     const qint64 plainBytes = QFileInfo(folders.itemTableFile()).size(); // written whole: the plain stream's length
     const FreshLoadFigures figures = MeasureFreshLoads(folders, options.repetitions);
     const double limitMB = 2 * plainBytes / kMB + kGoalMemoryExtraMB;
     const Goal memoryGoal{QStringLiteral("< 2 x plain + %1 MB = %2 MB").arg(kGoalMemoryExtraMB).arg(limitMB, 0, 'f', 1),
                           figures.peak / kMB < limitMB};
-    report.freshLoad(figures, plainBytes, loadGoals(figures.load, plainBytes, figures.rows), memoryGoal);
+    report.freshLoad(CorpusName(options.freshCorpus), figures, plainBytes, loadGoals(figures.load, plainBytes, figures.rows), memoryGoal);
 }
 
 Options parseOptions(const QCoreApplication &app)
@@ -187,13 +188,16 @@ Options parseOptions(const QCoreApplication &app)
                                         QStringLiteral("Mix items loaded in fresh processes for the start-up load "
                                                        "time and memory; 0 skips them (default 100000)."),
                                         QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption freshCorpus(QStringLiteral("fresh-corpus"),
+                                         QStringLiteral("Corpus of the fresh processes' history (default mix)."),
+                                         QStringLiteral("NAME"), QStringLiteral("mix"));
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Where the working folders go (default: a temporary folder, "
                                                    "removed at the end). Must be on a real disk."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption freshLoad(FreshLoadOption(), QStringLiteral("Internal: be the fresh process."),
                                        QStringLiteral("WORKING_FOLDER"));
-    parser.addOptions({items, corpora, reps, freshItems, folder, freshLoad});
+    parser.addOptions({items, corpora, reps, freshItems, freshCorpus, folder, freshLoad});
     parser.process(app);
 
     Options options;
@@ -215,6 +219,9 @@ Options parseOptions(const QCoreApplication &app)
     options.freshItems = parser.value(freshItems).toInt(&freshOk);
     options.folder = parser.value(folder);
     options.freshLoadChild = parser.value(freshLoad);
+    const std::optional<Corpus> fresh = CorpusFromName(parser.value(freshCorpus));
+    ok = ok && fresh.has_value();
+    options.freshCorpus = fresh.value_or(Corpus::Mix);
     if (!ok || !repsOk || options.repetitions < 1 || !freshOk || options.freshItems < 0) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         std::exit(2);
@@ -241,7 +248,9 @@ int main(int argc, char *argv[])
             for (int items : options.items)
                 runCase(options, corpus, items, QStringLiteral("%1/%2-%3").arg(root, CorpusName(corpus)).arg(items), report);
         if (options.freshItems > 0)
-            timeFreshLoads(options, QStringLiteral("%1/fresh-mix-%2").arg(root).arg(options.freshItems), report);
+            timeFreshLoads(options,
+                           QStringLiteral("%1/fresh-%2-%3").arg(root, CorpusName(options.freshCorpus)).arg(options.freshItems),
+                           report);
         report.printGoals();
     } catch (const StorageError &error) {
         std::fprintf(stderr, "bench_storage: %s\n", qPrintable(error.message()));

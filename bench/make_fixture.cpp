@@ -1,5 +1,5 @@
 // Writes a working folder holding a synthetic history, for benchmarks:
-//   stowit-fixture --items N --corpus 200b|mix [--seed S] FOLDER
+//   stowit-fixture --items N --corpus 200b|5kb|mix [--seed S] FOLDER
 #include "HistoryFixture.h"
 
 #include "storage/StorageError.h"
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
                                                     "holding a synthetic clipboard history."));
     parser.addHelpOption();
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Number of items."), QStringLiteral("N"));
-    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("200b or mix (default)."),
+    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("200b, 5kb or mix (default)."),
                                     QStringLiteral("NAME"), QStringLiteral("mix"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator (default 1)."),
                                   QStringLiteral("S"), QStringLiteral("1"));

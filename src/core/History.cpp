@@ -3,6 +3,7 @@
 #include "platform/Alerts.h"
 #include "storage/DataFolders.h"
 #include "storage/ItemTableFile.h"
+#include "storage/ItemTableRewrite.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 
@@ -20,6 +21,8 @@ History::History(const DataFolders &folders, Ports &ports, QObject *parent)
     m_saveRetry.setInterval(kSaveRetryMs);
     connect(&m_saveRetry, &QTimer::timeout, this, [this] { save(); });
 }
+
+History::~History() = default;
 
 size_t History::contentKey(qint32 contentType, const QString &content)
 {
@@ -129,6 +132,8 @@ int History::rowOfContent(qint32 contentType, const QString &content) const
 
 QString History::load()
 {
+    m_rewrite.reset();
+    ItemTableRewrite::removeLeftover(m_folders.settings);
     QString damaged;
     try {
         damaged = LoadItemTableKeepingDamaged(m_items, m_folders.settings);
@@ -154,15 +159,40 @@ bool History::save()
         m_savePending = true;
         return true;
     }
+    if (m_rewrite && m_rewrite->isWritten())
+        finishRewrite();
     QString error;
-    if (!SaveItemTable(m_items, m_folders.settings, &error)) {
+    bool wholeWriteDue = false;
+    if (!SaveItemTableChanges(m_items, m_folders.settings, &wholeWriteDue, &error)) {
         saveFailed(error);
         return false;
     }
+    if (wholeWriteDue && !m_rewrite)
+        startRewrite();
     if (m_saveFailing)
         saveWorksAgain();
     emit saved();
     return true;
+}
+
+// A whole write of a large history takes seconds: it must never hold up a capture.
+void History::startRewrite()
+{
+    m_rewrite = std::make_unique<ItemTableRewrite>(m_items, m_folders.settings, [this] {
+        QMetaObject::invokeMethod(this, &History::finishRewrite, Qt::QueuedConnection);
+    });
+}
+
+void History::finishRewrite()
+{
+    if (!m_rewrite)
+        return;
+    try {
+        m_rewrite->finish();
+    } catch (const StorageError &) {
+        // The current file holds every save: the next save that finds it too large tries again.
+    }
+    m_rewrite.reset();
 }
 
 void History::saveFailed(const QString &error)

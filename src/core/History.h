@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
+class ItemTableRewrite;
+
 class Ports;
 struct DataFolders;
 
@@ -19,6 +23,7 @@ class History : public QObject
     Q_OBJECT
 public:
     History(const DataFolders &folders, Ports &ports, QObject *parent = nullptr);
+    ~History() override;
 
     const ItemTable &items() const { return m_items; }
 
@@ -44,6 +49,9 @@ public:
     QString load();
     // Saves now (or at the end of the SaveBatch). Returns false when the try failed.
     bool save();
+    // The file is being written whole anew off this thread (it had grown too large, or someone
+    // touched it); saves meanwhile add to the current file.
+    bool isRewriting() const { return m_rewrite != nullptr; }
     // Saves have been failing: some rows are only in memory.
     bool hasUnsavedItems() const { return m_saveFailing; }
     // Saves the whole table anew, not only what changed since the last save.
@@ -92,6 +100,8 @@ private:
     void written();
     void saveFailed(const QString &error);
     void saveWorksAgain();
+    void startRewrite();
+    void finishRewrite();
 
     const DataFolders &m_folders;
     Ports &m_ports;
@@ -102,4 +112,5 @@ private:
     bool m_saveFailing = false;
     int m_batchDepth = 0;
     bool m_savePending = false;
+    std::unique_ptr<ItemTableRewrite> m_rewrite;
 };

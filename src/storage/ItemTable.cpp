@@ -12,6 +12,22 @@ void ItemTable::logChange(qint32 id, bool deleted)
 {
     if (!m_changes.everything)
         m_changes.events.push_back({id, deleted});
+    if (m_sinceSnapshot && !m_sinceSnapshot->everything)
+        m_sinceSnapshot->events.push_back({id, deleted});
+}
+
+void ItemTable::markAllChanged()
+{
+    m_changes = {true, {}};
+    if (m_sinceSnapshot)
+        m_sinceSnapshot = ItemTableChanges{true, {}};
+}
+
+ItemTableChanges ItemTable::takeSnapshotLog()
+{
+    ItemTableChanges log = m_sinceSnapshot.value_or(ItemTableChanges{});
+    m_sinceSnapshot.reset();
+    return log;
 }
 
 int ItemTable::append(ItemRecord record)

@@ -2,6 +2,7 @@
 
 #include "ItemRecord.h"
 
+#include <optional>
 #include <vector>
 
 // What the table's file knows of it: where it was last written and how the file ended, so that
@@ -73,7 +74,13 @@ public:
 
     const ItemTableChanges &changes() const { return m_changes; }
     void clearChanges() { m_changes = {false, {}}; }
-    void markAllChanged() { m_changes = {true, {}}; }
+    void markAllChanged();
+
+    // A second log, kept from a snapshot of the rows on: what a whole write of that snapshot
+    // misses. Saves do not clear it; taking it ends it.
+    void startSnapshotLog() { m_sinceSnapshot = ItemTableChanges{false, {}}; }
+    bool hasSnapshotLog() const { return m_sinceSnapshot.has_value(); }
+    ItemTableChanges takeSnapshotLog();
     ItemTableFileState fileState;
 
 private:
@@ -89,6 +96,7 @@ private:
     std::vector<ItemRecord> m_rows;
     std::vector<Index> m_indexes;
     ItemTableChanges m_changes;
+    std::optional<ItemTableChanges> m_sinceSnapshot;
     int m_current = -1;
     qint32 m_nextId = 1;
     bool m_idsAscending = true;

@@ -2,6 +2,7 @@
 #include "ItemTable.h"
 #include "ItemTableStream.h"
 #include "PrivateFiles.h"
+#include "ScrambledTableWriter.h"
 #include "Scrambler.h"
 #include "StorageError.h"
 
@@ -144,6 +145,14 @@ bool dueForCompaction(const ItemTable &table)
     return state.records > 2 * qint64(table.rowCount()) + 256 || state.length > 2 * state.compactLength + (8 << 20);
 }
 
+// Saves can add to the file: it is the one this process last wrote, of the length it left.
+bool canAddTo(const ItemTable &table, const QString &path)
+{
+    const ItemTableFileState &state = table.fileState;
+    const QFileInfo info(path);
+    return state.path == path && info.isFile() && info.size() == state.length;
+}
+
 qint64 modifiedMs(const QString &path)
 {
     return QFileInfo(path).lastModified().toMSecsSinceEpoch();
@@ -158,39 +167,23 @@ bool fileIsAsLeft(const ItemTable &table, const QString &path)
            && info.lastModified().toMSecsSinceEpoch() == state.modifiedMs;
 }
 
-// Written in pieces of about a megabyte, so that a large table needs no second copy in memory.
 void writeWhole(ItemTable &table, const QString &path)
 {
-    constexpr qsizetype kPiece = 1 << 20;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     file.setPermissions(kPrivateFile);
-    std::uint16_t state = kFileKey.initialState;
-    qint64 length = 0;
-    auto put = [&](QByteArray piece) {
-        auto *bytes = reinterpret_cast<std::uint8_t *>(piece.data());
-        state = ScrambleBytes(bytes, bytes, piece.size(), kFileKey, state);
-        if (file.write(piece) != piece.size()) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
-        }
-        length += piece.size();
-    };
-    put(WriteItemTableHeader());
-    const std::vector<ItemRecord> &rows = table.rows();
-    for (size_t begin = 0; begin < rows.size();) {
-        size_t end = begin;
-        qsizetype estimate = 0;
-        while (end < rows.size() && (end == begin || estimate < kPiece))
-            estimate += rows[end++].theContent.size() + 512;
-        put(WriteRowRecords(rows, begin, end));
-        begin = end;
+    ScrambledTableWriter writer(file, kFileKey.initialState);
+    try {
+        writer.writeTable(table.rows());
+    } catch (const StorageError &) {
+        file.cancelWriting();
+        throw;
     }
     if (!file.commit())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    table.fileState = {path, length, modifiedMs(path), state, qint64(table.rowCount()), length};
+    table.fileState = {path, writer.written(), modifiedMs(path), writer.state(), qint64(table.rowCount()),
+                       writer.written()};
 }
 
 void appendChanges(ItemTable &table, const QString &path)
@@ -288,6 +281,27 @@ bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *err
             appendChanges(table, path);
         else
             writeWhole(table, path);
+        table.clearChanges();
+        return true;
+    } catch (const StorageError &failure) {
+        if (error)
+            *error = failure.message();
+        return false;
+    }
+}
+
+bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool *wholeWriteDue, QString *error)
+{
+    QMutexLocker locker(&ItemTableFileLock());
+    const QString path = settingsFolder + ItemTableFileName();
+    try {
+        if (!table.changes().everything && canAddTo(table, path)) {
+            *wholeWriteDue = !fileIsAsLeft(table, path) || dueForCompaction(table);
+            appendChanges(table, path);
+        } else {
+            *wholeWriteDue = false;
+            writeWhole(table, path);
+        }
         table.clearChanges();
         return true;
     } catch (const StorageError &failure) {

@@ -36,6 +36,14 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder);
 // its changes, which the next save that succeeds writes.
 bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *error = nullptr);
 
+// The same for a caller that rewrites the file off its own thread (ItemTableRewrite): what
+// changed is added at the end of the file whenever that file is still the one this process
+// wrote; only a new file, one replaced by someone else, or a table changed wholly is written
+// whole here. wholeWriteDue tells when the file should be written whole anew (it grew too large,
+// or someone touched it).
+bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool *wholeWriteDue,
+                          QString *error = nullptr);
+
 // Loads the table and returns a text for the user when something was lost: a file that was
 // damaged in part is moved aside and the rows that could be read are kept; a file that cannot be
 // read as an item table at all is moved aside and the table stays empty. Returns an empty text

@@ -532,7 +532,12 @@ QByteArray WriteStoredTable(const StoredTable &table)
 
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
 {
-    const auto &events = table.changes().events;
+    return WriteChangeRecords(table, table.changes(), recordCount);
+}
+
+QByteArray WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount)
+{
+    const auto &events = changes.events;
     // One record per row: its current values, or its deletion when that came last. Each goes
     // where the row's first event was, so that new rows reach the file in the order they were
     // added (a row added and then changed again before the save must not overtake later ones).

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ItemTable;
+struct ItemTableChanges;
 
 // The plain (unscrambled) item table stream: a header with the field descriptions (name, type,
 // size), then records. A "put" record holds one whole row; a "delete" record an identifier.
@@ -46,6 +47,8 @@ QByteArray WriteStoredTable(const StoredTable &table);
 qint64 StoredRowBytes(const ItemRecord &row);
 // The records for the table's pending changes (to add at the end of its stream).
 QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
+// The same for another log of the table's changes.
+QByteArray WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount);
 
 // Reads any stream; throws StorageError on damaged or foreign data (a cut final record is no
 // damage).

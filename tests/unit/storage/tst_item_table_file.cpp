@@ -3,6 +3,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
+#include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
@@ -200,14 +201,21 @@ private slots:
         QCOMPARE(captions(loaded), (QStringList{"saved", "kept in memory", "also in memory"}));
     }
 
+    void killedInTheMiddleOfSavesLeavesALoadableTable_data()
+    {
+        QTest::addColumn<QStringList>("saverArguments");
+        QTest::newRow("whole and added saves") << QStringList{};
+        QTest::newRow("rewrites on a second thread") << QStringList{QStringLiteral("rewrite")};
+    }
     void killedInTheMiddleOfSavesLeavesALoadableTable()
     {
+        QFETCH(QStringList, saverArguments);
         TempFolder tmp;
         const QString settings = tmp.folder(QStringLiteral("kvScrapbookSettings"));
         const QString saver = QString::fromLocal8Bit(qgetenv("STOWIT_BIN_DIR")) + QStringLiteral("/save-loop");
         for (int round = 0; round < 8; ++round) {
             QProcess process;
-            process.start(saver, {settings});
+            process.start(saver, QStringList{settings} + saverArguments);
             QVERIFY2(process.waitForReadyRead(10000), "the saver did not start saving");
             QTest::qWait(20 + round * 37);
             process.kill();
@@ -319,6 +327,104 @@ private slots:
         ItemTable loaded;
         LoadItemTable(loaded, ws.context.folders.settings);
         QCOMPARE(loaded.row(0).timesUsed, 400);
+    }
+
+    void rewriteKeepsEverySaveMadeMeanwhile_data()
+    {
+        // Steps while the file is rewritten from a snapshot: "add", "use N", "edit N", "delete N"
+        // (N a row of the table at that moment).
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("nothing changes") << QStringList{};
+        QTest::newRow("captures") << QStringList{"add", "use 5", "add", "use 6"};
+        QTest::newRow("a snapshot row used and edited") << QStringList{"use 0", "edit 0", "use 0"};
+        QTest::newRow("snapshot rows deleted") << QStringList{"delete 0", "delete 3"};
+        QTest::newRow("a new row deleted again") << QStringList{"add", "delete 5", "add"};
+        QTest::newRow("a used row deleted") << QStringList{"use 2", "delete 2", "add", "use 0"};
+    }
+    void rewriteKeepsEverySaveMadeMeanwhile()
+    {
+        QFETCH(QStringList, steps);
+        Workspace ws;
+        const QString settings = ws.context.folders.settings;
+        ItemTable items;
+        for (int i = 0; i < 5; ++i)
+            items.append(textItem(QStringLiteral("snapshot row %1\r\n").arg(i) + QString(3000, QChar(u'a' + i))));
+        QVERIFY(SaveItemTable(items, settings));
+        auto rewrite = std::make_unique<ItemTableRewrite>(items, settings);
+        for (const QString &step : steps) {
+            applyStep(items, step);
+            bool due = false;
+            QVERIFY(SaveItemTableChanges(items, settings, &due));
+            // Killed now, the file holds every save.
+            QCOMPARE(storedStream(settings), WriteItemTableStream(items.rows()));
+        }
+        rewrite->finish();
+        rewrite.reset();
+        QVERIFY(!QFileInfo::exists(ItemTableRewrite::temporaryPath(settings)));
+        QCOMPARE(storedStream(settings), WriteItemTableStream(items.rows()));
+        // Saves go on adding to the new file.
+        applyStep(items, QStringLiteral("add"));
+        applyStep(items, QStringLiteral("use 0"));
+        bool due = false;
+        QVERIFY(SaveItemTableChanges(items, settings, &due));
+        QVERIFY(!due);
+        QCOMPARE(storedStream(settings), WriteItemTableStream(items.rows()));
+    }
+
+    void rewriteThatCannotFinishLeavesTheSavedFile_data()
+    {
+        QTest::addColumn<bool>("temporaryPathTaken");
+        QTest::newRow("stopped by the program's end") << false;
+        QTest::newRow("temporary file cannot be written") << true;
+    }
+    void rewriteThatCannotFinishLeavesTheSavedFile()
+    {
+        QFETCH(bool, temporaryPathTaken);
+        Workspace ws;
+        const QString settings = ws.context.folders.settings;
+        ItemTable items;
+        for (int i = 0; i < 3; ++i)
+            items.append(textItem(QStringLiteral("row %1").arg(i)));
+        QVERIFY(SaveItemTable(items, settings));
+        if (temporaryPathTaken)
+            QVERIFY(QDir().mkpath(ItemTableRewrite::temporaryPath(settings)));
+        {
+            ItemTableRewrite rewrite(items, settings);
+            applyStep(items, QStringLiteral("add"));
+            bool due = false;
+            QVERIFY(SaveItemTableChanges(items, settings, &due));
+            if (temporaryPathTaken)
+                QVERIFY_THROWS_EXCEPTION(StorageError, rewrite.finish());
+        }
+        QVERIFY(!items.hasSnapshotLog());
+        applyStep(items, QStringLiteral("use 1"));
+        bool due = false;
+        QVERIFY(SaveItemTableChanges(items, settings, &due));
+        QCOMPARE(storedStream(settings), WriteItemTableStream(items.rows()));
+    }
+
+    void touchedFileIsRewrittenWhileSavesGoOn()
+    {
+        Workspace ws;
+        History &history = ws.context.history;
+        for (int i = 0; i < 20; ++i)
+            history.keep(textItem(QStringLiteral("item %1 ").arg(i) + QString(2000, u'x')));
+        history.setCurrentRow(3);
+        history.markUsed(false);
+        const QString path = ws.context.folders.itemTableFile();
+        // A backup or sync tool touches the file.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        file.close();
+
+        history.keep(textItem(QStringLiteral("captured after the touch")));
+        // Already in the file, whatever the rewrite is doing.
+        QCOMPARE(storedStream(ws.context.folders.settings), WriteItemTableStream(history.items().rows()));
+        QTRY_VERIFY(!history.isRewriting());
+        QCOMPARE(storedStream(ws.context.folders.settings), WriteItemTableStream(history.items().rows()));
+        // Written whole: one record per row, the earlier use folded in.
+        QCOMPARE(QFileInfo(path).size(), history.items().storedBytes());
     }
 
     void cutEndLoadsTheCompletePartAndKeepsACopy()
@@ -512,6 +618,32 @@ private:
             at += 1 + 4 + qFromLittleEndian<quint32>(plain.constData() + at + 1) + 4;
         }
         return offsets;
+    }
+    // One step of a test script on a table: see rewriteKeepsEverySaveMadeMeanwhile_data.
+    static void applyStep(ItemTable &items, const QString &step)
+    {
+        const QString verb = step.section(u' ', 0, 0);
+        const int row = step.section(u' ', 1, 1).toInt();
+        if (verb == u"add") {
+            items.append(textItem(QStringLiteral("added as row %1").arg(items.rowCount())));
+        } else if (verb == u"use") {
+            markUsed(items, row);
+        } else if (verb == u"edit") {
+            ItemRecord edited = items.row(row);
+            edited.theContent = QStringLiteral("edited ") + edited.theContent;
+            edited.notes = QStringLiteral("a note");
+            items.post(row, edited);
+        } else {
+            QCOMPARE(verb, QStringLiteral("delete"));
+            items.remove(row);
+        }
+    }
+    // The file's rows as the table would write them whole.
+    static QByteArray storedStream(const QString &settings)
+    {
+        ItemTable loaded;
+        LoadItemTable(loaded, settings);
+        return WriteItemTableStream(loaded.rows());
     }
     static QStringList captions(const ItemTable &table)
     {

@@ -1,0 +1,44 @@
+#include "ScrambledTableWriter.h"
+#include "ItemTableStream.h"
+#include "Scrambler.h"
+#include "StorageError.h"
+
+#include <QFileDevice>
+
+#include <unistd.h>
+
+ScrambledTableWriter::ScrambledTableWriter(QFileDevice &file, std::uint16_t state)
+    : m_file(file), m_state(state)
+{
+}
+
+void ScrambledTableWriter::write(QByteArray plain)
+{
+    auto *bytes = reinterpret_cast<std::uint8_t *>(plain.data());
+    m_state = ScrambleBytes(bytes, bytes, plain.size(), kFileKey, m_state);
+    if (m_file.write(plain) != plain.size())
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    m_written += plain.size();
+    if (m_syncEvery > 0 && m_written - m_syncedAt >= m_syncEvery) {
+        if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        m_syncedAt = m_written;
+    }
+}
+
+bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const std::atomic_bool *cancel)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    write(WriteItemTableHeader());
+    for (size_t begin = 0; begin < rows.size();) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        size_t end = begin;
+        qsizetype estimate = 0;
+        while (end < rows.size() && (end == begin || estimate < kPiece))
+            estimate += rows[end++].theContent.size() + 512;
+        write(WriteRowRecords(rows, begin, end));
+        begin = end;
+    }
+    return true;
+}
