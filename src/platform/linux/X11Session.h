@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 // Small questions to the X server of the running application (Qt's own connection).
@@ -21,5 +23,15 @@ quint32 clipboardAtom();
 quint32 roundTrip();
 // The event code of XFixes' selection notify (its first event); -1 without the extension.
 int xfixesSelectionNotify();
+
+// Asks the window manager to make the window the active one (as a pager would).
+void activateWindow(quint32 window);
+// The frame rectangles of the visible windows above this one in the window manager's stacking
+// order, topmost first; empty when the window manager keeps no such list.
+QList<QRect> framesAbove(quint32 window);
+// Asks the window manager to leave the window out of the taskbar, or to show it there again.
+void setSkipTaskbar(quint32 window, bool skip);
+// A compositing manager runs on the screen.
+bool compositing();
 
 } // namespace X11Session
