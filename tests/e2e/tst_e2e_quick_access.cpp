@@ -192,6 +192,27 @@ private slots:
         QVERIFY(waitForMainWindow(false));
     }
 
+    // With MinimizeX the close button only hides the window into the tray; "Exit" in the
+    // tray's menu ends the program.
+    void closeButtonMinimisesExitCloses()
+    {
+        CaptureSession session({QStringLiteral("MinimizeX=1")});
+        QVERIFY(session.ready());
+        xdotool({"windowactivate", "--sync", mainWindow()});
+        xdotool({"key", "alt+F4"});
+        QVERIFY(waitForMainWindow(false));
+        QTest::qWait(500);
+        QCOMPARE(session.program().process().state(), QProcess::Running);
+
+        const QPoint icon = trayIconCentre();
+        const QSet<QString> before = visibleProgramWindows();
+        xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "3"});
+        QVERIFY2(!waitForNewWindow(before).isEmpty(), "the main menu did not open");
+        xdotool({"key", "--delay", "150", "Up", "Return"}); // the last entry
+        QVERIFY(session.program().process().waitForFinished(10000));
+        QCOMPARE(session.program().process().exitCode(), 0);
+    }
+
     // Switched off with the check box, capture keeps nothing, also after a restart.
     void captureSwitchOffSurvivesRestart()
     {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -184,6 +185,22 @@ private slots:
         QCOMPARE(f.keys.pastes, QList<quint64>{0x4200007});
         QCOMPARE(search->text(), QString());
         QCOMPARE(f.context.history.items().row(0).timesUsed, 1);
+    }
+
+    // Without a notification area the tray cannot bring the window back: minimised it keeps its
+    // place in the taskbar, and the close button closes whatever MinimizeX says.
+    void withoutATrayTheWindowStaysReachable()
+    {
+        QVERIFY(!TrayIcon::hostAvailable());
+        Fixture f({QStringLiteral("MinimizeX=1")});
+        QVERIFY(f.window->FormCreate());
+        f.window->show();
+        f.window->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QVERIFY(f.window->isVisible());
+        QSignalSpy closed(f.window.get(), &TfrmMain::closed);
+        QVERIFY(f.window->close());
+        QCOMPARE(closed.count(), 1);
     }
 
     // An item deleted after the menu was built: its entry does nothing.
