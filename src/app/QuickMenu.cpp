@@ -15,6 +15,7 @@ QuickMenu::QuickMenu(AppContext &context, const QuickLists &lists, QWidget *pare
     Cancel1 = addAction(TranslateText(QStringLiteral("Cancel")));
     Cancel1->setObjectName(QStringLiteral("Cancel1"));
     connect(this, &QMenu::aboutToShow, this, &QuickMenu::pmHKPopup);
+    connect(Favorites1, &QMenu::aboutToShow, this, &QuickMenu::fillFavorites);
 }
 
 QMenu *QuickMenu::submenu(const char *name, const QString &caption)
@@ -34,8 +35,16 @@ void QuickMenu::pmHKPopup()
     m_icons.clear();
     fill(LastUsed1, m_lists.lastUsed(int(Preferences::LastUsedCount.read(m_context.settings))));
     fill(MostUsed1, m_lists.mostUsed(int(Preferences::MostUsedCount.read(m_context.settings))));
-    fill(Favorites1, m_lists.favorites());
+    m_favoritesStale = true;
     UpdateHKMenu = false;
+}
+
+void QuickMenu::fillFavorites()
+{
+    if (!m_favoritesStale)
+        return;
+    fill(Favorites1, m_lists.favorites());
+    m_favoritesStale = false;
 }
 
 void QuickMenu::fill(QMenu *menu, const QList<qint32> &ids)

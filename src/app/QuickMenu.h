@@ -26,7 +26,8 @@ public:
     QMenu *Favorites1;
     QAction *Cancel1;
 
-    // Before the menu opens: rebuilds the three submenus when UpdateHKMenu is set.
+    // Before the menu opens: rebuilds the three submenus when UpdateHKMenu is set (the
+    // favorites, which may be thousands, when their submenu opens).
     void pmHKPopup();
 
 signals:
@@ -37,8 +38,10 @@ private:
     QMenu *submenu(const char *name, const QString &caption);
     void fill(QMenu *menu, const QList<qint32> &ids);
     QIcon iconOf(qint32 contentType);
+    void fillFavorites();
 
     AppContext &m_context;
     const QuickLists &m_lists;
     QHash<qint32, QIcon> m_icons; // by content type, for one rebuild
+    bool m_favoritesStale = false;
 };

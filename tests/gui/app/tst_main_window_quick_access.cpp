@@ -61,10 +61,14 @@ struct Fixture
         return window->findChild<T *>(QString::fromLatin1(name));
     }
 
+    // The entries of a submenu as it shows them when it opens.
     QStringList entries(const char *submenu) const
     {
+        auto *menu = find<QMenu>(submenu);
+        menu->popup(QPoint());
+        menu->hide();
         QStringList texts;
-        for (QAction *entry : find<QMenu>(submenu)->actions())
+        for (QAction *entry : menu->actions())
             texts << entry->text();
         return texts;
     }
@@ -157,12 +161,16 @@ private slots:
         QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(2)->toolTip(), longCaption);
         QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50)}));
 
-        // A use changes the lists: the menu shows it the next time it opens.
+        // A use and a new favorite change the lists: the menu shows them the next time it opens.
         f.context.history.setCurrentRow(0);
         f.context.history.markUsed(false);
+        ItemRecord old = f.context.history.items().row(4);
+        old.favorite = true;
+        f.context.history.update(4, old);
         f.openQuickMenu();
         QCOMPARE(f.entries("LastUsed1"), (QStringList{"oldest", "newest", "middle"}));
         QCOMPARE(f.entries("MostUsed1"), (QStringList{"oldest", "newest"}));
+        QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50), "old"}));
     }
 
     // Choosing an entry clears the search, copies the item, marks it used and pastes it into
