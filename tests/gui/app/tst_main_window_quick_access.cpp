@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -89,6 +90,21 @@ struct Fixture
         return !lines.contains(QStringLiteral("kvScrapbookActive=0"));
     }
 };
+
+// Drags the splitter's first handle by delta pixels, as the mouse does.
+void dragHandle(QSplitter *splitter, int delta)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPointF start(handle->width() / 2.0, handle->height() / 2.0);
+    const QPointF end = start + (splitter->orientation() == Qt::Horizontal ? QPointF(delta, 0) : QPointF(0, delta));
+    auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
 
 } // namespace
 
@@ -209,6 +225,44 @@ private slots:
         QSignalSpy closed(f.window.get(), &TfrmMain::closed);
         QVERIFY(f.window->close());
         QCOMPARE(closed.count(), 1);
+    }
+
+    // The grid's size is stored once the splitter rests: its width beside the preview, its
+    // height above it.
+    void splitterPositionIsStored_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("byHeight");
+        QTest::newRow("preview beside the grid") << "Layout=0" << false;
+        QTest::newRow("preview below the grid") << "Layout=1" << true;
+    }
+    void splitterPositionIsStored()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, byHeight);
+        Fixture f({layout});
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        auto *grid = f.find<QWidget>("pnlGrid");
+        const int before = byHeight ? grid->height() : grid->width();
+        dragHandle(f.find<QSplitter>("cxSplitter1"), -60);
+        const int after = byHeight ? grid->height() : grid->width();
+        QVERIFY(after < before);
+        const IntegerSetting &stored = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
+        QTRY_COMPARE(stored.read(f.context.settings), after);
+        const IntegerSetting &other = byHeight ? Preferences::MainSplitterHorizontal : Preferences::MainSplitterVertical;
+        QCOMPARE(other.read(f.context.settings), 450);
+    }
+
+    void leftPanelStaysNarrowerThan178()
+    {
+        Fixture f;
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        dragHandle(f.find<QSplitter>("splitterLeftPanel"), 300);
+        QVERIFY(f.find<QWidget>("pnlLeft")->width() < 178);
     }
 
     // An item deleted after the menu was built: its entry does nothing.
