@@ -192,6 +192,36 @@ private slots:
         QVERIFY(waitForMainWindow(false));
     }
 
+    // Brought up from the tray the window has a taskbar button only with ShowTaskbarEntry.
+    void taskbarEntry_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("skipsTaskbar");
+        QTest::newRow("default: no taskbar button") << "ShowTaskbarEntry=0" << true;
+        QTest::newRow("ShowTaskbarEntry: a taskbar button") << "ShowTaskbarEntry=1" << false;
+    }
+    void taskbarEntry()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, skipsTaskbar);
+        CaptureSession session({setting});
+        QVERIFY(session.ready());
+        const QPoint icon = trayIconCentre();
+        clickAt(icon);
+        QVERIFY(waitForMainWindow(false));
+        clickAt(icon);
+        QVERIFY(waitForMainWindow(true));
+        const auto state = [] {
+            return ProgramUnderTest::run(QStringLiteral("xprop"), {"-id", mainWindow(), "_NET_WM_STATE"});
+        };
+        if (skipsTaskbar) {
+            QTRY_VERIFY(state().contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+        } else {
+            QTest::qWait(500);
+            QVERIFY(!state().contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+        }
+    }
+
     // With MinimizeX the close button only hides the window into the tray; "Exit" in the
     // tray's menu ends the program.
     void closeButtonMinimisesExitCloses()
