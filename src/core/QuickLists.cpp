@@ -3,6 +3,17 @@
 
 #include <limits>
 
+namespace {
+
+// Keys hold the negated value so that the set's ascending order is the lists' descending one;
+// the smallest value maps to the largest key.
+qint64 descending(qint64 value)
+{
+    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -value;
+}
+
+} // namespace
+
 QuickLists::QuickLists(History &history, QObject *parent) : QObject(parent), m_history(history)
 {
     connect(&history, &History::rowAppended, this, &QuickLists::appended);
@@ -45,13 +56,6 @@ QuickLists::Row QuickLists::rowOf(const ItemRecord &record, quint64 sequence)
     const qint64 lastUsedMs = record.lastUsed.isValid() ? record.lastUsed.toMSecsSinceEpoch()
                                                         : std::numeric_limits<qint64>::min();
     return {record.id, sequence, lastUsedMs, record.timesUsed, record.favorite};
-}
-
-// Keys hold the negated value so that the set's ascending order is the lists' descending one;
-// the smallest value maps to the largest key.
-static qint64 descending(qint64 value)
-{
-    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -value;
 }
 
 void QuickLists::insert(const Row &row)
