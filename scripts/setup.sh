@@ -11,7 +11,7 @@ build_packages=(
   libxtst-dev libxres-dev libx11-xcb-dev libxcb1-dev libxcb-xfixes0-dev libxfixes-dev
 )
 test_packages=(
-  xvfb xauth openbox xclip xsel xdotool x11-utils
+  xvfb xauth openbox trayer xclip xsel xdotool x11-utils
   gstreamer1.0-plugins-good pulseaudio
 )
 

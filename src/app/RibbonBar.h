@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 
-// The line above the grid: the program's title row and, 38 pixels from the top, the status
+// The line above the grid: the program's title row with the application button (it opens the
+// main menu) and, 38 pixels from the top, the status
 // label on the left and the capture switch 80 pixels from the right edge.
 class RibbonBar : public QWidget
 {
@@ -17,6 +19,7 @@ public:
     explicit RibbonBar(QWidget *parent = nullptr);
     QCheckBox *captureSwitch() const { return m_switch; }
     QLabel *statusLabel() const { return m_status; }
+    QAbstractButton *applicationButton() const { return m_applicationButton; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -25,4 +28,5 @@ protected:
 private:
     QCheckBox *m_switch;
     QLabel *m_status;
+    QAbstractButton *m_applicationButton;
 };

@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 #include "StartupFolders.h"
+#include "TrayIcon.h"
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
 #include "core/BusyCursor.h"
@@ -65,6 +66,8 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     Timer3->start();
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
+    createTrayAndMenus();
+    createQuickMenu();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -122,14 +125,15 @@ bool TfrmMain::FormCreate()
     showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
     showStorageError([&] { PurgeOldItems(m_context); });
 
+    SetAero(Preferences::Aero.read(m_context.settings));
     applyLayoutSetting();
     cbActive->setChecked(Preferences::kvScrapbookActive.read(m_context.settings));
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
-    // The tray icon is added here once the tray is built.
+    addTrayIcon();
     m_context.ports.clipboard().startWatching();
     // The window's texts are translated here once translations are built.
-    m_context.ports.hotKey().registerHotKey(QKeySequence(Preferences::HotKeySequence.read(m_context.settings)));
+    RegisterGlobalHotKey();
     cxGrid1->collapseAllGroups();
     FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings))
@@ -171,6 +175,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (firstTimeActivate)
         FormActivate();
+    applyTaskbarEntry();
 }
 
 void TfrmMain::FormActivate()
@@ -220,10 +225,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_isUpdater) {
         event->accept();
+        emit closed();
         return;
     }
     if (m_closed)
         return;
+    if (closeButtonMinimizes()) {
+        event->ignore();
+        minimizeToTray();
+        return;
+    }
     m_closing = true;
     const bool allowed = FormCloseQuery();
     m_closing = false;
@@ -234,6 +245,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     FormClose();
     m_closed = true;
     event->accept();
+    emit closed();
 }
 
 void TfrmMain::FormClose()
@@ -245,6 +257,7 @@ void TfrmMain::FormClose()
     if (cxGrid1->finishEditing())
         SaveGroupList();
     m_context.ports.clipboard().stopWatching();
+    m_tray->hide();
     const bool maximized = isMaximized();
     const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
     StorePlacement(m_context.settings, {maximized, normal});

@@ -10,6 +10,7 @@ class AppContext;
 class ClipboardCapture;
 class ItemGrid;
 class ItemTableModel;
+class MainMenu;
 class NavBarGroup;
 class NavigationBar;
 class PreviewPane;
@@ -19,7 +20,10 @@ class QListWidget;
 class QModelIndex;
 class QSplitter;
 class QTimer;
+class QuickLists;
+class QuickMenu;
 class SearchBox;
+class TrayIcon;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
 class TfrmMain : public QMainWindow
@@ -69,6 +73,23 @@ public:
     void SaveGroupList();
     void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
+    // The tray, the window's states and the capture switch (TfrmMainTray.cpp).
+    void cbActiveClick();
+    void Active1Click();
+    void pmMainPopup();
+    void ShowStowItWindow1Click();
+    void Site1Click();
+    void FAQ1Click();
+    void Exit1Click();
+    void Showsidebar1Click();
+    void dxRibbon1ApplicationMenuClick();
+    // The window's frame translucent where a compositing manager runs.
+    void SetAero(bool on);
+    void cxSplitter1Moved();
+    // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
+    void RegisterGlobalHotKey();
+    void QuickMenuItemClick(qint32 id);
+
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
     int fCurrentSelectedRow = -1;
@@ -82,10 +103,14 @@ signals:
     void dayChanged();
     // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
     void reminderToggleRequested(qint32 id);
+    // The window closed for good: the program ends.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Minimised, the window goes into the tray.
+    void changeEvent(QEvent *event) override;
     // Files and folders dropped on the window become items, whether capture is on or not.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -111,6 +136,18 @@ private:
     void showFocusedItem();
     void toggleProtected(qint32 id);
     void toggleFavorite(int row);
+    void createTrayAndMenus();
+    void addTrayIcon();
+    void connectSplitters();
+    void trayLeftButtonDown();
+    void bringUp();
+    void minimizeToTray();
+    bool trayUsable() const;
+    bool closeButtonMinimizes() const;
+    void applyTaskbarEntry();
+    void showCaptureState(bool active);
+    void createQuickMenu();
+    void hotKeyPressed();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -134,4 +171,13 @@ private:
     bool m_previewAgain = false;
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
+
+    TrayIcon *m_tray = nullptr;
+    bool m_trayShown = false;
+    MainMenu *pmMain = nullptr;
+    bool m_exitRequested = false; // "Exit" closes even where the close button minimises
+    QuickLists *m_quickLists = nullptr;
+    QuickMenu *pmHK = nullptr;
+    quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came
+    bool m_copyForDirectPaste = false;
 };

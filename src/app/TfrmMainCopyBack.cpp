@@ -19,8 +19,9 @@ void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
     PreviewPaneContent shown(*pnlPreview);
     try {
         // Nothing copied (no side file, or the question cancelled): the item stays unused. From the
-        // window a picture goes as GraphicsStore says, never as for direct pasting.
-        if (!CopyItemBack(m_context, item, shown, false))
+        // window a picture goes as GraphicsStore says; for the quick menu's paste as the
+        // application in front takes it.
+        if (!CopyItemBack(m_context, item, shown, m_copyForDirectPaste))
             return;
     } catch (const StorageError &error) {
         m_context.ports.dialogs().showError(error.message());

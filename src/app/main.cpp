@@ -8,6 +8,8 @@
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/X11ClipboardPort.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11HotKey.h"
+#include "platform/linux/XTestKeySender.h"
 #include "platform/linux/XdgShell.h"
 #include "core/AppContext.h"
 #include "storage/DataFolders.h"
@@ -48,12 +50,16 @@ int main(int argc, char *argv[])
     MediaSoundPort sound;
     AlertPopup alerts;
     XdgShell shell;
+    X11HotKey hotKey;
+    XTestKeySender keys;
     AppContext context(dialogs);
     context.ports.setClipboard(clipboard);
     context.ports.setDesktop(desktop);
     context.ports.setSound(sound);
     context.ports.setAlerts(alerts);
     context.ports.setShell(shell);
+    context.ports.setHotKey(hotKey);
+    context.ports.setKeys(keys);
     ClipboardCapture capture(context);
     QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
     TfrmMain mainWindow(context, executablePath);
@@ -80,6 +86,9 @@ int main(int argc, char *argv[])
     ApplyLook(app);
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);
+    // The window hides into the tray and boxes may close meanwhile: only closing it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&mainWindow, &TfrmMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainWindow.show();
     return app.exec();
 }

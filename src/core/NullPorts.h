@@ -5,12 +5,13 @@
 #include "platform/DesktopPort.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
+#include "platform/KeySender.h"
 #include "platform/ShellPort.h"
 #include "platform/SoundPort.h"
 
 // The services that are not there: an empty clipboard that never changes, a desktop without
 // windows or processes, silence, no pop-ups, a shell that opens nothing, a hot key that never
-// fires and folders that never change.
+// fires, key strokes that go nowhere and folders that never change.
 class NullClipboard : public ClipboardPort
 {
 public:
@@ -57,8 +58,16 @@ public:
 class NullHotKey : public HotKeyPort
 {
 public:
-    bool registerHotKey(const QKeySequence &) override { return true; }
+    bool registerHotKey(const HotKeyCombination &) override { return true; }
     void unregisterHotKey() override {}
+    bool isTaken() const override { return false; }
+};
+
+class NullKeySender : public KeySender
+{
+public:
+    quint64 focusedWindow() override { return 0; }
+    void paste(quint64) override {}
 };
 
 class NullFileChanges : public FileChangePort

@@ -10,6 +10,7 @@ class ClipboardPort;
 class DesktopPort;
 class FileChangePort;
 class HotKeyPort;
+class KeySender;
 class ShellPort;
 class SoundPort;
 
@@ -29,6 +30,7 @@ public:
     Alerts &alerts() const { return *m_alerts; }
     ShellPort &shell() const { return *m_shell; }
     HotKeyPort &hotKey() const { return *m_hotKey; }
+    KeySender &keys() const { return *m_keys; }
     FileChangePort &fileChanges() const { return *m_fileChanges; }
     // Questions announce themselves first (questionComing), so that the window comes forward.
     Dialogs &dialogs() const;
@@ -39,6 +41,7 @@ public:
     void setAlerts(Alerts &port) { m_alerts = &port; }
     void setShell(ShellPort &port) { m_shell = &port; }
     void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
+    void setKeys(KeySender &port) { m_keys = &port; }
     void setFileChanges(FileChangePort &port) { m_fileChanges = &port; }
 
 signals:
@@ -57,5 +60,6 @@ private:
     Alerts *m_alerts;
     ShellPort *m_shell;
     HotKeyPort *m_hotKey;
+    KeySender *m_keys;
     FileChangePort *m_fileChanges;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -21,4 +22,12 @@ public:
     virtual qint64 foregroundProcessId() = 0;
     // The running processes; nothing when the list cannot be taken.
     virtual std::optional<QList<Process>> processes() = 0;
+
+    // The frames of the visible windows above this top-level window, topmost first; nothing
+    // when the stacking order cannot be had.
+    virtual QList<QRect> framesAbove(quint64 /*window*/) { return {}; }
+    // Leaves the top-level window out of the taskbar, or puts it back.
+    virtual void setSkipTaskbar(quint64 /*window*/, bool /*skip*/) {}
+    // Windows may be drawn translucent: a compositing manager runs.
+    virtual bool compositing() { return false; }
 };

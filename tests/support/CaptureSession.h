@@ -32,6 +32,7 @@ public:
         }
     }
     bool ready() const { return m_ready; }
+    ProgramUnderTest &program() { return m_program; }
     QString dataFolder() const { return m_program.dataFolder(); }
 
     // xclip offers one type and serves it until another program takes the clipboard.

@@ -16,3 +16,18 @@ std::optional<QList<DesktopPort::Process>> X11Desktop::processes()
 {
     return ListProcesses();
 }
+
+QList<QRect> X11Desktop::framesAbove(quint64 window)
+{
+    return X11Session::framesAbove(quint32(window));
+}
+
+void X11Desktop::setSkipTaskbar(quint64 window, bool skip)
+{
+    X11Session::setSkipTaskbar(quint32(window), skip);
+}
+
+bool X11Desktop::compositing()
+{
+    return X11Session::compositing();
+}

@@ -1,0 +1,72 @@
+#include "QuickMenu.h"
+#include "core/AppContext.h"
+#include "core/QuickLists.h"
+#include "core/SettingKeys.h"
+#include "storage/Texts.h"
+
+QuickMenu::QuickMenu(AppContext &context, const QuickLists &lists, QWidget *parent)
+    : QMenu(parent), m_context(context), m_lists(lists)
+{
+    setObjectName(QStringLiteral("pmHK"));
+    LastUsed1 = submenu("LastUsed1", QStringLiteral("Last Used"));
+    MostUsed1 = submenu("MostUsed1", QStringLiteral("Most Used"));
+    Favorites1 = submenu("Favorites1", QStringLiteral("Favorites"));
+    addSeparator();
+    Cancel1 = addAction(TranslateText(QStringLiteral("Cancel")));
+    Cancel1->setObjectName(QStringLiteral("Cancel1"));
+    connect(this, &QMenu::aboutToShow, this, &QuickMenu::pmHKPopup);
+    connect(Favorites1, &QMenu::aboutToShow, this, &QuickMenu::fillFavorites);
+}
+
+QMenu *QuickMenu::submenu(const char *name, const QString &caption)
+{
+    QMenu *menu = addMenu(TranslateText(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    // The hint is the whole caption of a shortened entry.
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void QuickMenu::pmHKPopup()
+{
+    if (!UpdateHKMenu)
+        return;
+    m_icons.clear();
+    fill(LastUsed1, m_lists.lastUsed(int(Preferences::LastUsedCount.read(m_context.settings))));
+    fill(MostUsed1, m_lists.mostUsed(int(Preferences::MostUsedCount.read(m_context.settings))));
+    m_favoritesStale = true;
+    UpdateHKMenu = false;
+}
+
+void QuickMenu::fillFavorites()
+{
+    if (!m_favoritesStale)
+        return;
+    fill(Favorites1, m_lists.favorites());
+    m_favoritesStale = false;
+}
+
+void QuickMenu::fill(QMenu *menu, const QList<qint32> &ids)
+{
+    menu->clear();
+    const ItemTable &items = m_context.history.items();
+    for (qint32 id : ids) {
+        const int row = items.rowOfId(id);
+        if (row < 0)
+            continue;
+        const ItemRecord &item = items.row(row);
+        QAction *entry = menu->addAction(iconOf(item.contentType), item.caption.left(kCaptionLength));
+        entry->setToolTip(item.caption);
+        entry->setData(id);
+        connect(entry, &QAction::triggered, this, [this, id] { emit itemChosen(id); });
+    }
+}
+
+QIcon QuickMenu::iconOf(qint32 contentType)
+{
+    auto it = m_icons.find(contentType);
+    if (it == m_icons.end())
+        it = m_icons.insert(contentType, QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
+    return *it;
+}

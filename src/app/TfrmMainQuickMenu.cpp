@@ -1,0 +1,60 @@
+// The global hot key and the quick menu it pops up: choosing an entry copies the item and pastes
+// it into the window that had the focus when the key was pressed.
+#include "QuickMenu.h"
+#include "TfrmMain.h"
+#include "core/AppContext.h"
+#include "core/GlobalHotKey.h"
+#include "core/QuickLists.h"
+#include "core/SettingKeys.h"
+#include "platform/HotKeyPort.h"
+#include "platform/KeySender.h"
+#include "views/ItemGrid.h"
+#include "views/SearchBox.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QScopeGuard>
+
+void TfrmMain::createQuickMenu()
+{
+    m_quickLists = new QuickLists(m_context.history, this);
+    pmHK = new QuickMenu(m_context, *m_quickLists, this);
+    connect(pmHK, &QuickMenu::itemChosen, this, &TfrmMain::QuickMenuItemClick);
+    connect(&m_context.ports.hotKey(), &HotKeyPort::activated, this, &TfrmMain::hotKeyPressed);
+    // Items kept, used, changed, deleted or loaded: the menu is rebuilt before it opens next (and
+    // the sidebar's lists are filled here once the sidebar exists).
+    connect(&m_context.history, &History::changed, this, [this] { pmHK->UpdateHKMenu = true; });
+}
+
+void TfrmMain::RegisterGlobalHotKey()
+{
+    pmHK->UpdateHKMenu = false;
+    ::RegisterGlobalHotKey(m_context.ports.hotKey(), Preferences::HotKey.read(m_context.settings));
+    pmHK->UpdateHKMenu = true;
+}
+
+void TfrmMain::hotKeyPressed()
+{
+    // The menu takes the keyboard while it is open; the paste goes back to this window.
+    m_pasteTarget = m_context.ports.keys().focusedWindow();
+    pmHK->popup(QCursor::pos());
+}
+
+void TfrmMain::QuickMenuItemClick(qint32 id)
+{
+    // Every item must be reachable in the grid for the copy command to find it.
+    beFilterPropertiesButtonClick(beFilter, 1);
+    const int row = m_context.history.items().rowOfId(id);
+    if (row < 0)
+        return;
+    cxGrid1->focusItemRow(row);
+    m_context.history.setCurrentRow(row);
+    {
+        m_copyForDirectPaste = true;
+        const auto reset = qScopeGuard([this] { m_copyForDirectPaste = false; });
+        dxNavBar1CopyClipboardClick();
+    }
+    QCoreApplication::processEvents();
+    m_context.ports.keys().paste(m_pasteTarget);
+    RefreshPreview();
+}

@@ -1,0 +1,284 @@
+#include "app/TfrmMain.h"
+#include "app/TrayIcon.h"
+#include "core/AppContext.h"
+#include "core/SettingKeys.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeHotKey.h"
+#include "platform/fake/FakeKeySender.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/ScrambledFile.h"
+#include "support/TempFolder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 12, 1), QTime(9, 0));
+
+// The main window over fake desktop services, started as the program starts it.
+struct Fixture
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeHotKey hotKey;
+    FakeKeySender keys;
+    FakeShell shell;
+    AppContext context{dialogs};
+    std::unique_ptr<TfrmMain> window;
+
+    explicit Fixture(const QStringList &settings = {})
+    {
+        context.ports.setClipboard(clipboard);
+        context.ports.setHotKey(hotKey);
+        context.ports.setKeys(keys);
+        context.ports.setShell(shell);
+        const QString settingsFolder = tmp.path(QStringLiteral("data/kvScrapbookSettings"));
+        QDir().mkpath(settingsFolder);
+        SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + settings,
+                          settingsFolder + QStringLiteral("/kvScrapbookSettings.stm"));
+        window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
+    }
+
+    // A text item used that many minutes after nine.
+    void keep(const QString &caption, int minute, bool favorite = false)
+    {
+        ItemRecord r;
+        r.caption = r.theContent = caption;
+        r.lastUsed = kMorning.addSecs(60 * minute);
+        r.favorite = favorite;
+        context.history.keep(r);
+    }
+
+    template<typename T>
+    T *find(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    // The entries of a submenu as it shows them when it opens.
+    QStringList entries(const char *submenu) const
+    {
+        auto *menu = find<QMenu>(submenu);
+        menu->popup(QPoint());
+        menu->hide();
+        QStringList texts;
+        for (QAction *entry : menu->actions())
+            texts << entry->text();
+        return texts;
+    }
+
+    // The hot key pops the menu up; it is closed again at once.
+    void openQuickMenu()
+    {
+        hotKey.press();
+        auto *menu = find<QMenu>("pmHK");
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    bool savedCaptureSwitch() const
+    {
+        QStringList lines;
+        LoadScrambledText(lines, context.folders.settings + QStringLiteral("kvScrapbookSettings.stm"));
+        return !lines.contains(QStringLiteral("kvScrapbookActive=0"));
+    }
+};
+
+// Drags the splitter's first handle by delta pixels, as the mouse does.
+void dragHandle(QSplitter *splitter, int delta)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPointF start(handle->width() / 2.0, handle->height() / 2.0);
+    const QPointF end = start + (splitter->orientation() == Qt::Horizontal ? QPointF(delta, 0) : QPointF(0, delta));
+    auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+} // namespace
+
+class TestMainWindowQuickAccess : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The check box and the menu entry are two faces of one switch: both, the tray tip, the
+    // capture and the stored setting follow whichever is used.
+    void captureSwitchFaces_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("check box") << false;
+        QTest::newRow("menu entry Active") << true;
+    }
+    void captureSwitchFaces()
+    {
+        QFETCH(bool, byMenu);
+        Fixture f;
+        QVERIFY(f.window->FormCreate());
+        auto *box = f.find<QCheckBox>("cbActive");
+        auto *menuEntry = f.find<QAction>("Active1");
+        auto *tray = f.find<TrayIcon>("pnid");
+        QCOMPARE(tray->toolTip(), QStringLiteral("Stow.it - Active"));
+        QVERIFY(menuEntry->isChecked());
+
+        for (bool expected : {false, true}) {
+            if (byMenu)
+                menuEntry->trigger();
+            else
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QCOMPARE(box->isChecked(), expected);
+            QCOMPARE(menuEntry->isChecked(), expected);
+            QCOMPARE(tray->toolTip(), expected ? QStringLiteral("Stow.it - Active") : QStringLiteral("Stow.it - Inactive"));
+            QCOMPARE(Preferences::kvScrapbookActive.read(f.context.settings), expected);
+            QCOMPARE(f.savedCaptureSwitch(), expected);
+        }
+    }
+
+    void mainMenuInOrderOpensTheProductPages()
+    {
+        Fixture f({QStringLiteral("FaqAddress=https://help.example.org/stow/faq.html")});
+        QVERIFY(f.window->FormCreate());
+        QStringList names;
+        for (QAction *entry : f.find<QMenu>("pmMain")->actions())
+            names << entry->objectName();
+        QCOMPARE(names, (QStringList{"Active1", "Showsidebar1", "N6", "ShowStowItWindow1", "Settings1", "Site1",
+                                     "FAQ1", "Update1", "C1", "N1", "Exit1"}));
+        f.find<QAction>("Site1")->trigger();
+        f.find<QAction>("FAQ1")->trigger();
+        QCOMPARE(f.shell.opened, (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/")),
+                                               QUrl(QStringLiteral("https://help.example.org/stow/faq.html"))}));
+    }
+
+    void quickMenuListsFromTheHistory()
+    {
+        Fixture f({QStringLiteral("LastUsedCount=3"), QStringLiteral("MostUsedCount=2"),
+                   QStringLiteral("HotKey=CTRL+ALT+V")});
+        QVERIFY(f.window->FormCreate());
+        QCOMPARE(f.hotKey.registered, (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'}));
+        const QString longCaption = QString(60, u'x');
+        f.keep(QStringLiteral("oldest"), 1, true);
+        f.keep(QStringLiteral("newest"), 50);
+        f.keep(longCaption, 5, true);
+        f.keep(QStringLiteral("middle"), 20);
+        f.keep(QStringLiteral("old"), 2);
+
+        f.openQuickMenu();
+        QCOMPARE(f.entries("LastUsed1"), (QStringList{"newest", "middle", longCaption.left(50)}));
+        QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(2)->toolTip(), longCaption);
+        QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50)}));
+
+        // A use and a new favorite change the lists: the menu shows them the next time it opens.
+        f.context.history.setCurrentRow(0);
+        f.context.history.markUsed(false);
+        ItemRecord old = f.context.history.items().row(4);
+        old.favorite = true;
+        f.context.history.update(4, old);
+        f.openQuickMenu();
+        QCOMPARE(f.entries("LastUsed1"), (QStringList{"oldest", "newest", "middle"}));
+        QCOMPARE(f.entries("MostUsed1"), (QStringList{"oldest", "newest"}));
+        QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50), "old"}));
+    }
+
+    // Choosing an entry clears the search, copies the item, marks it used and pastes it into
+    // the window that had the focus when the hot key came.
+    void choosingAnEntryCopiesAndPastes()
+    {
+        Fixture f({QStringLiteral("HotKey=CTRL+ALT+V")});
+        QVERIFY(f.window->FormCreate());
+        f.keep(QStringLiteral("alpha"), 1);
+        f.keep(QStringLiteral("beta"), 2);
+        auto *search = f.find<QLineEdit>("beFilter");
+        search->setText(QStringLiteral("beta"));
+        QTest::keyClick(search, Qt::Key_Return);
+        f.keys.focused = 0x4200007;
+        f.openQuickMenu();
+        f.keys.focused = 0; // the menu had the focus meanwhile
+
+        f.find<QMenu>("LastUsed1")->actions().at(1)->trigger();
+        QCOMPARE(f.clipboard.plainText, QStringLiteral("alpha"));
+        QCOMPARE(f.keys.pastes, QList<quint64>{0x4200007});
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(f.context.history.items().row(0).timesUsed, 1);
+    }
+
+    // Without a notification area the tray cannot bring the window back: minimised it keeps its
+    // place in the taskbar, and the close button closes whatever MinimizeX says.
+    void withoutATrayTheWindowStaysReachable()
+    {
+        QVERIFY(!TrayIcon::hostAvailable());
+        Fixture f({QStringLiteral("MinimizeX=1")});
+        QVERIFY(f.window->FormCreate());
+        f.window->show();
+        f.window->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QVERIFY(f.window->isVisible());
+        QSignalSpy closed(f.window.get(), &TfrmMain::closed);
+        QVERIFY(f.window->close());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // The grid's size is stored once the splitter rests: its width beside the preview, its
+    // height above it.
+    void splitterPositionIsStored_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("byHeight");
+        QTest::newRow("preview beside the grid") << "Layout=0" << false;
+        QTest::newRow("preview below the grid") << "Layout=1" << true;
+    }
+    void splitterPositionIsStored()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, byHeight);
+        Fixture f({layout});
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        auto *grid = f.find<QWidget>("pnlGrid");
+        const int before = byHeight ? grid->height() : grid->width();
+        dragHandle(f.find<QSplitter>("cxSplitter1"), -60);
+        const int after = byHeight ? grid->height() : grid->width();
+        QVERIFY(after < before);
+        const IntegerSetting &stored = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
+        QTRY_COMPARE(stored.read(f.context.settings), after);
+        const IntegerSetting &other = byHeight ? Preferences::MainSplitterHorizontal : Preferences::MainSplitterVertical;
+        QCOMPARE(other.read(f.context.settings), 450);
+    }
+
+    void leftPanelStaysNarrowerThan178()
+    {
+        Fixture f;
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        dragHandle(f.find<QSplitter>("splitterLeftPanel"), 300);
+        QVERIFY(f.find<QWidget>("pnlLeft")->width() < 178);
+    }
+
+    // An item deleted after the menu was built: its entry does nothing.
+    void entryOfADeletedItem()
+    {
+        Fixture f;
+        QVERIFY(f.window->FormCreate());
+        f.keep(QStringLiteral("gone soon"), 1);
+        f.openQuickMenu();
+        QAction *entry = f.find<QMenu>("LastUsed1")->actions().at(0);
+        f.context.history.remove(0);
+        entry->trigger();
+        QVERIFY(f.keys.pastes.isEmpty());
+        QCOMPARE(f.clipboard.writes, 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindowQuickAccess)
+#include "tst_main_window_quick_access.moc"
