@@ -9,6 +9,7 @@
 class AppContext;
 class ClipboardCapture;
 class ItemGrid;
+class ItemMenu;
 class ItemTableModel;
 class NavBarGroup;
 class NavigationBar;
@@ -69,6 +70,23 @@ public:
     void SaveGroupList();
     void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
+    // Item commands (TfrmMainItems.cpp, TfrmMainEdit.cpp, TfrmMainSaveOpen.cpp, TfrmMainAddImage.cpp).
+    void dxNavBar1DeleteClick(QObject *sender = nullptr);
+    void SetSelectionProtected(bool value);
+    void SetSelectionFavorite(bool value);
+    // isNew: the name also joins the head of the group list. An empty name clears the group.
+    void SetSelectionGroup(const QString &name, bool isNew);
+    void dxNavBar1OpenEditClick();
+    void OpenContent();
+    void dxNavBar1SaveItemClick();
+    void dxNavBar1AddTextClick();
+    void dxNavBar1AddImageClick();
+    void btnSaveChangesClick();
+    void SaveEditedContent();
+    // The preview's text box: read-only, or writable for a new text or for the focused item.
+    enum class EditMode { None, AddingText, EditingContent };
+    EditMode editMode() const { return m_editMode; }
+
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
     int fCurrentSelectedRow = -1;
@@ -82,6 +100,8 @@ signals:
     void dayChanged();
     // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
     void reminderToggleRequested(qint32 id);
+    // Favorites or items changed: the hot-key menu is to be rebuilt and the quick lists refreshed.
+    void quickListsChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -111,6 +131,14 @@ private:
     void showFocusedItem();
     void toggleProtected(qint32 id);
     void toggleFavorite(int row);
+    void connectItemCommands();
+    void popUpItemMenu(const QPoint &globalPosition);
+    void askNewGroup();
+    void editGroupCell();
+    void connectEditMode();
+    void enterEditMode(EditMode mode);
+    // Back to read-only without saving; false when no edit was open.
+    bool leaveEditMode();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -132,6 +160,9 @@ private:
     PreviewPane *pnlPreview = nullptr;
     bool m_previewing = false;
     bool m_previewAgain = false;
+    ItemMenu *pmItem = nullptr;
+    EditMode m_editMode = EditMode::None;
+    qint32 m_editedId = 0; // the item whose content is being edited
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
 };

@@ -137,4 +137,5 @@ void TfrmMain::toggleFavorite(int row)
     ItemRecord changed = m_context.history.items().row(row);
     changed.favorite = !changed.favorite;
     m_context.history.update(row, changed);
+    emit quickListsChanged();
 }
