@@ -90,7 +90,8 @@ bool TfrmMain::leaveEditMode()
 void TfrmMain::btnSaveChangesClick()
 {
     QTextBrowser *box = pnlPreview->textBox();
-    if (m_editMode == EditMode::AddingText) {
+    const EditMode mode = std::exchange(m_editMode, EditMode::None);
+    if (mode == EditMode::AddingText) {
         box->setReadOnly(true);
         const QString text = trimmedText(box->toPlainText());
         if (text.isEmpty()) {
@@ -100,10 +101,9 @@ void TfrmMain::btnSaveChangesClick()
             // The capture keeps it, under all its settings, as any copied text.
             m_context.ports.clipboard().setText(text);
         }
-    } else if (m_editMode == EditMode::EditingContent) {
+    } else if (mode == EditMode::EditingContent) {
         SaveEditedContent();
     }
-    m_editMode = EditMode::None;
     pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
 }
 

@@ -398,6 +398,22 @@ private slots:
         QVERIFY(textBox(p)->isReadOnly());
     }
 
+    // An item captured while the user types is kept, but does not replace the typed text.
+    void captureWhileTypingKeepsTheText()
+    {
+        ItemsProgram p;
+        p.writeRecords({p.text("item")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1AddText"))->trigger();
+        textBox(p)->insertPlainText(QStringLiteral("half a sentence"));
+        p.context.history.keep(p.text("copied meanwhile"), true);
+        QCOMPARE(p.window->editMode(), TfrmMain::EditMode::AddingText);
+        QCOMPARE(textBox(p)->toPlainText(), QStringLiteral("half a sentence"));
+        QTest::mouseClick(saveChanges(p), Qt::LeftButton);
+        QCOMPARE(p.clipboard.plainText, QStringLiteral("half a sentence"));
+    }
+
     void addTextWhileEditingDoesNothing()
     {
         ItemsProgram p;
