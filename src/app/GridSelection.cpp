@@ -4,12 +4,28 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <set>
 
 namespace {
 
+// The first cell of every selected row, each once. Read from the selection's ranges: the
+// selection model's own selectedRows() tests each row against every range, which takes seconds
+// on a selection of thousands of scattered rows.
 QModelIndexList selectedRows(const ItemGrid &grid)
 {
-    return grid.activeView()->selectionModel()->selectedRows();
+    QModelIndexList rows;
+    std::set<std::pair<quintptr, int>> seen;
+    for (const QItemSelectionRange &range : grid.activeView()->selectionModel()->selection()) {
+        if (range.left() != 0)
+            continue;
+        const QModelIndex parent = range.parent();
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const QModelIndex first = range.model()->index(row, 0, parent);
+            if (seen.insert({first.internalId(), row}).second)
+                rows << first;
+        }
+    }
+    return rows;
 }
 
 } // namespace
