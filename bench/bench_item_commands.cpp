@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr double kGoalDeleteMs = 1000;
 constexpr double kGoalMenuMs = 50;
+constexpr double kGoalSaveMs = 5000;
+constexpr qsizetype kBigTextCharacters = 50'000'000;
 
 struct Options
 {
@@ -102,7 +105,7 @@ void run(const Options &options)
         left = program.context->history.items().rowCount();
     });
     print("delete the selection", remove, kGoalDeleteMs);
-    std::printf("    %d items left, item table saved %d time(s) per delete\n", left, saves);
+    std::printf("    %d items left (protected ones of the selection stay), item table saved %d time(s) per delete\n", left, saves);
 
     program.start(options);
     program.selectSpread(options.selected);
@@ -115,6 +118,25 @@ void run(const Options &options)
     });
     menu->hide();
     print("open the item menu", popUp, kGoalMenuMs);
+
+    // A text of 100 MB as UTF-16: 50 million characters in lines of 100.
+    QString big;
+    big.reserve(kBigTextCharacters);
+    const QString line = QString(99, u'x') + u'\n';
+    while (big.size() < kBigTextCharacters)
+        big += line;
+    ItemRecord record;
+    record.caption = QStringLiteral("big text");
+    record.theContent = big;
+    program.context->history.keep(record);
+    const QString target = program.folder + QStringLiteral("big.txt");
+    const Timing save = TimeRepeated(options.repetitions, [&] { program.dialogs.paths = {target}; }, [&] {
+        program.dialogs.answers = {Dialogs::Answer::Yes};
+        program.window->dxNavBar1SaveItemClick();
+    });
+    print("save a text of 100 MB (UTF-16) as a file", save, kGoalSaveMs);
+    std::printf("    file of %.1f MB (CR LF line ends), %lld messages shown\n", QFileInfo(target).size() / 1e6,
+                qlonglong(program.dialogs.shown.count() - program.dialogs.shown.count(QStringLiteral("File exists, overwrite?"))));
 }
 
 } // namespace
