@@ -37,7 +37,7 @@ QStringList versionPaths(const QString &versionsFolder, const QString &caption)
     return paths;
 }
 
-// F2 in a view edits the focused record's group, wherever in the record the focus is.
+// F2 in a view edits the focused record's group, or the focused cell when that can be edited.
 class GroupKey : public QObject
 {
 public:
@@ -190,6 +190,8 @@ void TfrmMain::editGroupCell()
 {
     QAbstractItemView *view = cxGrid1->activeView();
     const QModelIndex current = view->currentIndex();
-    if (current.isValid())
-        view->edit(current.siblingAtColumn(int(ItemField::Group)));
+    if (!current.isValid())
+        return;
+    // An editable cell (Notes) is edited itself; from any other cell F2 goes to the group.
+    view->edit(current.flags().testFlag(Qt::ItemIsEditable) ? current : current.siblingAtColumn(int(ItemField::Group)));
 }

@@ -281,6 +281,7 @@ private slots:
         QCOMPARE(p.item("a").group, QStringLiteral("old"));
     }
 
+    // From a cell that cannot be edited F2 goes to the group.
     void f2EditsTheGroupCell()
     {
         ItemsProgram p;
