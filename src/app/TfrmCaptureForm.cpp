@@ -28,7 +28,6 @@ bool TfrmCaptureForm::Execute(QRect &dragRect, const QImage &picture, const QRec
     form.show();
     form.raise();
     form.activateWindow();
-    form.grabKeyboard();
     const bool finished = form.exec() == QDialog::Accepted;
     form.releaseKeyboard();
     if (finished)
@@ -38,6 +37,10 @@ bool TfrmCaptureForm::Execute(QRect &dragRect, const QImage &picture, const QRec
 
 void TfrmCaptureForm::paintEvent(QPaintEvent *)
 {
+    // Escape must reach the window whatever had the focus: the keyboard is taken once the
+    // window is on the screen (an X grab of a window not yet shown fails).
+    if (!std::exchange(m_keyboardTaken, true))
+        grabKeyboard();
     QPainter painter(this);
     painter.drawImage(0, 0, bm);
     if (!FDragging)
@@ -73,14 +76,16 @@ void TfrmCaptureForm::mouseReleaseEvent(QMouseEvent *event)
         return;
     FEndPoint = event->position().toPoint();
     FDragging = false;
-    if (result() == 0)
+    // A release that follows Escape does not turn the cancel into a selection.
+    if (!std::exchange(m_decided, true))
         accept();
 }
 
 void TfrmCaptureForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        reject();
+        if (!std::exchange(m_decided, true))
+            reject();
         return;
     }
     QDialog::keyPressEvent(event);

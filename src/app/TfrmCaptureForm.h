@@ -31,4 +31,6 @@ private:
     QPoint FStartPoint;
     QPoint FEndPoint;
     bool FDragging = false;
+    bool m_keyboardTaken = false;
+    bool m_decided = false; // a drag finished or Escape pressed: the first one counts
 };

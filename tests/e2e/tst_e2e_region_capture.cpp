@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -54,6 +55,7 @@ void whenTheFormShows(const QStringList &xdotool)
             return;
         poll->stop();
         poll->deleteLater();
+        QTest::qWaitForWindowExposed(captureForm());
         QTest::qWait(200);
         ProgramUnderTest::run(QStringLiteral("xdotool"), xdotool);
         // A drag that never arrives fails the test instead of holding it up.
@@ -98,8 +100,10 @@ private slots:
         ColourWindow colours;
         colours.show();
         QVERIFY(QTest::qWaitForWindowExposed(&colours));
-        QTest::qWait(300);
         const QPoint middle = colours.mapToGlobal(QPoint(colours.width() / 2, colours.height() / 2));
+        // On the screen, not only mapped: the picture is taken from there.
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0),
+                      kRight);
         const QPoint start = middle + from;
         const QPoint end = middle + to;
         const auto at = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
