@@ -9,6 +9,7 @@
 class AppContext;
 class ClipboardCapture;
 class ItemGrid;
+class ItemMenu;
 class ItemTableModel;
 class MainMenu;
 class NavBarGroup;
@@ -89,6 +90,22 @@ public:
     // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
     void RegisterGlobalHotKey();
     void QuickMenuItemClick(qint32 id);
+    // Item commands (TfrmMainItems.cpp, TfrmMainEdit.cpp, TfrmMainSaveOpen.cpp, TfrmMainAddImage.cpp).
+    void dxNavBar1DeleteClick(QObject *sender = nullptr);
+    void SetSelectionProtected(bool value);
+    void SetSelectionFavorite(bool value);
+    // isNew: the name also joins the head of the group list. An empty name clears the group.
+    void SetSelectionGroup(const QString &name, bool isNew);
+    void dxNavBar1OpenEditClick();
+    void OpenContent();
+    void dxNavBar1SaveItemClick();
+    void dxNavBar1AddTextClick();
+    void dxNavBar1AddImageClick();
+    void btnSaveChangesClick();
+    void SaveEditedContent();
+    // The preview's text box: read-only, or writable for a new text or for the focused item.
+    enum class EditMode { None, AddingText, EditingContent };
+    EditMode editMode() const { return m_editMode; }
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
@@ -105,6 +122,8 @@ signals:
     void reminderToggleRequested(qint32 id);
     // The window closed for good: the program ends.
     void closed();
+    // Favorites or items changed: the hot-key menu is to be rebuilt and the quick lists refreshed.
+    void quickListsChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -148,6 +167,14 @@ private:
     void showCaptureState(bool active);
     void createQuickMenu();
     void hotKeyPressed();
+    void connectItemCommands();
+    void popUpItemMenu(const QPoint &globalPosition);
+    void askNewGroup();
+    void editGroupCell();
+    void connectEditMode();
+    void enterEditMode(EditMode mode);
+    // Back to read-only without saving; false when no edit was open.
+    bool leaveEditMode();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -169,6 +196,9 @@ private:
     PreviewPane *pnlPreview = nullptr;
     bool m_previewing = false;
     bool m_previewAgain = false;
+    ItemMenu *pmItem = nullptr;
+    EditMode m_editMode = EditMode::None;
+    qint32 m_editedId = 0; // the item whose content is being edited
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
 

@@ -70,6 +70,7 @@ void TfrmMain::buildLayout()
     cxSplitter1->addWidget(pnlPreview);
     connectViews();
     connectPreview();
+    connectItemCommands();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);
     body->setSizes({200, 800});

@@ -90,6 +90,10 @@ void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
 
 void TfrmMain::RefreshPreview()
 {
+    // What is being typed stays until it is saved or dropped (a capture meanwhile would show
+    // its item over it).
+    if (m_editMode != EditMode::None)
+        return;
     fCurrentSelectedRow = -1;
     if (m_context.history.items().current())
         cxGrid1DBTableView1CellClick(QModelIndex());
@@ -148,4 +152,5 @@ void TfrmMain::toggleFavorite(int row)
     ItemRecord changed = m_context.history.items().row(row);
     changed.favorite = !changed.favorite;
     m_context.history.update(row, changed);
+    emit quickListsChanged();
 }

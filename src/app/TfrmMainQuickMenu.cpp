@@ -24,6 +24,7 @@ void TfrmMain::createQuickMenu()
     // Items kept, used, changed, deleted or loaded: the menu is rebuilt before it opens next (and
     // the sidebar's lists are filled here once the sidebar exists).
     connect(&m_context.history, &History::changed, this, [this] { pmHK->UpdateHKMenu = true; });
+    connect(this, &TfrmMain::quickListsChanged, this, [this] { pmHK->UpdateHKMenu = true; });
 }
 
 void TfrmMain::RegisterGlobalHotKey()

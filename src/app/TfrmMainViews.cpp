@@ -170,13 +170,16 @@ void TfrmMain::cxGrid1DBTableView1DblClick()
     const qint64 option = Preferences::DoubleClickOption.read(m_context.settings);
     if (option == 0)
         dxNavBar1CopyClipboardClick();
-    else if (option == 1 && dxNavBar1->dxNavBar1OpenEdit->isEnabled())
-        dxNavBar1->dxNavBar1OpenEdit->trigger();
+    else if (option == 1)
+        OpenContent();
 }
 
-void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton, const QPoint &globalPosition)
+void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition)
 {
     cxLabel1->clear();
+    // A press in the grid drops what was typed into the preview.
+    if (sender)
+        leaveEditMode();
     const GridHit hit = cxGrid1->hitTest(globalPosition);
     if (!sender || hit.onGroupRow) {
         ClearPreview();
@@ -187,5 +190,6 @@ void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton, co
         // The card view has no cell click of its own.
         cxGrid1DBTableView1CellClick(hit.cell);
     }
-    // The right button opens the item menu once marking items is built.
+    if (sender && button == Qt::RightButton)
+        popUpItemMenu(globalPosition);
 }

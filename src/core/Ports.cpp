@@ -33,6 +33,21 @@ public:
         emit m_ports.questionComing();
         return m_dialogs.askYesNoCancel(question);
     }
+    bool askText(const QString &prompt, QString &value) override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.askText(prompt, value);
+    }
+    QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension) override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.chooseSaveFile(proposedName, defaultExtension);
+    }
+    QString chooseFolder() override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.chooseFolder();
+    }
     void closeForSessionEnd() override { m_dialogs.closeForSessionEnd(); }
 
 private:

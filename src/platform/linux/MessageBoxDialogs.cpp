@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QScopeGuard>
 
 namespace {
@@ -64,4 +66,36 @@ void MessageBoxDialogs::closeForSessionEnd()
     for (const QPointer<QMessageBox> &box : std::as_const(m_open))
         if (box)
             box->done(-1);
+}
+
+bool MessageBoxDialogs::askText(const QString &prompt, QString &value)
+{
+    if (m_sessionEnded)
+        return false;
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), kCaption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
+
+QString MessageBoxDialogs::chooseSaveFile(const QString &proposedName, const QString &defaultExtension)
+{
+    if (m_sessionEnded)
+        return {};
+    QFileDialog dialog(QApplication::activeWindow(), kCaption, proposedName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(defaultExtension);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString MessageBoxDialogs::chooseFolder()
+{
+    if (m_sessionEnded)
+        return {};
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), kCaption);
 }

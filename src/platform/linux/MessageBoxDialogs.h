@@ -14,6 +14,9 @@ public:
     void showError(const QString &text) override;
     Answer askYesNo(const QString &question) override;
     Answer askYesNoCancel(const QString &question) override;
+    bool askText(const QString &prompt, QString &value) override;
+    QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension) override;
+    QString chooseFolder() override;
     void closeForSessionEnd() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
+#include "support/ImmutableFile.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>
@@ -12,9 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,36 +59,6 @@ int modeOf(const QString &path)
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
-
-// A file nobody can delete, root included, while it lives; false where the file system or the
-// process's rights do not allow the immutable flag.
-class ImmutableFile
-{
-public:
-    explicit ImmutableFile(const QString &path) : m_path(path) { m_set = setFlag(true); }
-    ~ImmutableFile()
-    {
-        if (m_set)
-            setFlag(false);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    bool setFlag(bool on) const
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-    QString m_path;
-    bool m_set = false;
-};
 
 } // namespace
 

@@ -1,0 +1,140 @@
+// The preview's edit mode: a new text typed in by hand ("Add Text Item") or the focused text or
+// rich-text item edited in place, saved by "Save changes" and dropped by Escape or a press in
+// the grid.
+#include "TfrmMain.h"
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "formats/rtf/RtfWriter.h"
+#include "platform/ClipboardPort.h"
+#include "views/ItemGrid.h"
+#include "views/preview/PreviewPane.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+
+namespace {
+
+constexpr double kCharactersPerKB = 1024.0;
+
+// White space and control characters off both ends.
+QString trimmedText(const QString &text)
+{
+    const auto blank = [](QChar c) { return c.unicode() <= u' ' || c.isSpace() || c.category() == QChar::Other_Control; };
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && blank(text.at(first)))
+        ++first;
+    while (end > first && blank(text.at(end - 1)))
+        --end;
+    return text.mid(first, end - first);
+}
+
+} // namespace
+
+void TfrmMain::connectEditMode()
+{
+    connect(pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges")), &QPushButton::clicked, this,
+            &TfrmMain::btnSaveChangesClick);
+    auto *escape = new QShortcut(Qt::Key_Escape, pnlPreview->textBox(), nullptr, nullptr, Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (leaveEditMode())
+            RefreshPreview();
+    });
+    // Another item focused while one is edited (the arrow keys): the edit is dropped, so that no
+    // text lands in the wrong item.
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, this, [this](int row) {
+        if (m_editMode == EditMode::EditingContent
+            && (row < 0 || m_context.history.items().row(row).id != m_editedId))
+            leaveEditMode();
+    });
+}
+
+void TfrmMain::dxNavBar1AddTextClick()
+{
+    QTextBrowser *box = pnlPreview->textBox();
+    if (!box->isReadOnly())
+        return;
+    ClearPreview();
+    box->setAcceptRichText(false);
+    box->clear();
+    enterEditMode(EditMode::AddingText);
+}
+
+void TfrmMain::enterEditMode(EditMode mode)
+{
+    QTextBrowser *box = pnlPreview->textBox();
+    box->setReadOnly(false);
+    box->document()->setModified(false);
+    box->show();
+    box->setFocus();
+    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->show();
+    m_editMode = mode;
+    const ItemRecord *item = m_context.history.items().current();
+    m_editedId = mode == EditMode::EditingContent && item ? item->id : 0;
+}
+
+bool TfrmMain::leaveEditMode()
+{
+    QTextBrowser *box = pnlPreview->textBox();
+    if (box->isReadOnly() && m_editMode == EditMode::None)
+        return false;
+    box->setReadOnly(true);
+    fCurrentSelectedRow = -1;
+    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
+    m_editMode = EditMode::None;
+    return true;
+}
+
+void TfrmMain::btnSaveChangesClick()
+{
+    QTextBrowser *box = pnlPreview->textBox();
+    const EditMode mode = std::exchange(m_editMode, EditMode::None);
+    if (mode == EditMode::AddingText) {
+        box->setReadOnly(true);
+        const QString text = trimmedText(box->toPlainText());
+        if (text.isEmpty()) {
+            RefreshPreview();
+        } else {
+            box->setPlainText(text);
+            // The capture keeps it, under all its settings, as any copied text.
+            m_context.ports.clipboard().setText(text);
+        }
+    } else if (mode == EditMode::EditingContent) {
+        SaveEditedContent();
+    }
+    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
+}
+
+void TfrmMain::SaveEditedContent()
+{
+    cxLabel1->clear();
+    QTextBrowser *box = pnlPreview->textBox();
+    if (box->isReadOnly())
+        return;
+    box->setReadOnly(true);
+    const int row = m_context.history.items().rowOfId(m_editedId);
+    if (row < 0 || !box->document()->isModified())
+        return;
+    ItemRecord item = m_context.history.items().row(row);
+    if (item.contentType == ContentCode::RichText) {
+        item.theContent = QString::fromLatin1(WriteRtf(*box->document()));
+    } else if (item.contentType == ContentCode::Text) {
+        const QString typed = box->toPlainText();
+        if (typed == item.theContent)
+            return;
+        const QString text = trimmedText(typed);
+        // Emptied: the item keeps what it had.
+        if (text.isEmpty())
+            return;
+        box->setPlainText(text);
+        item.theContent = text;
+        const qsizetype lineEnd = text.indexOf(u'\n');
+        item.caption = CaptionOf(QStringView(text).left(lineEnd < 0 ? text.size() : lineEnd));
+    } else {
+        return;
+    }
+    item.itemSize = item.theContent.size() / kCharactersPerKB;
+    m_context.history.update(row, item);
+}

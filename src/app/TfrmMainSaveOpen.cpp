@@ -1,0 +1,64 @@
+// "Save Item As..." and "Open/Edit" of the focused item.
+#include "TfrmMain.h"
+#include "commands/OpenItem.h"
+#include "commands/SaveItemAs.h"
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "platform/Dialogs.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+#include "views/ItemGrid.h"
+#include "views/preview/PreviewPane.h"
+
+#include <QLabel>
+#include <QTextBrowser>
+
+void TfrmMain::dxNavBar1SaveItemClick()
+{
+    const ItemRecord *focused = m_context.history.items().current();
+    if (!focused || (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused()))
+        return;
+    const ItemRecord item = *focused;
+    try {
+        if (SaveItemAs(m_context, item))
+            cxLabel1->setText(TranslateText(QStringLiteral("The item was saved successfully")));
+    } catch (const StorageError &error) {
+        m_context.ports.dialogs().showError(error.message());
+    }
+}
+
+void TfrmMain::dxNavBar1OpenEditClick()
+{
+    if (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused())
+        return;
+    OpenContent();
+}
+
+void TfrmMain::OpenContent()
+{
+    const ItemRecord *focused = m_context.history.items().current();
+    if (!focused)
+        return;
+    const ItemRecord item = *focused;
+    QTextBrowser *box = pnlPreview->textBox();
+    if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
+        if (!box->isReadOnly())
+            return;
+        RefreshPreview();
+        pnlPreview->finishLoading();
+        // The box may show a long text shortened; the edit starts from the whole of it.
+        if (item.contentType == ContentCode::Text) {
+            box->setAcceptRichText(false);
+            box->setPlainText(item.theContent);
+        }
+        enterEditMode(EditMode::EditingContent);
+        return;
+    }
+    RefreshPreview();
+    try {
+        OpenItemOutside(m_context, item);
+    } catch (const StorageError &error) {
+        m_context.ports.dialogs().showError(error.message());
+    }
+    box->setReadOnly(true);
+}

@@ -1,0 +1,43 @@
+#include "DeleteItems.h"
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "core/SettingKeys.h"
+#include "storage/StorageError.h"
+#include "storage/Texts.h"
+
+#include <algorithm>
+
+DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
+{
+    std::sort(itemRows.begin(), itemRows.end());
+    itemRows.erase(std::unique(itemRows.begin(), itemRows.end()), itemRows.end());
+    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
+    const ItemTable &items = context.history.items();
+    DeleteOutcome outcome;
+    std::vector<int> removable;
+    removable.reserve(itemRows.size());
+    for (int row : itemRows) {
+        if (row < 0 || row >= items.rowCount())
+            continue;
+        const ItemRecord &item = items.row(row);
+        if (item.isProtected)
+            continue;
+        try {
+            DeleteItemFiles(item.contentType, item.caption, context.folders.working, zipFolder);
+            removable.push_back(row);
+        } catch (const StorageError &) {
+            outcome.undeletable << item.caption;
+        }
+    }
+    context.history.removeRows(removable);
+    outcome.removed = int(removable.size());
+    return outcome;
+}
+
+QString UndeletableMessage(const QStringList &captions)
+{
+    if (captions.isEmpty())
+        return {};
+    return TranslateText(QStringLiteral("These items were not deleted, their files could not be removed")) + u':'
+           + QStringLiteral("\r\n") + captions.join(QStringLiteral("\r\n"));
+}

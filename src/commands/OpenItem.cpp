@@ -1,0 +1,22 @@
+#include "OpenItem.h"
+#include "SaveNames.h"
+#include "SideFileSource.h"
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "platform/ShellPort.h"
+
+#include <QUrl>
+
+void OpenItemOutside(AppContext &context, const ItemRecord &item)
+{
+    ShellPort &shell = context.ports.shell();
+    const QString &caption = item.caption;
+    if (item.contentType != ContentCode::Folder && !IsFileLike(item.contentType)) {
+        if (IsUrl(caption.toLower()))
+            shell.open(QUrl::fromUserInput(caption));
+        else if (IsEmailAddress(caption))
+            shell.open(QUrl(QStringLiteral("mailto:") + ProposedEmailName(caption)));
+        return;
+    }
+    shell.open(QUrl::fromLocalFile(ReadySideFile(context, item)));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class AppContext;
+struct ItemRecord;
+
+// Hands an item that is not text to the desktop: a web address or an e-mail address (as a
+// "mailto:" address) to the user's default application, a file or folder item's side file (as
+// the user first saw it, unpacked when side files are zipped) to the application of its type.
+// Only addresses and paths are handed over, never a command line. Throws StorageError when the
+// side file is gone.
+void OpenItemOutside(AppContext &context, const ItemRecord &item);

@@ -1,0 +1,272 @@
+#include "ItemsProgram.h"
+#include "core/ItemKinds.h"
+#include "storage/FileNames.h"
+#include "storage/FolderArchive.h"
+#include "storage/SideFiles.h"
+#include "support/ImmutableFile.h"
+
+#include <QDirIterator>
+#include <optional>
+
+namespace {
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList tree(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestItemSaveOpen : public QObject
+{
+    Q_OBJECT
+private slots:
+    // What each kind of item proposes and what lands in the file.
+    void saveAs_data()
+    {
+        QTest::addColumn<int>("contentType");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("zipFolder");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("proposal");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text: UTF-16 LE, CR LF") << ContentCode::Text << "a" << "a\nb\r\nc\rd\u00e9\u4e2d" << "0" << "out.txt"
+                                           << "Clipboard.txt|txt" << "out.txt" << utf16le("a\r\nb\r\nc\r\nd\u00e9\u4e2d");
+        QTest::newRow("rich text as stored") << ContentCode::RichText << "r" << "{\\rtf1\\ansi {\\b x}\\par}" << "0"
+                                             << "r.rtf" << "RichText.rtf|rtf" << "r.rtf"
+                                             << QByteArray("{\\rtf1\\ansi {\\b x}\\par}");
+        QTest::newRow("web link") << ContentCode::Url << "https://www.example.com/page" << "" << "0" << "site"
+                                  << "example.com|" << "site.desktop"
+                                  << QByteArray("[Desktop Entry]\nVersion=1.0\nType=Link\nName=site\n"
+                                                "URL=https://www.example.com/page\n");
+        QTest::newRow("e-mail address") << ContentCode::Url << "Ann Lee <ann@example.com>" << "" << "0" << "ann.desktop"
+                                        << "ann@example.com|" << "ann.desktop"
+                                        << QByteArray("[Desktop Entry]\nVersion=1.0\nType=Link\nName=ann\n"
+                                                      "URL=mailto:ann@example.com\n");
+        QTest::newRow("file") << ContentCode::GenericFile << "report.docxml" << "" << "0" << "copy.docxml"
+                              << "report.docxml|docxm" << "copy.docxml" << QByteArray("the report\0bytes", 16);
+        QTest::newRow("zipped file, unzipped") << ContentCode::GenericFile << "report.txt" << "" << "1" << "copy.txt"
+                                               << "report.txt|txt" << "copy.txt" << QByteArray("zipped report");
+    }
+    void saveAs()
+    {
+        QFETCH(int, contentType);
+        QFETCH(QString, caption);
+        QFETCH(QString, content);
+        QFETCH(QString, zipFolder);
+        QFETCH(QString, chosen);
+        QFETCH(QString, proposal);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, bytes);
+        ItemsProgram p;
+        p.writeRecords({p.record(contentType, caption, content)});
+        if (IsFileLike(contentType)) {
+            const QString side = p.sideFile(caption, bytes);
+            if (zipFolder == u"1")
+                ZipSideFile(side, p.working());
+        }
+        p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
+        QVERIFY(p.start());
+        const QString target = p.tmp.path(QStringLiteral("out/"));
+        QDir().mkpath(target);
+        p.dialogs.paths = {target + chosen};
+        p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
+        QCOMPARE(p.dialogs.proposals, QStringList{proposal});
+        QCOMPARE(readAll(target + written), bytes);
+        QCOMPARE(tree(target), QStringList{written});
+        QCOMPARE(p.statusLabel()->text(), QStringLiteral("The item was saved successfully"));
+        QCOMPARE(p.dialogs.shown, QStringList());
+    }
+
+    // A file that exists is replaced only on Yes; the question is asked once, about the final
+    // name (a link's name with its ending).
+    void saveAsOverExistingFile_data()
+    {
+        QTest::addColumn<int>("contentType");
+        QTest::addColumn<Dialogs::Answer>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("text, yes") << ContentCode::Text << Dialogs::Answer::Yes << true;
+        QTest::newRow("text, no") << ContentCode::Text << Dialogs::Answer::No << false;
+        QTest::newRow("link, yes") << ContentCode::Url << Dialogs::Answer::Yes << true;
+        QTest::newRow("link, no") << ContentCode::Url << Dialogs::Answer::No << false;
+    }
+    void saveAsOverExistingFile()
+    {
+        QFETCH(int, contentType);
+        QFETCH(Dialogs::Answer, answer);
+        QFETCH(bool, replaced);
+        ItemsProgram p;
+        p.writeRecords({p.record(contentType, "https://www.example.com/", "new")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.tmp.folder("out");
+        const QString existing = p.tmp.write(contentType == ContentCode::Url ? "out/old.desktop" : "out/old", "old");
+        p.dialogs.paths = {p.tmp.path(QStringLiteral("out/old"))};
+        p.dialogs.answers = {answer};
+        p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
+        QCOMPARE(p.dialogs.shown, QStringList{"File exists, overwrite?"});
+        QCOMPARE(readAll(existing) != "old", replaced);
+        QCOMPARE(p.statusLabel()->text().isEmpty(), !replaced);
+    }
+
+    // A folder saved over one of the same name replaces it whole, zipped or not.
+    void saveFolderItem_data()
+    {
+        QTest::addColumn<QString>("zipFolder");
+        QTest::newRow("plain") << "0";
+        QTest::newRow("zipped") << "1";
+    }
+    void saveFolderItem()
+    {
+        QFETCH(QString, zipFolder);
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::Folder, "photos")});
+        p.tmp.folder("data/photos/sub");
+        p.tmp.write("data/photos/a.txt", "a");
+        p.tmp.write("data/photos/sub/b.txt", "b");
+        if (zipFolder == u"1") {
+            ZipFolderTree(p.working() + "photos", p.working() + "photos" + FileNames::ZippedFolderSuffix);
+            QDir(p.working() + "photos").removeRecursively();
+        }
+        p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
+        QVERIFY(p.start());
+        p.tmp.folder("out/photos");
+        p.tmp.write("out/photos/stale.txt", "stale");
+        p.dialogs.paths = {p.tmp.path(QStringLiteral("out"))};
+        p.dialogs.answers = {Dialogs::Answer::Yes};
+        p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
+        QCOMPARE(p.dialogs.shown, QStringList{"Folder exists, overwrite?"});
+        QCOMPARE(tree(p.tmp.path(QStringLiteral("out"))), (QStringList{"photos", "photos/a.txt", "photos/sub", "photos/sub/b.txt"}));
+        QCOMPARE(readAll(p.tmp.path(QStringLiteral("out/photos/sub/b.txt"))), QByteArray("b"));
+    }
+
+    // Bad input: the user hears what went wrong, nothing is left half written and the item stays.
+    void saveAsFails_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("side file gone") << "missing" << "The file of this item is missing: gone.txt";
+        QTest::newRow("target folder locked") << "locked" << "copy.txt: Operation not permitted";
+        QTest::newRow("a folder has the name") << "folder" << "a folder has that name";
+    }
+    void saveAsFails()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, message);
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::GenericFile, "gone.txt")});
+        if (problem != u"missing")
+            p.sideFile("gone.txt", "kept bytes");
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        const QString target = p.tmp.folder(QStringLiteral("out"));
+        if (problem == u"folder")
+            QDir().mkpath(target + "copy.txt");
+        p.dialogs.paths = {target + "copy.txt"};
+        p.dialogs.answers = {Dialogs::Answer::Yes};
+        std::optional<ImmutableFile> locked;
+        if (problem == u"locked") {
+            locked.emplace(target);
+            if (!locked->isSet())
+                QSKIP("this file system or process cannot lock a folder");
+        }
+        p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
+        QVERIFY2(!p.dialogs.shown.isEmpty() && p.dialogs.shown.last().contains(message), qPrintable(p.dialogs.shown.join('|')));
+        QVERIFY(p.statusLabel()->text().isEmpty());
+        QCOMPARE(p.captionsInMemory(), QStringList{"gone.txt"});
+        locked.reset();
+        QCOMPARE(tree(target), problem == u"folder" ? QStringList{"copy.txt"} : QStringList{});
+    }
+
+    void saveAsCancelledWritesNothing()
+    {
+        ItemsProgram p;
+        p.writeRecords({p.text("text")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
+        QCOMPARE(p.dialogs.proposals.size(), 1);
+        QVERIFY(p.statusLabel()->text().isEmpty());
+    }
+
+    // What the desktop is asked to open: an address, never a command line.
+    void openOutside_data()
+    {
+        QTest::addColumn<int>("contentType");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("zipFolder");
+        QTest::addColumn<QString>("opened"); // "W/" and "T/" stand for the working and Temp folders
+        QTest::newRow("web address") << ContentCode::Url << "https://www.example.com/a b?x=1;rm -rf" << "0"
+                                     << "https://www.example.com/a%20b?x=1;rm%20-rf";
+        QTest::newRow("www address") << ContentCode::Url << "www.example.com" << "0" << "http://www.example.com";
+        QTest::newRow("e-mail") << ContentCode::Url << "Ann <ann@example.com>" << "0" << "mailto:ann@example.com";
+        QTest::newRow("file") << ContentCode::GenericFile << "notes $(x).txt" << "0" << "W/notes $(x).txt";
+        QTest::newRow("zipped file") << ContentCode::GenericFile << "notes.txt" << "1" << "T/notes.txt";
+    }
+    void openOutside()
+    {
+        QFETCH(int, contentType);
+        QFETCH(QString, caption);
+        QFETCH(QString, zipFolder);
+        QFETCH(QString, opened);
+        ItemsProgram p;
+        p.writeRecords({p.record(contentType, caption)});
+        if (IsFileLike(contentType)) {
+            const QString side = p.sideFile(caption, "notes");
+            if (zipFolder == u"1")
+                ZipSideFile(side, p.working());
+        }
+        p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        QCOMPARE(p.shell.opened.size(), 1);
+        const QUrl url = p.shell.opened.first();
+        if (opened.startsWith(u"W/") || opened.startsWith(u"T/")) {
+            const QString folder = opened.startsWith(u"W/") ? p.working() : p.context.folders.temp;
+            QCOMPARE(url.toLocalFile(), folder + opened.mid(2));
+            QCOMPARE(readAll(url.toLocalFile()), QByteArray("notes"));
+        } else {
+            QCOMPARE(url.toString(QUrl::FullyEncoded), opened);
+        }
+        QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    void openingAFileThatIsGoneSaysSo()
+    {
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::GenericFile, "gone.pdf")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        QVERIFY(p.shell.opened.isEmpty());
+        QVERIFY(!p.dialogs.shown.isEmpty());
+        QCOMPARE(p.dialogs.shown.last(), QStringLiteral("The file of this item is missing: gone.pdf"));
+        QCOMPARE(p.captionsInMemory(), QStringList{"gone.pdf"});
+    }
+};
+
+QTEST_MAIN(TestItemSaveOpen)
+#include "tst_item_save_open.moc"
