@@ -10,6 +10,7 @@ class ClipboardPort;
 class DesktopPort;
 class FileChangePort;
 class HotKeyPort;
+class SecretStore;
 class ShellPort;
 class SoundPort;
 
@@ -30,6 +31,7 @@ public:
     ShellPort &shell() const { return *m_shell; }
     HotKeyPort &hotKey() const { return *m_hotKey; }
     FileChangePort &fileChanges() const { return *m_fileChanges; }
+    SecretStore &secrets() const { return *m_secrets; }
     // Questions announce themselves first (questionComing), so that the window comes forward.
     Dialogs &dialogs() const;
 
@@ -40,6 +42,7 @@ public:
     void setShell(ShellPort &port) { m_shell = &port; }
     void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
     void setFileChanges(FileChangePort &port) { m_fileChanges = &port; }
+    void setSecrets(SecretStore &port) { m_secrets = &port; }
 
 signals:
     // A question to the user is about to be asked.
@@ -58,4 +61,5 @@ private:
     ShellPort *m_shell;
     HotKeyPort *m_hotKey;
     FileChangePort *m_fileChanges;
+    SecretStore *m_secrets;
 };
