@@ -3,12 +3,18 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QToolButton>
 
 RibbonBar::RibbonBar(QWidget *parent)
     : QWidget(parent), m_switch(new QCheckBox(TranslateText(QStringLiteral("Active")), this)),
-      m_status(new QLabel(this))
+      m_status(new QLabel(this)), m_menuButton(new QToolButton(this))
 {
+    m_menuButton->setObjectName(QStringLiteral("dxRibbon1ApplicationButton"));
+    m_menuButton->setText(TranslateText(QStringLiteral("Menu")));
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setMenu(new QMenu(m_menuButton));
     setObjectName(QStringLiteral("dxRibbon1"));
     m_switch->setObjectName(QStringLiteral("cbActive"));
     m_status->setObjectName(QStringLiteral("cxLabel1"));
@@ -21,6 +27,8 @@ void RibbonBar::resizeEvent(QResizeEvent *event)
     m_switch->adjustSize();
     m_switch->move(width() - kSwitchFromRight, kControlsTop);
     m_status->setGeometry(12, kControlsTop, std::max(0, width() - kSwitchFromRight - 24), m_switch->height());
+    m_menuButton->adjustSize();
+    m_menuButton->move(width() - m_menuButton->width() - 6, (30 - m_menuButton->height()) / 2);
 }
 
 void RibbonBar::paintEvent(QPaintEvent *)

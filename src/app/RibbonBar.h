@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
 
 // The line above the grid: the program's title row and, 38 pixels from the top, the status
 // label on the left and the capture switch 80 pixels from the right edge.
@@ -17,6 +18,8 @@ public:
     explicit RibbonBar(QWidget *parent = nullptr);
     QCheckBox *captureSwitch() const { return m_switch; }
     QLabel *statusLabel() const { return m_status; }
+    // The application button at the right of the title row; its menu holds the program's commands.
+    QToolButton *applicationButton() const { return m_menuButton; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -25,4 +28,5 @@ protected:
 private:
     QCheckBox *m_switch;
     QLabel *m_status;
+    QToolButton *m_menuButton;
 };

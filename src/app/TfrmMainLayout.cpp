@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,6 +31,9 @@ void TfrmMain::buildLayout()
     dxRibbon1 = ribbon;
     cbActive = ribbon->captureSwitch();
     cxLabel1 = ribbon->statusLabel();
+    QAction *settings = ribbon->applicationButton()->menu()->addAction(TranslateText(QStringLiteral("Settings")));
+    settings->setObjectName(QStringLiteral("dxBarSettings"));
+    connect(settings, &QAction::triggered, this, &TfrmMain::ApplySettings);
     column->addWidget(ribbon);
 
     auto *body = new QSplitter(Qt::Horizontal, central);
