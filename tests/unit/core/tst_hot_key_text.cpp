@@ -1,0 +1,58 @@
+#include "core/HotKeyText.h"
+
+#include <QTest>
+
+class TestHotKeyText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theStoredTextIsTheCombinationToRegister_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("two modifiers") << "CTRL+ALT+V" << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V);
+        QTest::newRow("one modifier, function key") << "CTRL++F9" << QKeySequence(Qt::CTRL | Qt::Key_F9);
+        QTest::newRow("second modifier alone") << "+SHIFT+0" << QKeySequence(Qt::SHIFT | Qt::Key_0);
+        QTest::newRow("F12") << "ALT++F12" << QKeySequence(Qt::ALT | Qt::Key_F12);
+        QTest::newRow("none") << "++" << QKeySequence();
+        QTest::newRow("key without modifier") << "++V" << QKeySequence();
+        QTest::newRow("modifiers without key") << "CTRL+ALT+" << QKeySequence();
+        QTest::newRow("key not in the list") << "CTRL++F13" << QKeySequence();
+        QTest::newRow("lower case") << "ctrl++v" << QKeySequence();
+        QTest::newRow("empty") << "" << QKeySequence();
+    }
+    void theStoredTextIsTheCombinationToRegister()
+    {
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, keys);
+        QCOMPARE(HotKeyText::toKeySequence(text), keys);
+    }
+
+    void splitTakesTheTextBeforeEachPlus_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("three parts") << "CTRL+ALT+V" << QStringList{"CTRL", "ALT", "V"};
+        QTest::newRow("empty middle") << "CTRL++F9" << QStringList{"CTRL", "", "F9"};
+        QTest::newRow("no plus") << "CTRL" << QStringList{"CTRL", "", ""};
+        QTest::newRow("one plus") << "CTRL+V" << QStringList{"CTRL", "V", ""};
+        QTest::newRow("more pluses stay with the key") << "A+B+C+D" << QStringList{"A", "B", "C+D"};
+    }
+    void splitTakesTheTextBeforeEachPlus()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, parts);
+        QCOMPARE(HotKeyText::split(text), parts);
+        if (text.count(u'+') == 2)
+            QCOMPARE(HotKeyText::join(parts[0], parts[1], parts[2]), text);
+    }
+
+    void theKeyBoxOffersFortyNineEntries()
+    {
+        QCOMPARE(HotKeyText::keyEntries().size(), 49);
+        QCOMPARE(HotKeyText::modifierEntries(), QStringList({"", "CTRL", "ALT", "SHIFT"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotKeyText)
+#include "tst_hot_key_text.moc"
