@@ -234,6 +234,8 @@ private slots:
     void officeDocumentWithConverter();
     void officeConversionGivesWayToTheNextItem();
     void zippedSideFiles();
+    void halfConvertedFolderShowsEveryItem_data();
+    void halfConvertedFolderShowsEveryItem();
 
 private:
     std::unique_ptr<Program> m_program;
@@ -725,6 +727,27 @@ void TestPreviewPane::zippedSideFiles()
     const QString unzipToClip = p.data(kSettingsFolder + QStringLiteral("unziptoclip/"));
     QCOMPARE(p.clipboard.files, QStringList{unzipToClip + QStringLiteral("image1.png")});
     QCOMPARE(QDir(unzipToClip).entryList(QDir::Files), QStringList{"image1.png"});
+}
+
+// A conversion of the working folder cut short leaves both forms side by side: each item shows
+// from the form it is in, whatever ZipFolder says.
+void TestPreviewPane::halfConvertedFolderShowsEveryItem_data()
+{
+    QTest::addColumn<QString>("zipFolder");
+    QTest::newRow("option on") << "ZipFolder=1";
+    QTest::newRow("option off") << "ZipFolder=0";
+}
+
+void TestPreviewPane::halfConvertedFolderShowsEveryItem()
+{
+    QFETCH(QString, zipFolder);
+    Program p({zipFolder});
+    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data());
+    QVERIFY(p.start());
+    p.click(QStringLiteral("notes.txt"));
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
+    p.click(QStringLiteral("image1.png"));
+    QCOMPARE(p.shownDisplays(), QStringList{"imgClipboardItem"});
 }
 
 int main(int argc, char *argv[])
