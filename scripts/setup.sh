@@ -9,10 +9,12 @@ build_packages=(
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev
   libxtst-dev libxres-dev libx11-xcb-dev libxcb1-dev libxcb-xfixes0-dev libxfixes-dev
+  qtkeychain-qt6-dev libsecret-1-0 xdg-user-dirs
 )
 test_packages=(
   xvfb xauth openbox trayer xclip xsel xdotool x11-utils
   gstreamer1.0-plugins-good pulseaudio
+  gnome-keyring dbus-daemon
 )
 
 missing=()

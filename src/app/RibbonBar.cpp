@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -14,7 +15,7 @@ constexpr int kTitleBand = 30;
 
 RibbonBar::RibbonBar(QWidget *parent)
     : QWidget(parent), m_switch(new QCheckBox(TranslateText(QStringLiteral("Active")), this)),
-      m_status(new QLabel(this))
+      m_status(new QLabel(this)), m_menuButton(new QToolButton(this))
 {
     auto *applicationButton = new QToolButton(this);
     m_applicationButton = applicationButton;
@@ -36,6 +37,8 @@ void RibbonBar::resizeEvent(QResizeEvent *event)
     m_switch->adjustSize();
     m_switch->move(width() - kSwitchFromRight, kControlsTop);
     m_status->setGeometry(12, kControlsTop, std::max(0, width() - kSwitchFromRight - 24), m_switch->height());
+    m_menuButton->adjustSize();
+    m_menuButton->move(width() - m_menuButton->width() - 6, (30 - m_menuButton->height()) / 2);
 }
 
 void RibbonBar::paintEvent(QPaintEvent *)

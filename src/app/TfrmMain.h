@@ -51,6 +51,9 @@ public:
     void bringToFront();
     // The hourly check for a new day; true when the day changed.
     bool Timer3Timer();
+    // The Settings command (ApplySettings.cpp): the settings dialog, then the running program
+    // follows what it changed.
+    void ApplySettings();
     bool isUpdater() const { return m_isUpdater; }
 
     // The preview pane (TfrmMainPreview.cpp). A cell click with no cell shows the focused item.

@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>

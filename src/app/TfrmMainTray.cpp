@@ -42,8 +42,9 @@ void TfrmMain::createTrayAndMenus()
     connect(pmMain->Site1, &QAction::triggered, this, &TfrmMain::Site1Click);
     connect(pmMain->FAQ1, &QAction::triggered, this, &TfrmMain::FAQ1Click);
     connect(pmMain->Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
-    // Settings, the update and the comments mail come with their own commands.
-    for (QAction *later : {pmMain->Settings1, pmMain->Update1, pmMain->C1})
+    connect(pmMain->Settings1, &QAction::triggered, this, &TfrmMain::ApplySettings);
+    // The update and the comments mail come with their own commands.
+    for (QAction *later : {pmMain->Update1, pmMain->C1})
         later->setEnabled(false);
 
     connect(cbActive, &QCheckBox::clicked, this, &TfrmMain::cbActiveClick);

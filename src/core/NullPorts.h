@@ -6,12 +6,13 @@
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
+#include "platform/SecretStore.h"
 #include "platform/ShellPort.h"
 #include "platform/SoundPort.h"
 
 // The services that are not there: an empty clipboard that never changes, a desktop without
 // windows or processes, silence, no pop-ups, a shell that opens nothing, a hot key that never
-// fires, key strokes that go nowhere and folders that never change.
+// fires, key strokes that go nowhere, folders that never change and no secret service.
 class NullClipboard : public ClipboardPort
 {
 public:
@@ -75,4 +76,13 @@ class NullFileChanges : public FileChangePort
 public:
     void start(const QStringList &) override {}
     void stop() override {}
+};
+
+class NullSecrets : public SecretStore
+{
+public:
+    bool isAvailable() override { return false; }
+    Reading read(const QString &) override { return {}; }
+    Status write(const QString &, const QString &) override { return Status::Unavailable; }
+    Status remove(const QString &) override { return Status::Unavailable; }
 };

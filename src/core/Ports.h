@@ -11,6 +11,7 @@ class DesktopPort;
 class FileChangePort;
 class HotKeyPort;
 class KeySender;
+class SecretStore;
 class ShellPort;
 class SoundPort;
 
@@ -32,6 +33,7 @@ public:
     HotKeyPort &hotKey() const { return *m_hotKey; }
     KeySender &keys() const { return *m_keys; }
     FileChangePort &fileChanges() const { return *m_fileChanges; }
+    SecretStore &secrets() const { return *m_secrets; }
     // Questions announce themselves first (questionComing), so that the window comes forward.
     Dialogs &dialogs() const;
 
@@ -43,6 +45,7 @@ public:
     void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
     void setKeys(KeySender &port) { m_keys = &port; }
     void setFileChanges(FileChangePort &port) { m_fileChanges = &port; }
+    void setSecrets(SecretStore &port) { m_secrets = &port; }
 
 signals:
     // A question to the user is about to be asked.
@@ -62,4 +65,5 @@ private:
     HotKeyPort *m_hotKey;
     KeySender *m_keys;
     FileChangePort *m_fileChanges;
+    SecretStore *m_secrets;
 };

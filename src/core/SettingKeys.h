@@ -109,6 +109,8 @@ inline constexpr TextSetting FaqAddress{General, "FaqAddress", "https://www.stow
 // A date in the system's short date format; empty is shown as "N/A".
 inline constexpr TextSetting AccessTokenExpiration{General, "AccessTokenExpiration"};
 inline constexpr TextSetting AccessToken{General, "AccessToken"};
+// Where the secret service keeps the token; set, the token itself is not in the document.
+inline constexpr TextSetting AccessTokenSecret{General, "AccessTokenSecret"};
 
 // Mail account
 inline constexpr TextSetting EmailName{Email, "Name"};
@@ -116,6 +118,8 @@ inline constexpr TextSetting EmailName{Email, "Name"};
 inline constexpr TextSetting MailSenderName = EmailName.withDefault("Sent By Stow.it");
 inline constexpr TextSetting EmailAddress{Email, "Email"};
 inline constexpr TextSetting EmailPassword{Email, "Pass"};
+// Where the secret service keeps the password; set, the password itself is not in the document.
+inline constexpr TextSetting EmailPasswordSecret{Email, "PassSecret"};
 inline constexpr TextSetting EmailServer{Email, "Server"};
 inline constexpr IntegerSetting EmailPort{Email, "Port", 25};
 inline constexpr BoolSetting EmailSSL{Email, "SSL", false};

@@ -1,5 +1,4 @@
 #include "FileDrop.h"
-#include "core/SettingKeys.h"
 #include "platform/ClipboardPort.h"
 #include "core/AppContext.h"
 #include "storage/FileSystem.h"
@@ -47,9 +46,9 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
     const bool isFolder = !isFile && isFolderItem(sidePath);
     if (!isFile && !isFolder)
         return false;
-    const QString path = Preferences::ZipFolder.read(context.settings)
-        ? unzippedCopy(context, item.caption, isFolder)
-        : sidePath;
+    // The form on disk decides: a conversion of the working folder may be half done.
+    const bool zipped = QFileInfo::exists(sidePath + (isFolder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix));
+    const QString path = zipped ? unzippedCopy(context, item.caption, isFolder) : sidePath;
     if (!QFileInfo::exists(path))
         return false;
     context.ports.clipboard().setFile(path);

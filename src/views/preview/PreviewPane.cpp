@@ -233,21 +233,23 @@ void PreviewPane::showItem(const ItemRecord &item)
 }
 
 // Zipped side files are shown from their unpacked copy in the Temp folder, which is emptied
-// first: the base folder is then the Temp folder, also when nothing was unpacked.
+// first. The form on disk decides, not ZipFolder: while the working folder is being converted
+// (or after a conversion was cut short) both forms are met.
 QString PreviewPane::unpackSideFile(const ItemRecord &item)
 {
     const DataFolders &folders = m_context.folders;
     EmptyFolder(folders.temp, false);
-    if (!Preferences::ZipFolder.read(m_context.settings))
+    if (!IsSideFileName(item.caption))
         return folders.working;
-    if (IsSideFileName(item.caption)) {
-        const QString side = folders.working + item.caption;
-        if (item.contentType == ContentCode::Folder) {
-            if (QFileInfo::exists(side + FileNames::ZippedFolderSuffix))
-                ExtractZip(side + FileNames::ZippedFolderSuffix, folders.temp + item.caption);
-        } else if (QFileInfo::exists(side + FileNames::ZippedFileSuffix)) {
-            ExtractZip(side + FileNames::ZippedFileSuffix, folders.temp);
-        }
+    const QString side = folders.working + item.caption;
+    if (item.contentType == ContentCode::Folder) {
+        if (!QFileInfo::exists(side + FileNames::ZippedFolderSuffix))
+            return folders.working;
+        ExtractZip(side + FileNames::ZippedFolderSuffix, folders.temp + item.caption);
+    } else {
+        if (!QFileInfo::exists(side + FileNames::ZippedFileSuffix))
+            return folders.working;
+        ExtractZip(side + FileNames::ZippedFileSuffix, folders.temp);
     }
     return folders.temp;
 }

@@ -259,6 +259,8 @@ private slots:
     void zippedSideFiles();
     void mediaPlayer_data();
     void mediaPlayer();
+    void halfConvertedFolderShowsEveryItem_data();
+    void halfConvertedFolderShowsEveryItem();
 
 private:
     std::unique_ptr<Program> m_program;
@@ -788,6 +790,25 @@ void TestPreviewPane::mediaPlayer()
     p.click(QStringLiteral("plain words"));
     QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
     QCOMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
+// A conversion of the working folder cut short leaves both forms side by side: each item shows
+// from the form it is in, whatever ZipFolder says.
+void TestPreviewPane::halfConvertedFolderShowsEveryItem_data()
+{
+    QTest::addColumn<QString>("zipFolder");
+    QTest::newRow("option on") << "ZipFolder=1";
+    QTest::newRow("option off") << "ZipFolder=0";
+}
+
+void TestPreviewPane::halfConvertedFolderShowsEveryItem()
+{
+    QFETCH(QString, zipFolder);
+    Program p({zipFolder});
+    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data());
+    QVERIFY(p.start());
+    p.click(QStringLiteral("notes.txt"));
+    QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
+    p.click(QStringLiteral("image1.png"));
+    QCOMPARE(p.shownDisplays(), QStringList{"imgClipboardItem"});
 }
 
 int main(int argc, char *argv[])

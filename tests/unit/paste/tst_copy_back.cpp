@@ -179,16 +179,23 @@ private slots:
         QTest::addColumn<bool>("asFile");
         QTest::addColumn<bool>("zipped");
         QTest::addColumn<QString>("dropped"); // relative to the working folder; empty: nothing copied
+        // ZipFolder as stored; "zipped" is the form on disk. They differ while the working folder
+        // is being converted, or after a conversion was cut short.
+        QTest::addColumn<bool>("zipFolder");
 
-        QTest::newRow("file") << 7 << "report.pdf" << false << false << "report.pdf";
-        QTest::newRow("folder") << 2 << "photos" << false << false << "photos";
-        QTest::newRow("picture as a file") << 3 << "image1.png" << true << false << "image1.png";
-        QTest::newRow("side file gone") << 7 << "gone.pdf" << false << false << "";
-        QTest::newRow("picture gone, as a file") << 3 << "image9.png" << true << false << "";
-        QTest::newRow("caption outside the working folder") << 7 << "../outside.pdf" << false << false << "";
-        QTest::newRow("zipped file") << 7 << "report.pdf" << false << true << "kvScrapbookSettings/unziptoclip/report.pdf";
-        QTest::newRow("zipped folder") << 2 << "photos" << false << true << "kvScrapbookSettings/unziptoclip/photos";
+        QTest::newRow("file") << 7 << "report.pdf" << false << false << "report.pdf" << false;
+        QTest::newRow("folder") << 2 << "photos" << false << false << "photos" << false;
+        QTest::newRow("picture as a file") << 3 << "image1.png" << true << false << "image1.png" << false;
+        QTest::newRow("side file gone") << 7 << "gone.pdf" << false << false << "" << false;
+        QTest::newRow("picture gone, as a file") << 3 << "image9.png" << true << false << "" << false;
+        QTest::newRow("caption outside the working folder") << 7 << "../outside.pdf" << false << false << "" << false;
+        QTest::newRow("zipped file") << 7 << "report.pdf" << false << true << "kvScrapbookSettings/unziptoclip/report.pdf" << true;
+        QTest::newRow("zipped folder") << 2 << "photos" << false << true << "kvScrapbookSettings/unziptoclip/photos" << true;
+        QTest::newRow("zipped file, option already off") << 7 << "report.pdf" << false << true
+                                                         << "kvScrapbookSettings/unziptoclip/report.pdf" << false;
+        QTest::newRow("plain folder, option already on") << 2 << "photos" << false << false << "photos" << true;
     }
+
     void fileDrop()
     {
         QFETCH(qint32, contentType);
@@ -196,10 +203,11 @@ private slots:
         QFETCH(bool, asFile);
         QFETCH(bool, zipped);
         QFETCH(QString, dropped);
+        QFETCH(bool, zipFolder);
         Program p;
         const QString working = p.context.folders.working;
         p.tmp.write(QStringLiteral("outside.pdf"), "outside");
-        p.setting(QStringLiteral("ZipFolder"), zipped ? QStringLiteral("1") : QStringLiteral("0"));
+        p.setting(QStringLiteral("ZipFolder"), zipFolder ? QStringLiteral("1") : QStringLiteral("0"));
         // What the preview unpacked, or the plain side files.
         const QString base = zipped ? p.context.folders.temp : working;
         if (zipped) {

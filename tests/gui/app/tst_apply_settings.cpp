@@ -1,0 +1,140 @@
+#include "app/TfrmMain.h"
+#include "app/settings/TfrmSettings.h"
+#include "core/AppContext.h"
+#include "platform/FileChangePort.h"
+#include "platform/HotKeyPort.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class RecordingHotKey : public HotKeyPort
+{
+public:
+    QList<QKeySequence> registered;
+    bool registerHotKey(const QKeySequence &keys) override
+    {
+        registered << keys;
+        return true;
+    }
+    void unregisterHotKey() override {}
+};
+
+class RecordingFileChanges : public FileChangePort
+{
+public:
+    QStringList calls;
+    void start(const QStringList &) override { calls << QStringLiteral("start"); }
+    void stop() override { calls << QStringLiteral("stop"); }
+};
+
+struct Program
+{
+    TempFolder tmp;
+    ScriptedDialogs dialogs;
+    RecordingHotKey hotKey;
+    RecordingFileChanges fileChanges;
+    AppContext context{dialogs};
+    std::unique_ptr<TfrmMain> window;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+
+    explicit Program(const QStringList &settings)
+    {
+        qputenv("XDG_CONFIG_HOME", tmp.path(QStringLiteral("config")).toLocal8Bit());
+        context.ports.setHotKey(hotKey);
+        context.ports.setFileChanges(fileChanges);
+        window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
+        window->FormCreate();
+        context.settings.setLines(QStringList{"[General Settings]"} + settings);
+        hotKey.registered.clear();
+        fileChanges.calls.clear();
+    }
+    ~Program() { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); }
+
+    // Runs the Settings command; `use` works the dialog once it is up and closes it.
+    void applySettings(const std::function<void(TfrmSettings &)> &use)
+    {
+        auto *poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, use] {
+            if (auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget())) {
+                poll->stop();
+                use(*dialog);
+                poll->deleteLater();
+            }
+        });
+        poll->start(10);
+        window->ApplySettings();
+    }
+};
+
+} // namespace
+
+class TestApplySettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The dialog takes each combination chosen in it to try it; afterwards the stored one is
+    // registered again: the old one after Cancel, the new one after OK.
+    void theStoredHotKeyIsRegisteredAfterTheDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QKeySequence>("last");
+        QTest::newRow("cancel") << false << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V);
+        QTest::newRow("ok") << true << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_V);
+    }
+    void theStoredHotKeyIsRegisteredAfterTheDialog()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QKeySequence, last);
+        Program p({"HotKey=CTRL+ALT+V"});
+        p.applySettings([ok](TfrmSettings &dialog) {
+            dialog.cbHK1->setCurrentText(QStringLiteral("SHIFT"));
+            (ok ? dialog.btnOK : dialog.btnCancel)->click();
+        });
+        QCOMPARE(p.hotKey.registered.first(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_V));
+        QCOMPARE(p.hotKey.registered.last(), last);
+    }
+
+    void theHotKeyIsLeftAloneWhenItsBoxesWereNotTouched()
+    {
+        Program p({"HotKey=CTRL+ALT+V"});
+        p.applySettings([](TfrmSettings &dialog) { dialog.btnOK->click(); });
+        QVERIFY(p.hotKey.registered.isEmpty());
+    }
+
+    // OK or Cancel, the folder watch stops and starts again as ShellAsSource says.
+    void theFolderWatchRestarts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("switched on") << "ShellAsSource=0" << true << true << QStringList{"stop", "start"};
+        QTest::newRow("switched off") << "ShellAsSource=1" << false << true << QStringList{"stop"};
+        QTest::newRow("cancelled, on") << "ShellAsSource=1" << false << false << QStringList{"stop", "start"};
+        QTest::newRow("cancelled, off") << "ShellAsSource=0" << true << false << QStringList{"stop"};
+    }
+    void theFolderWatchRestarts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, check);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, calls);
+        Program p({stored});
+        p.applySettings([check, ok](TfrmSettings &dialog) {
+            dialog.cbShell->setChecked(check);
+            (ok ? dialog.btnOK : dialog.btnCancel)->click();
+        });
+        QCOMPARE(p.fileChanges.calls, calls);
+    }
+};
+
+QTEST_MAIN(TestApplySettings)
+#include "tst_apply_settings.moc"
