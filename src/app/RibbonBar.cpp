@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -15,7 +14,7 @@ constexpr int kTitleBand = 30;
 
 RibbonBar::RibbonBar(QWidget *parent)
     : QWidget(parent), m_switch(new QCheckBox(TranslateText(QStringLiteral("Active")), this)),
-      m_status(new QLabel(this)), m_menuButton(new QToolButton(this))
+      m_status(new QLabel(this))
 {
     auto *applicationButton = new QToolButton(this);
     m_applicationButton = applicationButton;
@@ -37,8 +36,6 @@ void RibbonBar::resizeEvent(QResizeEvent *event)
     m_switch->adjustSize();
     m_switch->move(width() - kSwitchFromRight, kControlsTop);
     m_status->setGeometry(12, kControlsTop, std::max(0, width() - kSwitchFromRight - 24), m_switch->height());
-    m_menuButton->adjustSize();
-    m_menuButton->move(width() - m_menuButton->width() - 6, (30 - m_menuButton->height()) / 2);
 }
 
 void RibbonBar::paintEvent(QPaintEvent *)

@@ -5,7 +5,6 @@
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
-class QToolButton;
 
 // The line above the grid: the program's title row with the application button (it opens the
 // main menu) and, 38 pixels from the top, the status
