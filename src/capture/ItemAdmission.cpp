@@ -137,6 +137,32 @@ QString JoinLines(const QStringList &lines)
     return joined;
 }
 
+QString WithCrLfLineEnds(QStringView text)
+{
+    QString joined;
+    joined.reserve(text.size() + 2);
+    const qsizetype n = text.size();
+    // Runs of lines that end in CR LF already are copied as they are.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            joined += text.sliced(runStart, i - runStart);
+            joined += QLatin1String("\r\n");
+            runStart = i + 1;
+        }
+    }
+    if (runStart < n) {
+        const QStringView tail = text.sliced(runStart);
+        joined += tail;
+        if (!tail.endsWith(QLatin1String("\r\n")))
+            joined += QLatin1String("\r\n");
+    }
+    return joined;
+}
+
 QString GetForegroundWindowTitle(AppContext &context)
 {
     return context.ports.desktop().foregroundWindowTitle().trimmed();
