@@ -139,26 +139,36 @@ QString JoinLines(const QStringList &lines)
 
 QString WithCrLfLineEnds(QStringView text)
 {
-    QString joined;
-    joined.reserve(text.size() + 2);
-    const qsizetype n = text.size();
-    // Runs of lines that end in CR LF already are copied as they are.
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
-            ++i;
-        } else if (c == u'\r' || c == u'\n') {
-            joined += text.sliced(runStart, i - runStart);
-            joined += QLatin1String("\r\n");
-            runStart = i + 1;
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    // A lone CR or LF becomes two characters, and an unended last line gains two: the size is
+    // known before a character is written.
+    qsizetype size = text.size();
+    for (const char16_t *p = begin; p < end; ++p) {
+        if (*p == u'\r' && p + 1 < end && p[1] == u'\n')
+            ++p;
+        else if (*p == u'\r' || *p == u'\n')
+            ++size;
+    }
+    const bool lastLineEnded = text.isEmpty() || text.endsWith(u'\r') || text.endsWith(u'\n');
+    if (!lastLineEnded)
+        size += 2;
+    QString joined(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(joined.data());
+    for (const char16_t *p = begin; p < end; ++p) {
+        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
+            *out++ = *p++;
+            *out++ = *p;
+        } else if (*p == u'\r' || *p == u'\n') {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = *p;
         }
     }
-    if (runStart < n) {
-        const QStringView tail = text.sliced(runStart);
-        joined += tail;
-        if (!tail.endsWith(QLatin1String("\r\n")))
-            joined += QLatin1String("\r\n");
+    if (!lastLineEnded) {
+        *out++ = u'\r';
+        *out++ = u'\n';
     }
     return joined;
 }
