@@ -155,7 +155,7 @@ void ClipboardCapture::captureHtml(Attempt &state)
     const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
     if (!Preferences::CopyHTML.read(m_context.settings) || (htmlStore != 0 && htmlStore != 2))
         return;
-    QString html = JoinLines(SplitLines(QString::fromUtf8(state.change.html))).trimmed();
+    QString html = WithCrLfLineEnds(QString::fromUtf8(state.change.html)).trimmed();
     const qsizetype end = html.indexOf(QLatin1String("</html>"), 0, Qt::CaseInsensitive);
     if (end >= 0)
         html.truncate(end + 7);
@@ -168,7 +168,7 @@ void ClipboardCapture::captureHtml(Attempt &state)
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = JoinLines(SplitLines(state.change.text.trimmed()));
+    const QString text = WithCrLfLineEnds(QStringView(state.change.text).trimmed());
     if (text.isEmpty())
         return;
     if (FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url}) || storeText(state, text, htmlPresent)) {
@@ -179,7 +179,7 @@ void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 
 bool ClipboardCapture::storeText(const Attempt &state, const QString &text, bool htmlPresent)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
         const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
         return wanted && StoreItem(m_context, text, ContentCode::Url, true, {}, 0, state.origin);
@@ -194,7 +194,7 @@ void ClipboardCapture::captureRichText(Attempt &state)
 {
     if (!Preferences::CopyRTF.read(m_context.settings))
         return;
-    const QString rtf = JoinLines(SplitLines(RtfFromBytes(state.change.richText)));
+    const QString rtf = WithCrLfLineEnds(RtfFromBytes(state.change.richText));
     if (rtf.isEmpty() || state.change.fromWithin)
         return;
     if (FindItemByContent(m_context, rtf, {ContentCode::RichText}) || storeRichText(state, rtf)) {

@@ -117,9 +117,9 @@ void History::removeRows(const std::vector<int> &ascendingIndexes)
 int History::rowOfContent(qint32 contentType, const QString &content) const
 {
     int first = -1;
-    for (auto it = m_contentIndex.constFind(contentKey(contentType, content)); it != m_contentIndex.cend()
-         && it.key() == contentKey(contentType, content);
-         ++it) {
+    // Hashed once: a content may be tens of megabytes.
+    const size_t key = contentKey(contentType, content);
+    for (auto it = m_contentIndex.constFind(key); it != m_contentIndex.cend() && it.key() == key; ++it) {
         const int row = m_items.rowOfId(it.value());
         if (row < 0 || (first >= 0 && row > first))
             continue;

@@ -13,7 +13,7 @@ bool isAddressChar(QChar c)
 
 } // namespace
 
-bool IsUrl(const QString &text)
+bool IsUrl(QStringView text)
 {
     for (const auto prefix : {u"ftp://", u"https://", u"http://", u"www."}) {
         if (text.startsWith(QStringView(prefix)))
@@ -22,7 +22,7 @@ bool IsUrl(const QString &text)
     return false;
 }
 
-bool IsEmailAddress(const QString &text)
+bool IsEmailAddress(QStringView text)
 {
     QStringView s(text);
     if (s.endsWith(u'>')) {
@@ -45,9 +45,13 @@ bool IsEmailAddress(const QString &text)
 
 QString CaptionOf(QStringView line)
 {
+    constexpr qsizetype kLongest = 255;
     QString caption;
-    caption.reserve(line.size());
+    caption.reserve(std::min(line.size(), kLongest));
     for (const QChar c : line) {
+        // A caption is short: the rest of a long line is never looked at.
+        if (caption.size() == kLongest)
+            break;
         const QChar::Category category = c.category();
         if (category != QChar::Other_Control && category != QChar::Separator_Line
             && category != QChar::Separator_Paragraph)
@@ -55,7 +59,7 @@ QString CaptionOf(QStringView line)
         else if (c.isSpace())
             caption += u' ';
     }
-    return caption.left(255);
+    return caption;
 }
 
 QString TextCaption(QStringView text)

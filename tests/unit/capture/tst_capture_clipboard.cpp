@@ -68,6 +68,31 @@ private slots:
         QCOMPARE(items[0].itemSize, double(items[0].theContent.size()) / 1024.0);
     }
 
+    // Every line is kept ending in CR LF, whatever ended it on the clipboard.
+    void keptLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("one line") << "one" << "one\r\n";
+        QTest::newRow("LF") << "a\nb" << "a\r\nb\r\n";
+        QTest::newRow("CR") << "a\rb" << "a\r\nb\r\n";
+        QTest::newRow("CR LF kept as it is") << "a\r\nb" << "a\r\nb\r\n";
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a\r\n\r\nb\r\n";
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << "a\r\n\r\nb\r\n";
+        QTest::newRow("mixed, blank lines inside") << "a\r\n\nb\r\rc" << "a\r\n\r\nb\r\n\r\nc\r\n";
+        QTest::newRow("ending in CR LF") << "a\nb\r\n" << "a\r\nb\r\n";
+    }
+    void keptLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        Capture c;
+        c.clipboard.copy(F::Text, text);
+        const QList<ItemRecord> items = c.items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].theContent, kept);
+    }
+
     void firstItemBringsTheWelcomeItem()
     {
         Capture c;
