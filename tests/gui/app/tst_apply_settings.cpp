@@ -18,13 +18,14 @@ namespace {
 class RecordingHotKey : public HotKeyPort
 {
 public:
-    QList<QKeySequence> registered;
-    bool registerHotKey(const QKeySequence &keys) override
+    QList<HotKeyCombination> registered;
+    bool registerHotKey(const HotKeyCombination &keys) override
     {
         registered << keys;
         return true;
     }
     void unregisterHotKey() override {}
+    bool isTaken() const override { return false; }
 };
 
 class RecordingFileChanges : public FileChangePort
@@ -85,21 +86,21 @@ private slots:
     void theStoredHotKeyIsRegisteredAfterTheDialog_data()
     {
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QKeySequence>("last");
-        QTest::newRow("cancel") << false << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V);
-        QTest::newRow("ok") << true << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_V);
+        QTest::addColumn<int>("lastModifiers");
+        QTest::newRow("cancel") << false << HotKeyCombination::kControl + HotKeyCombination::kAlt;
+        QTest::newRow("ok") << true << HotKeyCombination::kShift + HotKeyCombination::kAlt;
     }
     void theStoredHotKeyIsRegisteredAfterTheDialog()
     {
         QFETCH(bool, ok);
-        QFETCH(QKeySequence, last);
+        QFETCH(int, lastModifiers);
         Program p({"HotKey=CTRL+ALT+V"});
         p.applySettings([ok](TfrmSettings &dialog) {
             dialog.cbHK1->setCurrentText(QStringLiteral("SHIFT"));
             (ok ? dialog.btnOK : dialog.btnCancel)->click();
         });
-        QCOMPARE(p.hotKey.registered.first(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_V));
-        QCOMPARE(p.hotKey.registered.last(), last);
+        QVERIFY(p.hotKey.registered.first() == (HotKeyCombination{HotKeyCombination::kShift + HotKeyCombination::kAlt, 'V'}));
+        QVERIFY(p.hotKey.registered.last() == (HotKeyCombination{lastModifiers, 'V'}));
     }
 
     void theHotKeyIsLeftAloneWhenItsBoxesWereNotTouched()

@@ -4,6 +4,7 @@
 #include "storage/FolderArchive.h"
 #include "storage/SideFiles.h"
 #include "support/ImmutableFile.h"
+#include "views/preview/WebEngineSetup.h"
 
 #include <QDirIterator>
 #include <optional>
@@ -268,5 +269,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestItemSaveOpen)
+// Web links preview in the embedded browser, which needs its set-up before the application.
+int main(int argc, char *argv[])
+{
+    PrepareWebEngine();
+    QApplication app(argc, argv);
+    TestItemSaveOpen test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_item_save_open.moc"

@@ -790,6 +790,8 @@ void TestPreviewPane::mediaPlayer()
     p.click(QStringLiteral("plain words"));
     QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
     QCOMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
+}
+
 // A conversion of the working folder cut short leaves both forms side by side: each item shows
 // from the form it is in, whatever ZipFolder says.
 void TestPreviewPane::halfConvertedFolderShowsEveryItem_data()

@@ -26,14 +26,15 @@ namespace {
 class HotKeysHeldElsewhere : public HotKeyPort
 {
 public:
-    QList<QKeySequence> heldElsewhere;
-    QList<QKeySequence> registered;
-    bool registerHotKey(const QKeySequence &keys) override
+    QList<HotKeyCombination> heldElsewhere;
+    QList<HotKeyCombination> registered;
+    bool registerHotKey(const HotKeyCombination &keys) override
     {
         registered << keys;
         return !heldElsewhere.contains(keys);
     }
     void unregisterHotKey() override {}
+    bool isTaken() const override { return false; }
 };
 
 // A working folder, the ports the dialog uses and a scratch XDG configuration folder.
@@ -244,7 +245,7 @@ private slots:
     void aHotKeyHeldElsewhereIsPointedOut()
     {
         Fixture fixture;
-        fixture.hotKeys.heldElsewhere << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V);
+        fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'};
         auto dialog = fixture.open();
         dialog->show();
         dialog->showPage(TfrmSettings::Application);
@@ -255,7 +256,7 @@ private slots:
         QVERIFY(dialog->lblHotKeyTaken->isVisible());
         dialog->cbHK3->setCurrentText("B");
         QVERIFY(!dialog->lblHotKeyTaken->isVisible());
-        QCOMPARE(fixture.hotKeys.registered.last(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
+        QVERIFY(fixture.hotKeys.registered.last() == (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'B'}));
     }
 
     void extensionsAreAddedOnce_data()
