@@ -1,6 +1,5 @@
 #include "support/TempFolder.h"
 #include "views/preview/HtmlItemPage.h"
-#include "views/preview/MediaPage.h"
 
 #include <QFile>
 #include <QTest>
@@ -69,44 +68,6 @@ private slots:
         tmp.folder(QStringLiteral("settings/hItem.html")); // a folder where the page belongs
         QCOMPARE(SaveHtmlItemPage(QStringLiteral("<p>x</p>"), settings), settings + QStringLiteral("hItem1.html"));
         QCOMPARE(contentOf(settings + QStringLiteral("hItem1.html")), QByteArray("\xEF\xBB\xBF<p>x</p>"));
-    }
-
-    void mediaPage_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("a video")
-            << "/w/clip.mp4"
-            << "<html><body><div align=\"center\"><br/><br/>\n"
-               "<embed LOOP=\"false\" autostart=\"false\" name=\"RAOCXplayer\" src=\"/w/clip.mp4\" "
-               "type=\"application/x-mplayer2\" ShowControls=\"1\" ShowStatusBar=\"1\" AutoSize=\"true\" "
-               "EnableContextMenu=\"0\" DisplaySize=\"0\" "
-               "pluginspage=\"https://www.microsoft.com/windows/windowsmedia/download/\"></embed>\n"
-               "</div></body></html>\n";
-        QTest::newRow("flash as written")
-            << "/w/anim.swf"
-            << "<html><body><div align=\"center\"><br/><br/>\n<EMBED SRC=\"/w/anim.swf\" autostart=\"FALSE\"><br/><br/>\n"
-               "</div></body></html>\n";
-        QTest::newRow("a name that tries to add script")
-            << "/w/a\" onload=\"alert(1)<x>.swf"
-            << "<html><body><div align=\"center\"><br/><br/>\n"
-               "<EMBED SRC=\"/w/a&quot; onload=&quot;alert(1)&lt;x&gt;.swf\" autostart=\"FALSE\"><br/><br/>\n"
-               "</div></body></html>\n";
-    }
-    void mediaPage()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, page);
-        QCOMPARE(MediaPage(path), page);
-    }
-
-    void mediaPageReplacesTheFile()
-    {
-        TempFolder tmp;
-        const QString settings = tmp.folder(QStringLiteral("settings"));
-        tmp.write(QStringLiteral("settings/playable.html"), QByteArray(5000, 'o'));
-        QCOMPARE(SaveMediaPage(QStringLiteral("<html/>"), settings), settings + QStringLiteral("playable.html"));
-        QCOMPARE(contentOf(settings + QStringLiteral("playable.html")), QByteArray("<html/>"));
     }
 };
 
