@@ -43,9 +43,6 @@ public:
     bool FormCreate();
     // The desktop session ends: close without asking.
     void EndSession();
-    // Starts the preview's web engine, which otherwise takes the user-interface thread for about
-    // a second when the first page is shown: clipboard changes meanwhile would be gone unread.
-    void StartPreviewEngine();
     // Restored from the minimized state, shown, raised and given the focus: the one way the
     // program comes forward (a second start, a drop, a question).
     void bringToFront();

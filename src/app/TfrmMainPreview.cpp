@@ -9,7 +9,6 @@
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/model/GridModel.h"
-#include "views/preview/PreviewBrowser.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QAction>
@@ -47,14 +46,6 @@ void TfrmMain::connectPreview()
     });
     connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,
             [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
-}
-
-void TfrmMain::StartPreviewEngine()
-{
-    constexpr int kStartTimeoutMs = 10000;
-    PreviewBrowser *browser = pnlPreview->browser();
-    browser->stopAndBlank();
-    browser->waitUntilLoaded(kStartTimeoutMs);
 }
 
 void TfrmMain::cxGrid1DBTableView1CellClick(const QModelIndex &cell)

@@ -79,10 +79,10 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, &TfrmMain::bringToFront);
 
+    // The preview's web engine starts when a page is first shown, not here: it costs a second and
+    // tens of megabytes that a history of plain texts never needs.
     if (!mainWindow.FormCreate())
         return 1;
-    if (!mainWindow.isUpdater())
-        mainWindow.StartPreviewEngine();
     ApplyLook(app);
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);

@@ -167,6 +167,18 @@ private slots:
         QCOMPARE(program.process().state(), QProcess::Running);
     }
 
+    // The web engine runs helper processes once started; nothing at start shows a web page, so
+    // none may run beside a freshly shown window.
+    void startRunsNoWebEngine()
+    {
+        ProgramUnderTest program;
+        program.start();
+        QVERIFY(!ProgramUnderTest::waitForWindow(kTitle).isEmpty());
+        const QString children = ProgramUnderTest::run(
+            QStringLiteral("ps"), {"--ppid", QString::number(program.process().processId()), "-o", "args="});
+        QVERIFY2(!children.contains(QStringLiteral("QtWebEngineProcess")), qPrintable(children));
+    }
+
     void updaterCopyOnlyWaits()
     {
         ProgramUnderTest updater(QStringLiteral("acu"));

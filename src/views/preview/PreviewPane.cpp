@@ -119,15 +119,6 @@ void PreviewPane::buildDisplays()
 
     m_officeConverter = new OfficeConverter(this);
     connect(m_officeConverter, &OfficeConverter::finished, this, &PreviewPane::officeConverted);
-    m_officeDocument = new QPdfDocument(this);
-    ocOfficeViewer = new QPdfView(cxGroupBox2);
-    ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
-    ocOfficeViewer->setDocument(m_officeDocument);
-    ocOfficeViewer->setPageMode(QPdfView::PageMode::MultiPage);
-    ocOfficeViewer->setZoomMode(QPdfView::ZoomMode::FitInView);
-    ocOfficeViewer->setFrameShape(QFrame::NoFrame);
-    column->addWidget(ocOfficeViewer, 1);
-
     imgClipboardItem = new PictureView(cxGroupBox2);
     imgClipboardItem->setObjectName(QStringLiteral("imgClipboardItem"));
     column->addWidget(imgClipboardItem, 1);
@@ -149,6 +140,24 @@ void PreviewPane::buildDisplays()
     QFont font(QStringLiteral("Segoe UI"));
     font.setPointSize(10);
     mClipboardItemContent->setFont(font);
+}
+
+// Made when the first office document is shown: most histories never need the PDF renderer.
+QPdfView *PreviewPane::officeViewer()
+{
+    if (!ocOfficeViewer) {
+        m_officeDocument = new QPdfDocument(this);
+        ocOfficeViewer = new QPdfView(cxGroupBox2);
+        ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
+        ocOfficeViewer->setDocument(m_officeDocument);
+        ocOfficeViewer->setPageMode(QPdfView::PageMode::MultiPage);
+        ocOfficeViewer->setZoomMode(QPdfView::ZoomMode::FitInView);
+        ocOfficeViewer->setFrameShape(QFrame::NoFrame);
+        auto *column = static_cast<QVBoxLayout *>(cxGroupBox2->layout());
+        column->insertWidget(column->indexOf(mClipboardItemContent) + 1, ocOfficeViewer, 1);
+        ocOfficeViewer->hide();
+    }
+    return ocOfficeViewer;
 }
 
 PreviewBrowser *PreviewPane::browser()
@@ -175,8 +184,10 @@ void PreviewPane::setTextSize(int points)
 void PreviewPane::hideDisplays()
 {
     imgClipboardItem->hide();
-    ocOfficeViewer->hide();
-    m_officeDocument->close();
+    if (ocOfficeViewer) {
+        ocOfficeViewer->hide();
+        m_officeDocument->close();
+    }
     mClipboardItemContent->hide();
     mpClipboardItem->stop();
     mpClipboardItem->hide();
@@ -386,13 +397,18 @@ void PreviewPane::previewOffice(const QString &path)
 
 void PreviewPane::officeConverted(const QString &pdf)
 {
-    if (pdf.isEmpty() || m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
+    if (pdf.isEmpty()) {
+        showCannotPreview();
+        return;
+    }
+    QPdfView *viewer = officeViewer();
+    if (m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
         m_officeDocument->close();
         showCannotPreview();
         return;
     }
     mClipboardItemContent->hide();
-    ocOfficeViewer->show();
+    viewer->show();
 }
 
 void PreviewPane::previewArchive(const QStringList &entries)

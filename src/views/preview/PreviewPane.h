@@ -56,6 +56,7 @@ signals:
 
 private:
     void buildDisplays();
+    QPdfView *officeViewer();
     void hideDisplays();
     QString unpackSideFile(const ItemRecord &item);
     void showText(const QString &text);
