@@ -1,5 +1,7 @@
 #include "Scrambler.h"
 
+#include <cstring>
+
 namespace {
 
 inline std::uint16_t nextState(std::uint8_t plain, std::uint16_t state, const ScramblerKey &key)
@@ -13,7 +15,34 @@ inline std::uint16_t nextState(std::uint8_t plain, std::uint16_t state, const Sc
 std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
                             ScramblerKey key, std::uint16_t state)
 {
-    for (std::int64_t i = 0; i < length; ++i) {
+    // The low byte of the state follows the plain bytes by an affine step (mod 256), so for a
+    // block the mixed bytes are a power of the step times the incoming low byte plus a part
+    // that depends on the block's plain bytes only. Blocks then hang together by one step each
+    // instead of by one step per byte.
+    constexpr int kBlock = 8;
+    const std::uint32_t a = key.multiplier & 0xFF;
+    const std::uint32_t b = key.addend & 0xFF;
+    std::uint32_t power[kBlock];
+    power[0] = 1;
+    for (int j = 1; j < kBlock; ++j)
+        power[j] = power[j - 1] * a;
+    std::int64_t i = 0;
+    for (; i + kBlock <= length; i += kBlock) {
+        std::uint8_t plain[kBlock];
+        std::memcpy(plain, input + i, kBlock);
+        // Unsigned overflow wraps modulo a multiple of 256, which keeps the low byte exact.
+        std::uint32_t ownPart[kBlock];
+        ownPart[0] = plain[0];
+        for (int j = 1; j < kBlock; ++j)
+            ownPart[j] = plain[j] + a * ownPart[j - 1] + b;
+        const std::uint32_t low = state & 0xFF;
+        for (int j = 0; j < kBlock; ++j) {
+            output[i + j] = plain[j] ^ std::uint8_t(state >> 8);
+            const std::uint8_t mixed = std::uint8_t(power[j] * low + ownPart[j]);
+            state = std::uint16_t(mixed * key.multiplier + key.addend);
+        }
+    }
+    for (; i < length; ++i) {
         const std::uint8_t plain = input[i];
         output[i] = plain ^ std::uint8_t(state >> 8);
         state = nextState(plain, state, key);

@@ -48,6 +48,37 @@ private slots:
         QCOMPARE(inPlace, separate);
     }
 
+    // A file grown at its end is scrambled in pieces, each from the state the last one left;
+    // pieces of any length (inside and across the scrambler's blocks) give the bytes of one go.
+    void piecesContinueTheState_data()
+    {
+        QTest::addColumn<int>("pieceLength");
+        for (int length : {1, 3, 7, 8, 9, 15, 16, 17, 1000})
+            QTest::addRow("pieces of %d", length) << length;
+    }
+    void piecesContinueTheState()
+    {
+        QFETCH(int, pieceLength);
+        QByteArray plain(4099, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (char &c : plain)
+            c = char(gen.bounded(256));
+        const auto *in = reinterpret_cast<const std::uint8_t *>(plain.constData());
+        QByteArray whole(plain.size(), '\0');
+        const std::uint16_t wholeEnd = ScrambleBytes(in, reinterpret_cast<std::uint8_t *>(whole.data()), plain.size(),
+                                                     kFileKey, kFileKey.initialState);
+        QByteArray pieces(plain.size(), '\0');
+        std::uint16_t state = kFileKey.initialState;
+        for (qsizetype at = 0; at < plain.size(); at += pieceLength)
+            state = ScrambleBytes(in + at, reinterpret_cast<std::uint8_t *>(pieces.data()) + at,
+                                  std::min<qsizetype>(pieceLength, plain.size() - at), kFileKey, state);
+        QCOMPARE(pieces, whole);
+        QCOMPARE(state, wholeEnd);
+        QByteArray back(plain.size(), '\0');
+        QVERIFY(UnscrambleBuffer(whole.constData(), whole.size(), back.data(), back.size(), kFileKey));
+        QCOMPARE(back, plain);
+    }
+
     void unequalLengthsWriteNothing()
     {
         const QByteArray in = "abcdef";
