@@ -272,15 +272,15 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
     return result;
 }
 
-bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *error)
+namespace {
+
+// Runs one save of the table under the file's lock; a failure becomes the message in `error`.
+template<typename Save>
+bool GuardedSave(ItemTable &table, const QString &settingsFolder, QString *error, Save save)
 {
     QMutexLocker locker(&ItemTableFileLock());
-    const QString path = settingsFolder + ItemTableFileName();
     try {
-        if (!table.changes().everything && fileIsAsLeft(table, path) && !dueForCompaction(table))
-            appendChanges(table, path);
-        else
-            writeWhole(table, path);
+        save(settingsFolder + ItemTableFileName());
         table.clearChanges();
         return true;
     } catch (const StorageError &failure) {
@@ -290,11 +290,21 @@ bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *err
     }
 }
 
+} // namespace
+
+bool SaveItemTable(ItemTable &table, const QString &settingsFolder, QString *error)
+{
+    return GuardedSave(table, settingsFolder, error, [&table](const QString &path) {
+        if (!table.changes().everything && fileIsAsLeft(table, path) && !dueForCompaction(table))
+            appendChanges(table, path);
+        else
+            writeWhole(table, path);
+    });
+}
+
 bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool *wholeWriteDue, QString *error)
 {
-    QMutexLocker locker(&ItemTableFileLock());
-    const QString path = settingsFolder + ItemTableFileName();
-    try {
+    return GuardedSave(table, settingsFolder, error, [&table, wholeWriteDue](const QString &path) {
         if (!table.changes().everything && canAddTo(table, path)) {
             *wholeWriteDue = !fileIsAsLeft(table, path) || dueForCompaction(table);
             appendChanges(table, path);
@@ -302,13 +312,7 @@ bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool 
             *wholeWriteDue = false;
             writeWhole(table, path);
         }
-        table.clearChanges();
-        return true;
-    } catch (const StorageError &failure) {
-        if (error)
-            *error = failure.message();
-        return false;
-    }
+    });
 }
 
 QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFolder)
