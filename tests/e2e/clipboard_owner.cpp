@@ -11,11 +11,13 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
@@ -38,6 +40,26 @@ public:
     }
 };
 
+// Whether the window manager names this window as the active one (_NET_ACTIVE_WINDOW).
+bool isNamedActive(WId window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    static const char kName[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+    if (!atom)
+        return true;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    std::free(atom);
+    const bool active = reply && xcb_get_property_value_length(reply) >= int(sizeof(xcb_window_t))
+                        && *static_cast<xcb_window_t *>(xcb_get_property_value(reply)) == window;
+    std::free(reply);
+    return active;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,10 +103,11 @@ int main(int argc, char *argv[])
         }
         data->setData(type, bytes);
     }
-    // The copy happens once the window has the focus, as a user's copy does.
+    // The copy happens once the window has the focus and the window manager says so (the
+    // program under test reads the active window from the root window), as a user's copy does.
     QElapsedTimer waited;
     waited.start();
-    while (!window.isActiveWindow() && waited.elapsed() < 5000)
+    while (!(window.isActiveWindow() && isNamedActive(window.winId())) && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
