@@ -88,11 +88,11 @@ private:
     {
         const Source &source = PickOne(m_random, kSources);
         item.caption = FitToField(ItemField::Caption, firstLine(content));
-        item.theContent = std::move(content);
+        item.itemSize = sizeKB(content);
+        item.theContent = content;
         item.copiedFrom = QString::fromUtf16(source.windowTitle);
         item.applicationName = QString::fromUtf16(source.application);
         item.contentType = code;
-        item.itemSize = sizeKB(item.theContent);
     }
 
     void fillHtml(ItemRecord &item)
@@ -101,11 +101,12 @@ private:
         const QString heading = m_text.sentence(30 + m_random.bounded(70));
         const QString address = m_text.webAddress();
         item.caption = FitToField(ItemField::Caption, heading);
-        item.theContent = m_text.htmlDocument(length, address, heading);
+        const QString document = m_text.htmlDocument(length, address, heading);
+        item.theContent = document;
         item.copiedFrom = FitToField(ItemField::CopiedFrom, address);
         item.applicationName = QStringLiteral("web-browser");
         item.contentType = ContentCode::Html;
-        item.itemSize = sizeKB(item.theContent);
+        item.itemSize = sizeKB(document);
     }
 
     // A copied file: its side file is not made, the row alone is what the table holds.

@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
         if (!QString::fromLatin1(c.name).contains(parser.value(onlyOption)))
             continue;
         const bool isText = c.item.contentType != ContentCode::Html;
-        std::printf("%s (%lld characters)\n", c.name, static_cast<long long>(c.item.theContent.size()));
+        std::printf("%s (%lld characters)\n", c.name, static_cast<long long>(c.item.theContent.toString().size()));
         const auto clearPane = [&] {
             pane.clear();
             if (!isText)

@@ -119,10 +119,12 @@ void TfrmMain::SaveEditedContent()
         return;
     ItemRecord item = m_context.history.items().row(row);
     if (item.contentType == ContentCode::RichText) {
-        item.theContent = QString::fromLatin1(WriteRtf(*box->document()));
+        const QString rtf = QString::fromLatin1(WriteRtf(*box->document()));
+        item.theContent = rtf;
+        item.itemSize = rtf.size() / kCharactersPerKB;
     } else if (item.contentType == ContentCode::Text) {
         const QString typed = box->toPlainText();
-        if (typed == item.theContent)
+        if (typed == item.theContent.toString())
             return;
         const QString text = trimmedText(typed);
         // Emptied: the item keeps what it had.
@@ -130,11 +132,11 @@ void TfrmMain::SaveEditedContent()
             return;
         box->setPlainText(text);
         item.theContent = text;
+        item.itemSize = text.size() / kCharactersPerKB;
         const qsizetype lineEnd = text.indexOf(u'\n');
         item.caption = CaptionOf(QStringView(text).left(lineEnd < 0 ? text.size() : lineEnd));
     } else {
         return;
     }
-    item.itemSize = item.theContent.size() / kCharactersPerKB;
     m_context.history.update(row, item);
 }

@@ -49,7 +49,7 @@ void TfrmMain::OpenContent()
         // The box may show a long text shortened; the edit starts from the whole of it.
         if (item.contentType == ContentCode::Text) {
             box->setAcceptRichText(false);
-            box->setPlainText(item.theContent);
+            box->setPlainText(item.theContent.toString());
         }
         enterEditMode(EditMode::EditingContent);
         return;

@@ -197,8 +197,10 @@ QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
 bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes)
 {
     int first = -1;
+    // Hashed once: a content may be tens of megabytes.
+    const ItemContent stored(content);
     for (qint32 type : contentTypes) {
-        const int row = context.history.rowOfContent(type, content);
+        const int row = context.history.rowOfContent(type, stored);
         if (row >= 0 && (first < 0 || row < first))
             first = row;
     }

@@ -147,10 +147,10 @@ bool SaveItemAs(AppContext &context, const ItemRecord &item)
         throw cannotWrite(path, TranslateText(QStringLiteral("a folder has that name")));
     switch (item.contentType) {
     case ContentCode::Text:
-        writeReplacing(path, [&item](QIODevice &file) { writeText(file, item.theContent); });
+        writeReplacing(path, [&item](QIODevice &file) { writeText(file, item.theContent.toString()); });
         break;
     case ContentCode::RichText:
-        writeReplacing(path, [&item](QIODevice &file) { writeChecked(file, rtfFileBytes(item.theContent)); });
+        writeReplacing(path, [&item](QIODevice &file) { writeChecked(file, rtfFileBytes(item.theContent.toString())); });
         break;
     case ContentCode::Html:
         writeReplacing(path, [&item](QIODevice &file) {

@@ -24,9 +24,9 @@ History::History(const DataFolders &folders, Ports &ports, QObject *parent)
 
 History::~History() = default;
 
-size_t History::contentKey(qint32 contentType, const QString &content)
+size_t History::contentKey(qint32 contentType, const ItemContent &content)
 {
-    return qHashMulti(0, contentType, content);
+    return qHashMulti(0, contentType, content.hash());
 }
 
 void History::indexRow(const ItemRecord &row)
@@ -114,10 +114,9 @@ void History::removeRows(const std::vector<int> &ascendingIndexes)
     written();
 }
 
-int History::rowOfContent(qint32 contentType, const QString &content) const
+int History::rowOfContent(qint32 contentType, const ItemContent &content) const
 {
     int first = -1;
-    // Hashed once: a content may be tens of megabytes.
     const size_t key = contentKey(contentType, content);
     for (auto it = m_contentIndex.constFind(key); it != m_contentIndex.cend() && it.key() == key; ++it) {
         const int row = m_items.rowOfId(it.value());

@@ -42,7 +42,7 @@ public:
     void addIndex(const QString &name, ItemField field, bool descending) { m_items.addIndex(name, field, descending); }
 
     // The first row whose type and content are these exactly, or -1. Looked up by a hash of both.
-    int rowOfContent(qint32 contentType, const QString &content) const;
+    int rowOfContent(qint32 contentType, const ItemContent &content) const;
 
     // Replaces the rows with those of the item table file in the settings folder. Returns a text
     // for the user when something was lost (LoadItemTableKeepingDamaged), otherwise nothing.
@@ -91,7 +91,7 @@ signals:
     void saved();
 
 private:
-    static size_t contentKey(qint32 contentType, const QString &content);
+    static size_t contentKey(qint32 contentType, const ItemContent &content);
     void indexRow(const ItemRecord &row);
     void unindexRow(const ItemRecord &row);
     void rebuildContentIndex();

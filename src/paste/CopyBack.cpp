@@ -40,13 +40,13 @@ void copyText(AppContext &context, const ItemRecord &item, PreviewContent &previ
         preview.showTextBox(item.caption);
     else
         preview.showTextBox();
-    context.ports.clipboard().setText(captionIsTheText ? item.caption : storedText(item.theContent));
+    context.ports.clipboard().setText(captionIsTheText ? item.caption : storedText(item.theContent.toString()));
 }
 
 // The RTF as it was kept, pictures and all: the text box shows only what it can of it.
 void copyRichText(AppContext &context, const ItemRecord &item)
 {
-    const QByteArray rtf = RtfToBytes(item.theContent);
+    const QByteArray rtf = RtfToBytes(item.theContent.toString());
     context.ports.clipboard().setRichText(rtf, RtfToPlainText(rtf));
 }
 

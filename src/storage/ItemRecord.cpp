@@ -39,7 +39,7 @@ QVariant ItemRecord::value(ItemField field) const
     switch (field) {
     case ItemField::ID: return id;
     case ItemField::Caption: return caption;
-    case ItemField::TheContent: return theContent;
+    case ItemField::TheContent: return theContent.toString();
     case ItemField::LastUsed: return lastUsed;
     case ItemField::CopiedFrom: return copiedFrom;
     case ItemField::Group: return group;

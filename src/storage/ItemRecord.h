@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ItemContent.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -42,7 +44,7 @@ struct ItemRecord
 {
     qint32 id = 0;
     QString caption;
-    QString theContent;
+    ItemContent theContent;
     QDateTime lastUsed;
     QString copiedFrom;
     QString group;

@@ -5,6 +5,7 @@
 #include "ScrambledTableWriter.h"
 #include "Scrambler.h"
 #include "StorageError.h"
+#include "StoredContentFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,21 +19,26 @@
 #include <mutex>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // The file's plain bytes, read and unscrambled a few megabytes at a time on a second thread,
-// while the caller turns the bytes before them into rows.
+// while the caller turns the bytes before them into rows. The file stays open afterwards for the
+// contents left in it.
 class ScrambledFileSource : public StreamSource
 {
 public:
     explicit ScrambledFileSource(const QString &path)
-        : m_file(path)
+        : m_file(std::make_shared<StoredContentFile>(path))
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, m_file.errorString()));
-        m_size = m_file.size();
+        struct stat info;
+        if (::fstat(m_file->handle(), &info) != 0)
+            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        m_size = info.st_size;
         m_reader = std::thread([this] { readAll(); });
     }
     ~ScrambledFileSource() override
@@ -59,6 +65,7 @@ public:
         m_consumed += n;
     }
     qint64 position() const override { return m_consumed; }
+    std::shared_ptr<const StoredContentFile> contentFile() const override { return m_file; }
     // The scrambler's state after the file's last byte; known once everything was read.
     quint16 endState() const { return m_endState; }
 
@@ -66,23 +73,47 @@ private:
     static constexpr qsizetype kChunk = 2 << 20;
     static constexpr size_t kChunksAhead = 2;
 
+    // Whole chunks of the file, retrying what a signal cut short; fewer bytes only at its end.
+    qint64 readChunk(char *into, qint64 at)
+    {
+        qint64 got = 0;
+        while (got < kChunk) {
+            const ssize_t n = ::pread(m_file->handle(), into + got, size_t(kChunk - got), at + got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    }
+
     void readAll()
     {
+        static_assert(kChunk % StoredContentFile::kStateStep == 0);
         quint16 state = kFileKey.initialState;
-        for (;;) {
+        for (qint64 at = 0;;) {
             QByteArray chunk(kChunk, Qt::Uninitialized);
-            const qint64 got = m_file.read(chunk.data(), kChunk);
+            const qint64 got = readChunk(chunk.data(), at);
             std::unique_lock lock(m_mutex);
             if (got < 0) {
-                m_error = m_file.errorString();
+                m_error = QString::fromLocal8Bit(strerror(errno));
                 m_done = true;
                 m_changed.notify_all();
                 return;
             }
             lock.unlock();
+            at += got;
             chunk.resize(got);
             auto *bytes = reinterpret_cast<std::uint8_t *>(chunk.data());
-            state = UnscrambleBytes(bytes, bytes, got, kFileKey, state);
+            // The states on the way let a content be read later from near its start.
+            for (qint64 step = 0; step < got; step += StoredContentFile::kStateStep) {
+                m_file->addState(state);
+                const qint64 n = std::min(StoredContentFile::kStateStep, got - step);
+                state = UnscrambleBytes(bytes + step, bytes + step, n, kFileKey, state);
+            }
             lock.lock();
             m_changed.wait(lock, [this] { return m_stop || m_chunks.size() < kChunksAhead; });
             if (m_stop)
@@ -105,7 +136,7 @@ private:
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return !m_chunks.empty() || m_done; });
             if (!m_error.isEmpty())
-                throw StorageError(QStringLiteral("Cannot read %1: %2").arg(m_file.fileName(), m_error));
+                throw StorageError(QStringLiteral("Cannot read %1: %2").arg(m_file->path(), m_error));
             if (m_chunks.empty()) {
                 m_atEnd = true;
                 return;
@@ -120,7 +151,7 @@ private:
         m_buffer.append(chunk);
     }
 
-    QFile m_file;
+    std::shared_ptr<StoredContentFile> m_file;
     qint64 m_size = 0;
     std::thread m_reader;
     std::mutex m_mutex;

@@ -1,6 +1,7 @@
 #include "ItemTableStream.h"
 #include "ItemTable.h"
 #include "StorageError.h"
+#include "StoredContentFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -62,6 +63,11 @@ public:
         m_out.resize(start + used);
         patch(lengthAt, quint32(used));
     }
+    void utf8(QByteArrayView bytes)
+    {
+        number<quint32>(quint32(bytes.size()));
+        this->bytes(bytes.data(), bytes.size());
+    }
 
     // A record: kind, payload length, payload written by fill, checksum of kind and payload.
     template<typename Fill>
@@ -92,8 +98,9 @@ private:
 class Reader
 {
 public:
-    Reader(const char *begin, const char *end)
-        : m_begin(begin), m_p(begin), m_end(end)
+    // origin: where begin stands in the stream.
+    Reader(const char *begin, const char *end, qint64 origin = 0)
+        : m_begin(begin), m_p(begin), m_end(end), m_origin(origin)
     {
     }
     explicit Reader(QByteArrayView data)
@@ -133,6 +140,13 @@ public:
         const quint32 n = number<quint32>();
         return QString::fromUtf8(take(qsizetype(n)), qsizetype(n));
     }
+    QByteArrayView utf8()
+    {
+        const quint32 n = number<quint32>();
+        return QByteArrayView(take(qsizetype(n)), qsizetype(n));
+    }
+    // Where a byte of this reader's data stands in the stream.
+    qint64 streamPosition(const char *at) const { return m_origin + (at - m_begin); }
     bool atEnd() const { return m_p == m_end; }
     qsizetype remaining() const { return m_end - m_p; }
     qsizetype position() const { return m_p - m_begin; }
@@ -142,6 +156,7 @@ private:
     const char *m_begin;
     const char *m_p;
     const char *m_end;
+    qint64 m_origin;
 };
 
 // Repeated short texts (source application, folder, group) share one string in memory.
@@ -278,7 +293,7 @@ Walk walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
             const quint8 kind = h.number<quint8>();
             const quint32 length = h.number<quint32>();
             const QByteArrayView record = source.peek(kRecordOverhead + qsizetype(length));
-            Reader values(record.data() + 5, record.data() + 5 + length);
+            Reader values(record.data() + 5, record.data() + 5 + length, start + 5);
             try {
                 if (kind == PutRow)
                     onPut(values);
@@ -397,7 +412,7 @@ void writeRow(Writer &w, const ItemRecord &rec)
 {
     w.number<qint32>(rec.id);
     w.text(rec.caption);
-    w.text(rec.theContent);
+    w.utf8(rec.theContent.toUtf8());
     w.dateTime(rec.lastUsed);
     w.text(rec.copiedFrom);
     w.text(rec.group);
@@ -436,12 +451,23 @@ int designedFieldIndex(const QString &name)
     return -1;
 }
 
-ItemRecord readDesignedRow(Reader &r, TextPool &pool)
+// Contents up to this size stay in memory; longer ones are read from the file when needed.
+constexpr qsizetype kContentInMemoryBytes = 256;
+
+ItemContent readContent(Reader &r, const std::shared_ptr<const StoredContentFile> &file)
+{
+    const QByteArrayView bytes = r.utf8();
+    if (!file || bytes.size() <= kContentInMemoryBytes)
+        return ItemContent::fromUtf8(bytes.toByteArray());
+    return ItemContent::inFile(file, r.streamPosition(bytes.data()), bytes.size(), ItemContent::hashOf(bytes));
+}
+
+ItemRecord readDesignedRow(Reader &r, TextPool &pool, const std::shared_ptr<const StoredContentFile> &file)
 {
     ItemRecord rec;
     rec.id = r.number<qint32>();
     rec.caption = r.text();
-    rec.theContent = r.text();
+    rec.theContent = readContent(r, file);
     rec.lastUsed = r.dateTime();
     rec.copiedFrom = pool.intern(r.text());
     rec.group = pool.intern(r.text());
@@ -484,7 +510,7 @@ qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vecto
 {
     qsizetype n = 256;
     for (auto r = begin; r != end; ++r)
-        n += 120 + r->caption.size() + r->theContent.size() + r->copiedFrom.size() + r->applicationName.size()
+        n += 120 + r->caption.size() + r->theContent.utf8Size() + r->copiedFrom.size() + r->applicationName.size()
              + r->group.size() + r->notes.size();
     return n;
 }
@@ -514,7 +540,7 @@ QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, si
 qint64 StoredRowBytes(const ItemRecord &row)
 {
     static const qint64 textless = WriteRowRecords({ItemRecord()}, 0, 1).size();
-    return textless + utf8Length(row.caption) + utf8Length(row.theContent) + utf8Length(row.copiedFrom)
+    return textless + utf8Length(row.caption) + row.theContent.utf8Size() + utf8Length(row.copiedFrom)
            + utf8Length(row.group) + utf8Length(row.applicationName) + utf8Length(row.notes);
 }
 
@@ -615,11 +641,12 @@ StreamLoad LoadItemTableStream(StreamSource &source, ItemTable &table)
     const std::vector<FieldDescriptor> fields = readHeader(source);
     if (matchesDesign(fields)) {
         TextPool pool;
+        const std::shared_ptr<const StoredContentFile> contentFile = source.contentFile();
         Replay<ItemRecord> replay;
         const Walk walk = walkRecords(
             source,
             [&](Reader &values) {
-                ItemRecord rec = readDesignedRow(values, pool);
+                ItemRecord rec = readDesignedRow(values, pool, contentFile);
                 requireEnd(values);
                 const qint32 id = rec.id;
                 replay.put(id, std::move(rec));

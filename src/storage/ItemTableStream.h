@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <memory>
 #include <vector>
 
 class ItemTable;
+class StoredContentFile;
 struct ItemTableChanges;
 
 // The plain (unscrambled) item table stream: a header with the field descriptions (name, type,
@@ -28,6 +30,8 @@ public:
     virtual void consume(qsizetype n) = 0;
     // Bytes consumed so far.
     virtual qint64 position() const = 0;
+    // The file the stream is read from, when long contents may stay there (see ItemContent).
+    virtual std::shared_ptr<const StoredContentFile> contentFile() const { return nullptr; }
 };
 
 // A stored table with any field set, values held generically; the first field identifies rows.

@@ -36,7 +36,7 @@ bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const
         size_t end = begin;
         qsizetype estimate = 0;
         while (end < rows.size() && (end == begin || estimate < kPiece))
-            estimate += rows[end++].theContent.size() + 512;
+            estimate += rows[end++].theContent.utf8Size() + 512;
         write(WriteRowRecords(rows, begin, end));
         begin = end;
     }

@@ -38,7 +38,7 @@ inline std::vector<ItemRecord> TestRecords(const QList<TestItem> &items)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TestItem &item = items[i];
         ItemRecord r;
-        r.caption = r.theContent = item.caption;
+        r.theContent = r.caption = item.caption;
         r.applicationName = item.applicationName;
         r.copiedFrom = item.copiedFrom;
         r.notes = item.notes;

@@ -35,11 +35,11 @@ bool IsDateField(ItemField field)
     return field == ItemField::LastUsed || field == ItemField::ReminderDate;
 }
 
-const QString &TextOf(const ItemRecord &row, ItemField field)
+QString TextOf(const ItemRecord &row, ItemField field)
 {
     switch (field) {
     case ItemField::Caption: return row.caption;
-    case ItemField::TheContent: return row.theContent;
+    case ItemField::TheContent: return row.theContent.toString();
     case ItemField::CopiedFrom: return row.copiedFrom;
     case ItemField::Group: return row.group;
     case ItemField::ApplicationName: return row.applicationName;

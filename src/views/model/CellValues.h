@@ -8,7 +8,7 @@
 bool IsTextField(ItemField field);
 bool IsDateField(ItemField field);
 // Only for text fields.
-const QString &TextOf(const ItemRecord &row, ItemField field);
+QString TextOf(const ItemRecord &row, ItemField field);
 // Numbers, flags (0 or 1) and identifiers.
 double NumberOf(const ItemRecord &row, ItemField field);
 // Only for date fields; null when the field holds no date.

@@ -239,7 +239,7 @@ RowFilter::Test RowFilter::compile(const FilterCondition &c, QDate today)
     const auto field = ItemField(c.column);
     if (IsTextField(field)) {
         return textTest(c.op, c.value.toString(), c.value2.toString(),
-                        [field](const ItemRecord &r) -> const QString & { return TextOf(r, field); });
+                        [field](const ItemRecord &r) { return TextOf(r, field); });
     }
     if (IsDateField(field))
         return dateTest(field, c, today);

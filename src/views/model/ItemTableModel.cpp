@@ -53,7 +53,7 @@ QString ItemTableModel::displayText(const ItemRecord &row, int column) const
         const QDateTime &moment = column == int(ItemField::LastUsed) ? row.lastUsed : row.reminderDate;
         return moment.isValid() ? moment.toLocalTime().toString(m_lastUsedFormat) : QString();
     }
-    case ItemField::TheContent: return row.theContent.left(200);
+    case ItemField::TheContent: return row.theContent.leading(200);
     case ItemField::ItemSize: return FormatNumber(QString::fromLatin1(kItemSizeFormat), row.itemSize);
     // Pictures only.
     case ItemField::ContentType:

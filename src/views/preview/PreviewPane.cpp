@@ -228,9 +228,9 @@ void PreviewPane::showItem(const ItemRecord &item)
                                                   && !emailSetting(Preferences::EmailServer).isEmpty());
     } else if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
         if (item.contentType == ContentCode::RichText)
-            showRichText(item.theContent);
+            showRichText(item.theContent.toString());
         else
-            showText(item.theContent);
+            showText(item.theContent.toString());
         mClipboardItemContent->hide();
         const QFileInfo folder(item.caption);
         if (folder.isAbsolute() && folder.isDir())
@@ -238,7 +238,7 @@ void PreviewPane::showItem(const ItemRecord &item)
         if (tvItem->isHidden())
             mClipboardItemContent->show();
     } else if (item.contentType == ContentCode::Html) {
-        showHtmlItem(item.theContent);
+        showHtmlItem(item.theContent.toString());
     }
     listVersions(item);
 }

@@ -131,7 +131,7 @@ private slots:
             p.saveSettings(other + kSettingsFolder, {"[General Settings]", "Layout=1"});
             ItemTable items;
             ItemRecord r;
-            r.caption = r.theContent = QStringLiteral("from the other folder");
+            r.theContent = r.caption = QStringLiteral("from the other folder");
             items.append(r);
             SaveItemTable(items, other + kSettingsFolder);
         }
@@ -165,7 +165,7 @@ private slots:
         ItemTable items;
         for (int age : {0, 5}) {
             ItemRecord r;
-            r.caption = r.theContent = QStringLiteral("%1 days old").arg(age);
+            r.theContent = r.caption = QStringLiteral("%1 days old").arg(age);
             r.lastUsed = QDateTime::currentDateTime().addDays(-age);
             items.append(r);
         }
@@ -183,7 +183,7 @@ private slots:
         p.saveSettings(p.data(kSettingsFolder), {"[General Settings]", "OlderThanDays=2"});
         ItemTable items;
         ItemRecord r;
-        r.caption = r.theContent = QStringLiteral("old");
+        r.theContent = r.caption = QStringLiteral("old");
         r.lastUsed = QDateTime::currentDateTime().addDays(-5);
         items.append(r);
         SaveItemTable(items, p.data(kSettingsFolder));
@@ -256,7 +256,7 @@ private slots:
         // A folder where the item table file belongs: every save of the table fails.
         QVERIFY(QDir().mkpath(p.data(kSettingsFolder + QStringLiteral("ClipboardContainer.stm"))));
         ItemRecord item;
-        item.caption = item.theContent = QStringLiteral("only in memory");
+        item.theContent = item.caption = QStringLiteral("only in memory");
         p.context.history.keep(item);
         QVERIFY(p.context.history.hasUnsavedItems());
         p.closeAnswering(answers, endOfSession);

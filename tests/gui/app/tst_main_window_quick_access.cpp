@@ -50,7 +50,7 @@ struct Fixture
     void keep(const QString &caption, int minute, bool favorite = false)
     {
         ItemRecord r;
-        r.caption = r.theContent = caption;
+        r.theContent = r.caption = caption;
         r.lastUsed = kMorning.addSecs(60 * minute);
         r.favorite = favorite;
         context.history.keep(r);

@@ -35,7 +35,7 @@ struct ItemsProgram : ViewsProgram
     static ItemRecord text(const QString &caption, bool isProtected = false, const QString &group = {})
     {
         ItemRecord r;
-        r.caption = r.theContent = caption;
+        r.theContent = r.caption = caption;
         r.isProtected = isProtected;
         r.group = group;
         r.lastUsed = QDateTime::currentDateTime();

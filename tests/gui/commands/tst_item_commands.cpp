@@ -360,7 +360,7 @@ private slots:
         const ItemRecord &item = p.context.history.items().row(0);
         QCOMPARE(item.caption, QStringLiteral("rich"));
         QTextDocument reread;
-        ReadRtf(item.theContent, reread);
+        ReadRtf(item.theContent.toString(), reread);
         QCOMPARE(reread.toPlainText().trimmed(), QStringLiteral("bold plain more"));
         QTextCursor bold(&reread);
         bold.setPosition(1);

@@ -572,7 +572,7 @@ void TestPreviewPane::longTextGoesInWhole()
     p.click(QStringLiteral("plain words"));
     p.click(QStringLiteral("long text"));
     p.window->dxNavBar1CopyClipboardClick();
-    QString whole = p.item(QStringLiteral("long text")).theContent;
+    QString whole = p.item(QStringLiteral("long text")).theContent.toString();
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     whole.chop(1);
     QCOMPARE(p.clipboard.plainText.size(), whole.size());

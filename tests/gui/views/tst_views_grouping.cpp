@@ -146,7 +146,7 @@ private slots:
 
         History &history = p.context.history;
         ItemRecord e;
-        e.caption = e.theContent = QStringLiteral("e");
+        e.theContent = e.caption = QStringLiteral("e");
         e.group = QStringLiteral("garden");
         e.lastUsed = QDateTime::currentDateTime();
         history.keep(e);

@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(items[0].applicationName, QStringLiteral("browser"));
         QCOMPARE(items[0].copiedFrom, QStringLiteral("Some Window"));
         QCOMPARE(items[0].timesUsed, 1);
-        QCOMPARE(items[0].itemSize, double(items[0].theContent.size()) / 1024.0);
+        QCOMPARE(items[0].itemSize, double(items[0].theContent.toString().size()) / 1024.0);
     }
 
     // Every line is kept ending in CR LF, whatever ended it on the clipboard.
@@ -152,8 +152,8 @@ private slots:
             if (r.contentType == ContentCode::Html) {
                 QCOMPARE(r.caption, QStringLiteral("Hello page"));
                 QCOMPARE(r.copiedFrom, QStringLiteral("https://example.com/p"));
-                QVERIFY(r.theContent.startsWith(QStringLiteral("Version:0.9\r\n")));
-                QVERIFY(r.theContent.endsWith(QStringLiteral("</html>")));
+                QVERIFY(r.theContent.toString().startsWith(QStringLiteral("Version:0.9\r\n")));
+                QVERIFY(r.theContent.toString().endsWith(QStringLiteral("</html>")));
             }
         }
     }
@@ -407,7 +407,7 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < 3; ++i) {
             ItemRecord r;
-            r.caption = r.theContent = QStringLiteral("item %1").arg(i);
+            r.theContent = r.caption = QStringLiteral("item %1").arg(i);
             r.lastUsed = now.addSecs(i == 1 ? -300 : -100 + i); // item 1 was used longest ago
             r.isProtected = protectedItems;
             c.context.history.keep(r);
@@ -425,7 +425,7 @@ private slots:
         Capture c;
         for (int i = 0; i < 3; ++i) {
             ItemRecord r;
-            r.caption = r.theContent = QString(4000, QChar(u'a' + i));
+            r.theContent = r.caption = QString(4000, QChar(u'a' + i));
             r.isProtected = i == 1;
             c.context.history.keep(r);
         }
@@ -526,7 +526,7 @@ private slots:
         Capture c;
         for (const char *text : {"a", "b", "c"}) {
             ItemRecord r;
-            r.caption = r.theContent = QLatin1String(text);
+            r.theContent = r.caption = QLatin1String(text);
             c.context.history.keep(r);
         }
         c.context.history.setCurrentRow(1);

@@ -99,6 +99,39 @@ private slots:
             QCOMPARE(loaded.row(i).theContent, items.row(i).theContent);
     }
 
+    // Long contents stay in the file after a load and are read when asked for; they must read
+    // right from anywhere in it, match the same text copied anew, and outlive the file's
+    // replacement by a whole write or its removal.
+    void contentsLeftInTheFileReadBackWhole()
+    {
+        Workspace ws;
+        const QString settings = ws.context.folders.settings;
+        ItemTable items;
+        QStringList texts;
+        for (int i = 0; i < 60; ++i) // lengths around the scrambler's checkpoints and read chunks
+            texts << QStringLiteral("%1 ü€𝄞 ").arg(i).repeated(1 + i * i * 7) + QString(i % 5, u'\n');
+        texts << QString(3'000'000, u'é') << QStringLiteral("short");
+        for (const QString &text : texts)
+            items.append(textItem(text));
+        QVERIFY(SaveItemTable(items, settings));
+        ItemTable loaded;
+        LoadItemTable(loaded, settings);
+        QCOMPARE(loaded.rowCount(), int(texts.size()));
+        QVERIFY(loaded.row(59).theContent.isInFile());
+        QVERIFY(!loaded.row(int(texts.size()) - 1).theContent.isInFile());
+
+        loaded.markAllChanged(); // the next save writes a new file in its place
+        QVERIFY(SaveItemTable(loaded, settings));
+        QFile::remove(settings + ItemTableFileName());
+        for (int i = 0; i < texts.size(); ++i) {
+            const ItemContent &content = loaded.row(i).theContent;
+            QCOMPARE(content.toString(), texts[i]);
+            QVERIFY(content == ItemContent(texts[i]));
+            QCOMPARE(content.hash(), ItemContent(texts[i]).hash());
+            QCOMPARE(content.leading(7), texts[i].left(7));
+        }
+    }
+
     void missingFileGivesEmptyTable()
     {
         Workspace ws;
@@ -228,7 +261,7 @@ private slots:
             }
             QVERIFY(table.rowCount() > 0);
             for (int i = 0; i < table.rowCount(); ++i)
-                QCOMPARE(table.row(i).theContent.size(), 20000);
+                QCOMPARE(table.row(i).theContent.toString().size(), 20000);
             // Life goes on after the crash: the next save is readable too.
             table.append(textItem(QStringLiteral("after the crash")));
             QVERIFY(SaveItemTable(table, settings));
@@ -291,7 +324,7 @@ private slots:
         QCOMPARE(table.storedBytes(), WriteItemTableStream(table.rows()).size());
         // Kept up to date as rows change and go.
         ItemRecord longer = table.row(0);
-        longer.theContent += QString(300, u'ß');
+        longer.theContent = longer.theContent.toString() + QString(300, u'ß');
         table.post(0, longer);
         table.remove(2);
         table.append(textItem(QStringLiteral("added")));
@@ -630,7 +663,7 @@ private:
             markUsed(items, row);
         } else if (verb == u"edit") {
             ItemRecord edited = items.row(row);
-            edited.theContent = QStringLiteral("edited ") + edited.theContent;
+            edited.theContent = QStringLiteral("edited ") + edited.theContent.toString();
             edited.notes = QStringLiteral("a note");
             items.post(row, edited);
         } else {

@@ -28,7 +28,7 @@ ItemRecord randomItem(QRandomGenerator &random)
 {
     static const QStringList words = {"alpha", "Beta", "beta", "gamma", "delta", ""};
     ItemRecord r;
-    r.caption = r.theContent = words[random.bounded(5)] + u' ' + QString::number(random.bounded(4));
+    r.theContent = r.caption = words[random.bounded(5)] + u' ' + QString::number(random.bounded(4));
     r.group = words[random.bounded(6)];
     r.favorite = random.bounded(2) == 1;
     r.notes = words[random.bounded(6)];

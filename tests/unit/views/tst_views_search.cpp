@@ -63,11 +63,11 @@ private slots:
         SearchedViews views(SearchHistory());
         views.models.applySearch(QStringLiteral("apples"));
         ItemRecord pears;
-        pears.caption = pears.theContent = QStringLiteral("pears");
+        pears.theContent = pears.caption = QStringLiteral("pears");
         pears.lastUsed = QDateTime::currentDateTime();
         views.history.keep(pears);
         ItemRecord apples = pears;
-        apples.caption = apples.theContent = QStringLiteral("green apples");
+        apples.theContent = apples.caption = QStringLiteral("green apples");
         views.history.keep(apples);
         QCOMPARE(ShownCaptions(views.models.cardModel()), (QStringList{"green apples", "buy 50 apples"}));
         QCOMPARE(ShownCaptions(views.models.tableModel()), (QStringList{"buy 50 apples", "green apples"}));

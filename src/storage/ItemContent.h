@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class StoredContentFile;
+
+// An item's content, held compactly: a new or short content as UTF-8 in memory; a long one
+// loaded from the item table file as its place there, read when it is asked for. The hash of the
+// UTF-8 bytes is known either way, so that equal contents are found without reading them.
+class ItemContent
+{
+public:
+    ItemContent() = default;
+    ItemContent(const QString &text); // NOLINT(google-explicit-constructor): contents are set from text
+    static ItemContent fromUtf8(QByteArray utf8);
+    // Bytes [offset, offset + length) of the file, whose UTF-8 hashes to hash.
+    static ItemContent inFile(std::shared_ptr<const StoredContentFile> file, qint64 offset, qint64 length,
+                              size_t hash);
+    static size_t hashOf(QByteArrayView utf8);
+
+    // These read the file for a content that lives there; a read that fails gives an empty text
+    // (and a warning in the log).
+    QString toString() const;
+    QByteArray toUtf8() const;
+    // The first characters only, reading no more than they need.
+    QString leading(qsizetype characters) const;
+
+    qint64 utf8Size() const { return m_file ? m_length : m_utf8.size(); }
+    bool isEmpty() const { return utf8Size() == 0; }
+    size_t hash() const { return m_hash; }
+    bool isInFile() const { return bool(m_file); }
+
+    bool operator==(const ItemContent &other) const;
+
+private:
+    QByteArray bytes(qint64 length) const;
+
+    QByteArray m_utf8;
+    std::shared_ptr<const StoredContentFile> m_file;
+    qint64 m_offset = 0;
+    qint64 m_length = 0;
+    size_t m_hash = hashOf({});
+};
