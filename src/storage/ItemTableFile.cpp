@@ -16,6 +16,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -72,6 +73,7 @@ public:
 private:
     static constexpr qsizetype kChunk = 2 << 20;
     static constexpr size_t kChunksAhead = 2;
+    static constexpr quint16 kGuess = kFileKey.initialState;
 
     // Whole chunks of the file, retrying what a signal cut short; fewer bytes only at its end.
     qint64 readChunk(char *into, qint64 at)
@@ -90,43 +92,92 @@ private:
         return got;
     }
 
+    // Unscrambles bytes in place from state, noting the state at each step: they let a content be
+    // read later from near its start.
+    static quint16 unscrambleNoting(QByteArray &bytes, quint16 state, std::vector<quint16> &states)
+    {
+        auto *data = reinterpret_cast<std::uint8_t *>(bytes.data());
+        for (qint64 step = 0; step < bytes.size(); step += StoredContentFile::kStateStep) {
+            states.push_back(state);
+            const qint64 n = std::min(StoredContentFile::kStateStep, bytes.size() - step);
+            state = UnscrambleBytes(data + step, data + step, n, kFileKey, state);
+        }
+        return state;
+    }
+
+    // Mends a chunk unscrambled from kGuess once the true state before it is known.
+    static quint16 mendGuessed(QByteArray &bytes, std::vector<quint16> &states, quint16 guessedEnd, quint16 actual)
+    {
+        auto *data = reinterpret_cast<std::uint8_t *>(bytes.data());
+        std::int64_t mended = 0;
+        const quint16 end = MendUnscrambled(data, bytes.size(), kFileKey, kGuess, actual, guessedEnd, &mended);
+        // The states noted before the two chains met were the guess's.
+        quint16 state = actual;
+        for (size_t k = 0; qint64(k) * StoredContentFile::kStateStep < mended; ++k) {
+            states[k] = state;
+            const qint64 at = qint64(k) * StoredContentFile::kStateStep;
+            state = StateAfterPlain(data + at, std::min(StoredContentFile::kStateStep, bytes.size() - at), kFileKey,
+                                    state);
+        }
+        return end;
+    }
+
     void readAll()
     {
         static_assert(kChunk % StoredContentFile::kStateStep == 0);
         quint16 state = kFileKey.initialState;
         for (qint64 at = 0;;) {
-            QByteArray chunk(kChunk, Qt::Uninitialized);
-            const qint64 got = readChunk(chunk.data(), at);
-            std::unique_lock lock(m_mutex);
-            if (got < 0) {
+            // Two chunks at a time: the second is unscrambled on another thread from a guessed
+            // state, beside the first, and mended afterwards.
+            QByteArray first = spareChunk();
+            QByteArray second = spareChunk();
+            const qint64 gotFirst = readChunk(first.data(), at);
+            const qint64 gotSecond = gotFirst == kChunk ? readChunk(second.data(), at + gotFirst) : 0;
+            if (gotFirst < 0 || gotSecond < 0) {
+                std::lock_guard lock(m_mutex);
                 m_error = QString::fromLocal8Bit(strerror(errno));
                 m_done = true;
                 m_changed.notify_all();
                 return;
             }
-            lock.unlock();
-            at += got;
-            chunk.resize(got);
-            auto *bytes = reinterpret_cast<std::uint8_t *>(chunk.data());
-            // The states on the way let a content be read later from near its start.
-            for (qint64 step = 0; step < got; step += StoredContentFile::kStateStep) {
-                m_file->addState(state);
-                const qint64 n = std::min(StoredContentFile::kStateStep, got - step);
-                state = UnscrambleBytes(bytes + step, bytes + step, n, kFileKey, state);
-            }
-            lock.lock();
-            m_changed.wait(lock, [this] { return m_stop || m_chunks.size() < kChunksAhead; });
-            if (m_stop)
-                return;
-            if (got == 0) {
+            at += gotFirst + gotSecond;
+            first.resize(gotFirst);
+            second.resize(gotSecond);
+            std::vector<quint16> firstStates;
+            std::vector<quint16> secondStates;
+            std::future<quint16> guessedEnd;
+            if (gotSecond > 0)
+                guessedEnd = std::async(std::launch::async,
+                                        [&] { return unscrambleNoting(second, kGuess, secondStates); });
+            state = unscrambleNoting(first, state, firstStates);
+            if (gotSecond > 0)
+                state = mendGuessed(second, secondStates, guessedEnd.get(), state);
+            for (quint16 noted : firstStates)
+                m_file->addState(noted);
+            for (quint16 noted : secondStates)
+                m_file->addState(noted);
+            if (gotFirst == 0) {
+                std::lock_guard lock(m_mutex);
                 m_endState = state;
                 m_done = true;
                 m_changed.notify_all();
                 return;
             }
-            m_chunks.push_back(std::move(chunk));
-            m_changed.notify_all();
+            if (!publish(std::move(first)) || (gotSecond > 0 && !publish(std::move(second))))
+                return;
         }
+    }
+
+    // Hands a chunk to the reading side once there is room; false when reading stopped.
+    bool publish(QByteArray chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stop || m_chunks.size() < kChunksAhead; });
+        if (m_stop)
+            return false;
+        m_chunks.push_back(std::move(chunk));
+        m_changed.notify_all();
+        return true;
     }
 
     void fill()
@@ -149,6 +200,25 @@ private:
         m_buffer.remove(0, m_pos);
         m_pos = 0;
         m_buffer.append(chunk);
+        if (chunk.isDetached()) {
+            std::lock_guard lock(m_mutex);
+            m_spare.push_back(std::move(chunk));
+        }
+    }
+
+    // Chunks go round: fresh memory for each would fault in every page of the file again.
+    QByteArray spareChunk()
+    {
+        QByteArray chunk;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                chunk = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        chunk.resize(kChunk);
+        return chunk;
     }
 
     std::shared_ptr<StoredContentFile> m_file;
@@ -157,6 +227,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_chunks;
+    std::vector<QByteArray> m_spare;
     QString m_error;
     bool m_done = false;
     bool m_stop = false;

@@ -61,6 +61,27 @@ std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, s
     return state;
 }
 
+std::uint16_t MendUnscrambled(std::uint8_t *plain, std::int64_t length, ScramblerKey key, std::uint16_t guessed,
+                              std::uint16_t actual, std::uint16_t guessedEnd, std::int64_t *mended)
+{
+    std::int64_t i = 0;
+    for (; i < length && guessed != actual; ++i) {
+        const std::uint8_t scrambled = plain[i] ^ std::uint8_t(guessed >> 8);
+        guessed = nextState(plain[i], guessed, key);
+        plain[i] = scrambled ^ std::uint8_t(actual >> 8);
+        actual = nextState(plain[i], actual, key);
+    }
+    *mended = i;
+    return guessed == actual ? guessedEnd : actual;
+}
+
+std::uint16_t StateAfterPlain(const std::uint8_t *plain, std::int64_t length, ScramblerKey key, std::uint16_t state)
+{
+    for (std::int64_t i = 0; i < length; ++i)
+        state = nextState(plain[i], state, key);
+    return state;
+}
+
 namespace {
 
 using Transform = std::uint16_t (*)(const std::uint8_t *, std::uint8_t *, std::int64_t, ScramblerKey, std::uint16_t);

@@ -27,3 +27,13 @@ std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std
                             ScramblerKey key, std::uint16_t state);
 std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
                               ScramblerKey key, std::uint16_t state);
+
+// A piece whose starting state is not known yet can be unscrambled from a guessed state, in
+// parallel with the bytes before it: both state chains take only 256 values after the first byte
+// and soon meet, after which they agree. Once the true state at the piece's start is known, this
+// redoes the bytes before the chains meet and returns the true state after the piece (guessedEnd
+// when they met). mended: how many bytes were redone.
+std::uint16_t MendUnscrambled(std::uint8_t *plain, std::int64_t length, ScramblerKey key, std::uint16_t guessed,
+                              std::uint16_t actual, std::uint16_t guessedEnd, std::int64_t *mended);
+// The state after plain bytes, as scrambling or unscrambling them would leave it.
+std::uint16_t StateAfterPlain(const std::uint8_t *plain, std::int64_t length, ScramblerKey key, std::uint16_t state);

@@ -79,6 +79,46 @@ private slots:
         QCOMPARE(back, plain);
     }
 
+    // The second part of a file unscrambled from a wrong state and mended once the state before
+    // it is known reads as if unscrambled in one go, ending in the same state.
+    void pieceFromAGuessIsMended_data()
+    {
+        QTest::addColumn<int>("firstLength");
+        QTest::addColumn<int>("secondLength");
+        QTest::addColumn<int>("guess");
+        QTest::newRow("long piece") << 5000 << (1 << 20) << 0;
+        QTest::newRow("guess right") << 5000 << 4096 << -1;
+        QTest::newRow("shorter than the meeting") << 100 << 3 << 0x1234;
+        QTest::newRow("empty piece") << 100 << 0 << 0x1234;
+        QTest::newRow("zeros") << 0 << 65536 << 0xFFFF;
+    }
+    void pieceFromAGuessIsMended()
+    {
+        QFETCH(int, firstLength);
+        QFETCH(int, secondLength);
+        QFETCH(int, guess);
+        QByteArray plain(firstLength + secondLength, '\0');
+        QRandomGenerator gen(11);
+        if (QByteArray(QTest::currentDataTag()) != "zeros")
+            for (char &c : plain)
+                c = char(gen.bounded(256));
+        auto bytes = [](QByteArray &b) { return reinterpret_cast<std::uint8_t *>(b.data()); };
+        QByteArray file = plain;
+        const std::uint16_t end = ScrambleBytes(bytes(file), bytes(file), file.size(), kFileKey, kFileKey.initialState);
+        const std::uint16_t middle = StateAfterPlain(bytes(plain), firstLength, kFileKey, kFileKey.initialState);
+        const std::uint16_t guessed = guess < 0 ? middle : std::uint16_t(guess);
+
+        std::uint8_t *second = bytes(file) + firstLength;
+        const std::uint16_t guessedEnd = UnscrambleBytes(second, second, secondLength, kFileKey, guessed);
+        QCOMPARE(UnscrambleBytes(bytes(file), bytes(file), firstLength, kFileKey, kFileKey.initialState), middle);
+        std::int64_t mended = -1;
+        QCOMPARE(MendUnscrambled(second, secondLength, kFileKey, guessed, middle, guessedEnd, &mended), end);
+        QCOMPARE(file, plain);
+        if (guess < 0)
+            QCOMPARE(mended, 0);
+        QVERIFY(mended < 4096 || mended == secondLength);
+    }
+
     void unequalLengthsWriteNothing()
     {
         const QByteArray in = "abcdef";
