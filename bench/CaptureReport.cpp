@@ -75,7 +75,7 @@ void PrintCaptureHeading(const QString &corpus, const CaptureSettings &settings,
                 "history; %d copies with xclip during the last, %d ms apart at least.\n"
                 "Times in ms (median, min, max); MB = 10^6 bytes.\n"
                 "  start-up: process start -> main window viewable (X events)\n"
-                "  capture:  xclip returned -> item table file changed (stat about every ms)\n"
+                "  capture:  xclip returned -> item table file grew (stat about every ms)\n"
                 "  last:     xclip returned -> last change of the file in that round; changes: median per round\n"
                 "  VmRSS %d ms after the window showed, and after the copies; peak: VmHWM after the copies\n"
                 "  Pss (smaps_rollup: private memory and a share of shared libraries) at the same moments\n\n",

@@ -65,13 +65,14 @@ double msSince(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// Polls about every millisecond until the file differs from `stamp`, which then follows it: the
-// time of the change on `clock`, or -1 once `clock` passes `untilMs`.
-double waitForChange(const QByteArray &path, FileStamp &stamp, const QElapsedTimer &clock, double untilMs)
+// Polls about every millisecond until `changed(now)` holds for the file's stamp, which `stamp`
+// then follows: the time of the change on `clock`, or -1 once `clock` passes `untilMs`.
+template<typename Changed>
+double waitFor(const QByteArray &path, FileStamp &stamp, const QElapsedTimer &clock, double untilMs, Changed changed)
 {
     for (;;) {
         const FileStamp now = stampOf(path);
-        if (now != stamp) {
+        if (changed(now)) {
             stamp = now;
             return msSince(clock);
         }
@@ -79,6 +80,22 @@ double waitForChange(const QByteArray &path, FileStamp &stamp, const QElapsedTim
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// The copy is on disk once the file holds more than before it: a capture adds a record. A
+// rewrite put in place meanwhile changes the file without holding the copy (these histories
+// hold no superseded records, so it is a new file of the same size): it must neither count as
+// the capture nor end the round before the copy is read.
+double waitForGrowth(const QByteArray &path, FileStamp &stamp, const QElapsedTimer &clock, double untilMs)
+{
+    const off_t before = stamp.size;
+    return waitFor(path, stamp, clock, untilMs, [before](const FileStamp &now) { return now.size > before; });
+}
+
+double waitForChange(const QByteArray &path, FileStamp &stamp, const QElapsedTimer &clock, double untilMs)
+{
+    const FileStamp before = stamp;
+    return waitFor(path, stamp, clock, untilMs, [&before](const FileStamp &now) { return now != before; });
 }
 
 } // namespace
@@ -98,7 +115,7 @@ CaptureRounds RunCaptureRounds(const QString &itemTableFile, const QString &pref
         setClipboard(text);
         QElapsedTimer clock;
         clock.start();
-        const double first = waitForChange(path, stamp, clock, timeoutMs);
+        const double first = waitForGrowth(path, stamp, clock, timeoutMs);
         if (first < 0)
             continue;
         double last = first;
