@@ -63,6 +63,13 @@ QString ItemContent::leading(qsizetype characters) const
     return QString::fromUtf8(bytes(qint64(characters) * 4)).left(characters);
 }
 
+bool ItemContent::isSameAs(const ItemContent &other) const
+{
+    if (m_file || other.m_file)
+        return m_file == other.m_file && m_offset == other.m_offset && m_length == other.m_length;
+    return m_utf8.constData() == other.m_utf8.constData() && m_utf8.size() == other.m_utf8.size();
+}
+
 bool ItemContent::operator==(const ItemContent &other) const
 {
     if (m_hash != other.m_hash || utf8Size() != other.utf8Size())

@@ -7,6 +7,9 @@
 
 class StoredContentFile;
 
+// Loaded contents up to this size stay in memory; longer ones are read from the file when needed.
+inline constexpr qsizetype kContentInMemoryBytes = 256;
+
 // An item's content, held compactly: a new or short content as UTF-8 in memory; a long one
 // loaded from the item table file as its place there, read when it is asked for. The hash of the
 // UTF-8 bytes is known either way, so that equal contents are found without reading them.
@@ -34,6 +37,8 @@ public:
     bool isInFile() const { return bool(m_file); }
 
     bool operator==(const ItemContent &other) const;
+    // The same bytes in the same place: a copy of this content, not only an equal one.
+    bool isSameAs(const ItemContent &other) const;
 
 private:
     QByteArray bytes(qint64 length) const;

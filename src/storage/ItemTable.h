@@ -58,6 +58,9 @@ public:
     int rowOfId(qint32 id) const;
     qint32 nextId() const { return m_nextId; }
 
+    // The same content read from elsewhere (see RelocateContents): nothing changed to save.
+    void relocateContent(int index, ItemContent sameContent) { m_rows[size_t(index)].theContent = std::move(sameContent); }
+
     // Replaces all rows at once (a load); the first row becomes current.
     void resetRows(std::vector<ItemRecord> rows);
     void clear() { resetRows({}); }

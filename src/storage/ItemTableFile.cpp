@@ -1,4 +1,5 @@
 #include "ItemTableFile.h"
+#include "ContentRelocation.h"
 #include "ItemTable.h"
 #include "ItemTableStream.h"
 #include "PrivateFiles.h"
@@ -286,6 +287,7 @@ void writeWhole(ItemTable &table, const QString &path)
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     table.fileState = {path, writer.written(), modifiedMs(path), writer.state(), qint64(table.rowCount()),
                        writer.written()};
+    RelocateContents(table, path, writer.takeWrittenContents(), writer.takeStates());
 }
 
 void appendChanges(ItemTable &table, const QString &path)

@@ -81,6 +81,8 @@ void ItemTableRewrite::write()
                     QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
             m_length = writer.written();
             m_state = writer.state();
+            m_contents = writer.takeWrittenContents();
+            m_states = writer.takeStates();
         } else {
             m_error = QStringLiteral("The rewrite of %1 was stopped.").arg(m_path);
         }
@@ -119,6 +121,8 @@ void ItemTableRewrite::finish()
                          m_snapshotRows + records, m_length};
     // The file holds every row as it is in memory now.
     m_table.clearChanges();
+    RelocateContents(m_table, m_path, m_contents, std::move(m_states));
+    m_contents = {};
     // Nothing is left to remove.
     m_path.clear();
 }

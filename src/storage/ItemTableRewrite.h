@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentRelocation.h"
 #include "ItemRecord.h"
 #include "ItemTable.h"
 
@@ -53,5 +54,7 @@ private:
     QString m_error;
     qint64 m_length = 0;
     std::uint16_t m_state = 0;
+    std::vector<WrittenContent> m_contents;
+    std::vector<std::uint16_t> m_states;
     std::thread m_worker;
 };

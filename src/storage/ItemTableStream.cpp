@@ -82,6 +82,7 @@ public:
         number<quint32>(recordChecksum(m_out.constData() + start, m_out.constData() + start + 5, quint32(payload)));
     }
 
+    qsizetype size() const { return m_out.size(); }
     QByteArray take() { return std::move(m_out); }
 
 private:
@@ -408,10 +409,13 @@ QVariant readValue(Reader &r, FieldType type)
     return {};
 }
 
-void writeRow(Writer &w, const ItemRecord &rec)
+// contentAt: where the content's bytes start in the writer's output.
+void writeRow(Writer &w, const ItemRecord &rec, qsizetype *contentAt = nullptr)
 {
     w.number<qint32>(rec.id);
     w.text(rec.caption);
+    if (contentAt)
+        *contentAt = w.size() + qsizetype(sizeof(quint32));
     w.utf8(rec.theContent.toUtf8());
     w.dateTime(rec.lastUsed);
     w.text(rec.copiedFrom);
@@ -450,9 +454,6 @@ int designedFieldIndex(const QString &name)
             return int(i);
     return -1;
 }
-
-// Contents up to this size stay in memory; longer ones are read from the file when needed.
-constexpr qsizetype kContentInMemoryBytes = 256;
 
 ItemContent readContent(Reader &r, const std::shared_ptr<const StoredContentFile> &file)
 {
@@ -529,11 +530,16 @@ QByteArray WriteItemTableHeader()
     return w.take();
 }
 
-QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end)
+QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
+                           std::vector<qsizetype> *contentsAt)
 {
     Writer w(expectedSize(rows.begin() + qsizetype(begin), rows.begin() + qsizetype(end)));
-    for (size_t i = begin; i < end; ++i)
-        w.record(PutRow, [&] { writeRow(w, rows[i]); });
+    for (size_t i = begin; i < end; ++i) {
+        qsizetype contentAt = 0;
+        w.record(PutRow, [&] { writeRow(w, rows[i], &contentAt); });
+        if (contentsAt)
+            contentsAt->push_back(contentAt);
+    }
     return w.take();
 }
 

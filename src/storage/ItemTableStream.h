@@ -43,9 +43,11 @@ struct StoredTable
 
 // The whole table: header and one put record per row.
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows);
-// The same in pieces: the header, then the put records of rows [begin, end).
+// The same in pieces: the header, then the put records of rows [begin, end); contentsAt gets where
+// each row's content starts in the bytes returned.
 QByteArray WriteItemTableHeader();
-QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end);
+QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
+                           std::vector<qsizetype> *contentsAt = nullptr);
 QByteArray WriteStoredTable(const StoredTable &table);
 // The size of a row's put record, without writing it.
 qint64 StoredRowBytes(const ItemRecord &row);

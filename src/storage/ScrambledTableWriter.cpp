@@ -2,6 +2,7 @@
 #include "ItemTableStream.h"
 #include "Scrambler.h"
 #include "StorageError.h"
+#include "StoredContentFile.h"
 
 #include <QFileDevice>
 
@@ -15,7 +16,15 @@ ScrambledTableWriter::ScrambledTableWriter(QFileDevice &file, std::uint16_t stat
 void ScrambledTableWriter::write(QByteArray plain)
 {
     auto *bytes = reinterpret_cast<std::uint8_t *>(plain.data());
-    m_state = ScrambleBytes(bytes, bytes, plain.size(), kFileKey, m_state);
+    constexpr qint64 kStep = StoredContentFile::kStateStep;
+    for (qint64 done = 0; done < plain.size();) {
+        const qint64 at = m_written + done;
+        if (at % kStep == 0)
+            m_states.push_back(m_state);
+        const qint64 n = std::min(plain.size() - done, kStep - at % kStep);
+        m_state = ScrambleBytes(bytes + done, bytes + done, n, kFileKey, m_state);
+        done += n;
+    }
     if (m_file.write(plain) != plain.size())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     m_written += plain.size();
@@ -37,7 +46,12 @@ bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const
         qsizetype estimate = 0;
         while (end < rows.size() && (end == begin || estimate < kPiece))
             estimate += rows[end++].theContent.utf8Size() + 512;
-        write(WriteRowRecords(rows, begin, end));
+        std::vector<qsizetype> contentsAt;
+        QByteArray piece = WriteRowRecords(rows, begin, end, &contentsAt);
+        for (size_t i = begin; i < end; ++i)
+            if (rows[i].theContent.utf8Size() > kContentInMemoryBytes)
+                m_contents.push_back({rows[i].id, m_written + contentsAt[i - begin], rows[i].theContent});
+        write(std::move(piece));
         begin = end;
     }
     return true;

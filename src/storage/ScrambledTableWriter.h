@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentRelocation.h"
 #include "ItemRecord.h"
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ public:
 
     qint64 written() const { return m_written; }
     std::uint16_t state() const { return m_state; }
+    // The long contents writeTable wrote and where; the state at every
+    // StoredContentFile::kStateStep bytes written (see RelocateContents). Both count from the
+    // file's start when the writer started there.
+    std::vector<WrittenContent> takeWrittenContents() { return std::move(m_contents); }
+    std::vector<std::uint16_t> takeStates() { return std::move(m_states); }
 
 private:
     QFileDevice &m_file;
@@ -34,4 +40,6 @@ private:
     qint64 m_written = 0;
     qint64 m_syncEvery = 0;
     qint64 m_syncedAt = 0;
+    std::vector<WrittenContent> m_contents;
+    std::vector<std::uint16_t> m_states;
 };

@@ -25,6 +25,7 @@ public:
     // first read through, before any content is read.
     static constexpr qint64 kStateStep = 4096;
     void addState(std::uint16_t state) { m_states.push_back(state); }
+    void setStates(std::vector<std::uint16_t> states) { m_states = std::move(states); }
 
     // Plain bytes [offset, offset + length). Throws StorageError when they cannot be read.
     QByteArray read(qint64 offset, qint64 length) const;

@@ -47,6 +47,16 @@ struct Workspace
     }
 };
 
+// Files this process holds open that were removed or replaced meanwhile.
+int deletedFilesOpen()
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System))
+        n += fd.symLinkTarget().endsWith(QStringLiteral(" (deleted)")) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 class TestItemTableFile : public QObject
@@ -114,14 +124,24 @@ private slots:
         for (const QString &text : texts)
             items.append(textItem(text));
         QVERIFY(SaveItemTable(items, settings));
+        items.clear(); // its contents moved to the file it wrote
         ItemTable loaded;
         LoadItemTable(loaded, settings);
         QCOMPARE(loaded.rowCount(), int(texts.size()));
         QVERIFY(loaded.row(59).theContent.isInFile());
         QVERIFY(!loaded.row(int(texts.size()) - 1).theContent.isInFile());
 
-        loaded.markAllChanged(); // the next save writes a new file in its place
+        // Whole writes put new files in place; contents move to them, new ones too, and no
+        // replaced file stays open.
+        loaded.append(textItem(texts[3]));
+        texts << texts[3];
+        loaded.markAllChanged();
         QVERIFY(SaveItemTable(loaded, settings));
+        QVERIFY(loaded.row(int(texts.size()) - 1).theContent.isInFile());
+        QCOMPARE(deletedFilesOpen(), 0);
+        ItemTableRewrite rewrite(loaded, settings);
+        rewrite.finish();
+        QCOMPARE(deletedFilesOpen(), 0);
         QFile::remove(settings + ItemTableFileName());
         for (int i = 0; i < texts.size(); ++i) {
             const ItemContent &content = loaded.row(i).theContent;
