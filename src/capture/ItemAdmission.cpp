@@ -183,15 +183,8 @@ QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
     qint64 owner = origin.clipboardOwner;
     if (owner == ItemOrigin::kOwnerNow)
         owner = context.ports.clipboard().ownerProcessId();
-    if (owner == 0)
-        return kOwnName;
-    const auto processes = context.ports.desktop().processes();
-    if (!processes)
-        return kOwnName;
-    for (const DesktopPort::Process &process : *processes)
-        if (process.id == owner)
-            return process.executableName;
-    return kOwnName;
+    const QString name = owner != 0 ? context.ports.desktop().executableName(owner) : QString();
+    return name.isEmpty() ? kOwnName : name;
 }
 
 bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes)
