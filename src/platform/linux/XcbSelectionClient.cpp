@@ -1,5 +1,6 @@
 #include "XcbSelectionClient.h"
 #include "XResProcess.h"
+#include "platform/LargeBuffers.h"
 
 #include <QtEndian>
 
@@ -246,6 +247,7 @@ XcbSelectionClient::Fetch XcbSelectionClient::receiveIncrementally(qint64 sizeHi
 {
     Fetch fetch{Outcome::Done, {}};
     fetch.bytes.reserve(qMin<qint64>(sizeHint, kMostReserved));
+    PreferHugePages(fetch.bytes.data(), fetch.bytes.capacity());
     for (;;) {
         const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, QDeadlineTimer(timeoutMs));
         if (chunk != Outcome::Done)
