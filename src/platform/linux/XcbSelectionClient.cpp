@@ -208,6 +208,12 @@ qsizetype XcbSelectionClient::takeProperty(QByteArray &into, xcb_atom_t *type)
     if (!reply)
         return 0;
     const int length = xcb_get_property_value_length(reply.get());
+    // Owners often announce no size for a large transfer (xclip does not): the buffer doubles
+    // as it fills, in huge pages.
+    if (into.capacity() - into.size() < length) {
+        into.reserve(std::max(into.size() + length, 2 * into.capacity()));
+        PreferHugePages(into.data(), into.capacity());
+    }
     into.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
     return length;
 }
