@@ -53,6 +53,13 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
 {
     if (!m_active || !Preferences::ClipboardAsSource.read(m_context.settings))
         return;
+    keepChange(snapshot);
+    // Saved on its own, after the copy: the copy is on disk before the courtesy item.
+    storeWelcomeItem(snapshot.ownerProcessId);
+}
+
+void ClipboardCapture::keepChange(const ClipboardSnapshot &snapshot)
+{
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
     const History::SaveBatch saveOnce(m_context.history);
@@ -81,7 +88,6 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
         emit focusRequested();
     }
     emit quickListsOutdated();
-    storeWelcomeItem(snapshot.ownerProcessId);
 }
 
 void ClipboardCapture::noteCurrentRow(Attempt &state)
