@@ -53,6 +53,13 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
 {
     if (!m_active || !Preferences::ClipboardAsSource.read(m_context.settings))
         return;
+    keepChange(snapshot);
+    // Saved on its own, after the copy: the copy is on disk before the courtesy item.
+    storeWelcomeItem(snapshot.ownerProcessId);
+}
+
+void ClipboardCapture::keepChange(const ClipboardSnapshot &snapshot)
+{
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
     const History::SaveBatch saveOnce(m_context.history);
@@ -81,7 +88,6 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
         emit focusRequested();
     }
     emit quickListsOutdated();
-    storeWelcomeItem(snapshot.ownerProcessId);
 }
 
 void ClipboardCapture::noteCurrentRow(Attempt &state)
@@ -168,7 +174,7 @@ void ClipboardCapture::captureHtml(Attempt &state)
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = WithCrLfLineEnds(QStringView(state.change.text).trimmed());
+    const QString text = KeptText(state.change.text);
     if (text.isEmpty())
         return;
     if (FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url}) || storeText(state, text, htmlPresent)) {
@@ -205,12 +211,12 @@ void ClipboardCapture::captureRichText(Attempt &state)
 
 bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf)
 {
-    const QString plain = state.change.text.trimmed();
+    const QStringView plain = QStringView(state.change.text).trimmed();
     const qsizetype cr = plain.indexOf(u'\r');
     const qsizetype lf = plain.indexOf(u'\n');
     // Up to the first line break; empty for a single line, which the RTF itself then gives.
     const qsizetype lineEnd = cr >= 0 ? cr : lf;
-    const QString caption = lineEnd >= 0 ? plain.left(lineEnd) : QString();
+    const QString caption = lineEnd >= 0 ? plain.left(lineEnd).toString() : QString();
     return StoreItem(m_context, rtf, ContentCode::RichText, false, caption, 0, state.origin);
 }
 

@@ -30,6 +30,7 @@ signals:
 
 private:
     struct Attempt;
+    void keepChange(const ClipboardSnapshot &snapshot);
     void attempt(Attempt &state);
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);

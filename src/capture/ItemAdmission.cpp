@@ -137,42 +137,6 @@ QString JoinLines(const QStringList &lines)
     return joined;
 }
 
-QString WithCrLfLineEnds(QStringView text)
-{
-    const char16_t *const begin = text.utf16();
-    const char16_t *const end = begin + text.size();
-    // A lone CR or LF becomes two characters, and an unended last line gains two: the size is
-    // known before a character is written.
-    qsizetype size = text.size();
-    for (const char16_t *p = begin; p < end; ++p) {
-        if (*p == u'\r' && p + 1 < end && p[1] == u'\n')
-            ++p;
-        else if (*p == u'\r' || *p == u'\n')
-            ++size;
-    }
-    const bool lastLineEnded = text.isEmpty() || text.endsWith(u'\r') || text.endsWith(u'\n');
-    if (!lastLineEnded)
-        size += 2;
-    QString joined(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(joined.data());
-    for (const char16_t *p = begin; p < end; ++p) {
-        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
-            *out++ = *p++;
-            *out++ = *p;
-        } else if (*p == u'\r' || *p == u'\n') {
-            *out++ = u'\r';
-            *out++ = u'\n';
-        } else {
-            *out++ = *p;
-        }
-    }
-    if (!lastLineEnded) {
-        *out++ = u'\r';
-        *out++ = u'\n';
-    }
-    return joined;
-}
-
 QString GetForegroundWindowTitle(AppContext &context)
 {
     return context.ports.desktop().foregroundWindowTitle().trimmed();
@@ -183,15 +147,8 @@ QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
     qint64 owner = origin.clipboardOwner;
     if (owner == ItemOrigin::kOwnerNow)
         owner = context.ports.clipboard().ownerProcessId();
-    if (owner == 0)
-        return kOwnName;
-    const auto processes = context.ports.desktop().processes();
-    if (!processes)
-        return kOwnName;
-    for (const DesktopPort::Process &process : *processes)
-        if (process.id == owner)
-            return process.executableName;
-    return kOwnName;
+    const QString name = owner != 0 ? context.ports.desktop().executableName(owner) : QString();
+    return name.isEmpty() ? kOwnName : name;
 }
 
 bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes)

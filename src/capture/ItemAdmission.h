@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/text/LineEnds.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -48,6 +50,3 @@ QString GetForegroundWindowTitle(AppContext &context);
 QStringList SplitLines(const QString &text);
 // The lines joined again, each followed by CR LF.
 QString JoinLines(const QStringList &lines);
-// The same as JoinLines(SplitLines(text)) in one pass, without a list of lines: a large copy
-// would otherwise be taken apart and put together line by line.
-QString WithCrLfLineEnds(QStringView text);

@@ -33,7 +33,7 @@ class NullDesktop : public DesktopPort
 public:
     QString foregroundWindowTitle() override { return {}; }
     qint64 foregroundProcessId() override { return 0; }
-    std::optional<QList<Process>> processes() override { return std::nullopt; }
+    QString executableName(qint64) override { return {}; }
 };
 
 class NullSound : public SoundPort

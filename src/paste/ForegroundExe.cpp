@@ -9,13 +9,7 @@ QString GetForegroundExeName(AppContext &context)
     const qint64 id = context.ports.desktop().foregroundProcessId();
     if (id <= 0)
         return {};
-    const auto processes = context.ports.desktop().processes();
-    if (!processes)
-        return {};
-    for (const DesktopPort::Process &process : *processes)
-        if (process.id == id)
-            return process.executableName.toLower();
-    return {};
+    return context.ports.desktop().executableName(id).toLower();
 }
 
 bool IsShellExeName(const QString &lowerExeName)

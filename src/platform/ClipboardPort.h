@@ -73,7 +73,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ClipboardPort::Formats)
 struct ClipboardSnapshot
 {
     ClipboardPort::Formats formats;
-    QString text;
+    QString text; // as the history keeps it (KeptText) where the port can make it so
     QByteArray html; // "HTML Format" layout, the source address in its header
     QByteArray richText;
     QImage picture;

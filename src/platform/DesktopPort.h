@@ -3,25 +3,19 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <optional>
 
 // Windows and processes of the desktop session.
 class DesktopPort
 {
 public:
-    struct Process
-    {
-        QString executableName; // file name without folder
-        qint64 id = 0;
-    };
-
     virtual ~DesktopPort() = default;
     // The title of the window that has the focus; empty when there is none.
     virtual QString foregroundWindowTitle() = 0;
     // The process of the window that has the focus; 0 when it cannot be told.
     virtual qint64 foregroundProcessId() = 0;
-    // The running processes; nothing when the list cannot be taken.
-    virtual std::optional<QList<Process>> processes() = 0;
+    // The file name (without folder) of a running process's executable; empty when the process
+    // is gone or cannot be told.
+    virtual QString executableName(qint64 processId) = 0;
 
     // The frames of the visible windows above this top-level window, topmost first; nothing
     // when the stacking order cannot be had.

@@ -75,15 +75,32 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TableView::fitColumnsToContent);
 }
 
+// Only the rows in sight are measured: Qt's own measure of a column takes up to a thousand rows
+// when the view is hidden or shows the last row, which a capture into a large history pays twice.
 void TableView::fitColumnsToContent()
 {
+    const QModelIndexList rows = rowsInSight();
     for (const GridColumnSpec &spec : TableViewColumns()) {
         const int column = spec.modelColumn;
         if (!spec.has(FitsContent) || isColumnHidden(column))
             continue;
-        const int header = m_header->sectionSizeHint(column) + m_header->filterButtonRect(column).width();
-        widenColumn(column, std::max(sizeHintForColumn(column), header));
+        int width = m_header->sectionSizeHint(column) + m_header->filterButtonRect(column).width();
+        for (const QModelIndex &row : rows)
+            width = std::max(width, sizeHintForIndex(row.siblingAtColumn(column)).width());
+        widenColumn(column, width);
     }
+}
+
+QModelIndexList TableView::rowsInSight() const
+{
+    QModelIndexList rows;
+    if (!isVisible())
+        return rows;
+    const int bottom = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid() && visualRect(row).top() < bottom;
+         row = indexBelow(row))
+        rows << row;
+    return rows;
 }
 
 void TableView::widenColumn(int column, int width)

@@ -65,6 +65,7 @@ protected:
 
 private:
     void fitColumnsToContent();
+    QModelIndexList rowsInSight() const;
     void setUpColumns();
     void updateColumnVisibility(int column);
     void updateHeaderMarks();

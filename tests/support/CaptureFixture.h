@@ -35,7 +35,7 @@ struct Capture
         context.ports.setSound(sound);
         context.ports.setAlerts(alerts);
         desktop.title = QStringLiteral("Some Window");
-        desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("browser"), kBrowser},
+        desktop.processList = QList<FakeDesktop::Process>{{QStringLiteral("browser"), kBrowser},
                                                          {QStringLiteral("writer"), kWordProcessor}};
         clipboard.owner = kBrowser;
         QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);

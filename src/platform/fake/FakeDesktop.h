@@ -6,11 +6,23 @@
 class FakeDesktop : public DesktopPort
 {
 public:
+    struct Process
+    {
+        QString executableName;
+        qint64 id = 0;
+    };
+
     QString title;
     qint64 foregroundProcess = 0;
-    std::optional<QList<Process>> processList = QList<Process>{};
+    QList<Process> processList;
 
     QString foregroundWindowTitle() override { return title; }
     qint64 foregroundProcessId() override { return foregroundProcess; }
-    std::optional<QList<Process>> processes() override { return processList; }
+    QString executableName(qint64 processId) override
+    {
+        for (const Process &process : processList)
+            if (process.id == processId)
+                return process.executableName;
+        return {};
+    }
 };

@@ -1,11 +1,14 @@
 #include "ClipboardTargets.h"
 #include "MimeText.h"
 #include "formats/html/HtmlFormat.h"
+#include "formats/text/LineEnds.h"
+#include "platform/LargeBuffers.h"
 #include "platform/LocalFiles.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QStringDecoder>
 
 namespace ClipboardTargets {
 
@@ -74,10 +77,21 @@ const QByteArray *pictureTarget(const QList<QByteArray> &offered)
     return nullptr;
 }
 
+// A byte-order mark is skipped.
+QString fromUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    PreferHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 QString decoded(const QByteArray &bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    case TextEncoding::Utf8: return fromUtf8(bytes);
     case TextEncoding::Guessed: return DecodeMimeText(bytes);
     case TextEncoding::Utf16: return DecodeUtf16Text(bytes);
     case TextEncoding::Latin1: return QString::fromLatin1(bytes);
@@ -123,7 +137,8 @@ ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByte
 
     const QByteArray *textName = nullptr;
     if (const TextTarget *text = textTarget(offered, &textName)) {
-        snapshot.text = decoded(read.value(*textName), text->encoding);
+        // Made ready here, on the reading thread: a large copy would hold up the window.
+        snapshot.text = KeptText(decoded(read.value(*textName), text->encoding));
         // File managers add the paths as text too; the file list stands for them.
         if (snapshot.files.isEmpty())
             snapshot.formats |= ClipboardPort::Text;

@@ -8,7 +8,7 @@
 
 // Which of the targets (MIME types and X11 names) that a clipboard owner offers are read, and
 // what they make together. Text comes from the first of: text/plain;charset=utf-8, UTF8_STRING,
-// text/plain, text/plain;charset=utf-16, STRING.
+// text/plain, text/plain;charset=utf-16, STRING, and is made as the history keeps it (KeptText).
 namespace ClipboardTargets {
 
 // Offered by password managers; its value "secret" means nothing else is to be read.

@@ -12,9 +12,9 @@ qint64 X11Desktop::foregroundProcessId()
     return X11Session::clientProcessId(X11Session::activeWindow());
 }
 
-std::optional<QList<DesktopPort::Process>> X11Desktop::processes()
+QString X11Desktop::executableName(qint64 processId)
 {
-    return ListProcesses();
+    return ProcessExecutableName(processId);
 }
 
 QList<QRect> X11Desktop::framesAbove(quint64 window)

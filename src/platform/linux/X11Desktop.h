@@ -8,7 +8,7 @@ class X11Desktop : public DesktopPort
 public:
     QString foregroundWindowTitle() override;
     qint64 foregroundProcessId() override;
-    std::optional<QList<Process>> processes() override;
+    QString executableName(qint64 processId) override;
     QList<QRect> framesAbove(quint64 window) override;
     void setSkipTaskbar(quint64 window, bool skip) override;
     bool compositing() override;

@@ -1,5 +1,6 @@
 #include "XcbSelectionClient.h"
 #include "XResProcess.h"
+#include "platform/LargeBuffers.h"
 
 #include <QtEndian>
 
@@ -207,6 +208,12 @@ qsizetype XcbSelectionClient::takeProperty(QByteArray &into, xcb_atom_t *type)
     if (!reply)
         return 0;
     const int length = xcb_get_property_value_length(reply.get());
+    // Owners often announce no size for a large transfer (xclip does not): the buffer doubles
+    // as it fills, in huge pages.
+    if (into.capacity() - into.size() < length) {
+        into.reserve(std::max(into.size() + length, 2 * into.capacity()));
+        PreferHugePages(into.data(), into.capacity());
+    }
     into.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
     return length;
 }
@@ -246,6 +253,7 @@ XcbSelectionClient::Fetch XcbSelectionClient::receiveIncrementally(qint64 sizeHi
 {
     Fetch fetch{Outcome::Done, {}};
     fetch.bytes.reserve(qMin<qint64>(sizeHint, kMostReserved));
+    PreferHugePages(fetch.bytes.data(), fetch.bytes.capacity());
     for (;;) {
         const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, QDeadlineTimer(timeoutMs));
         if (chunk != Outcome::Done)

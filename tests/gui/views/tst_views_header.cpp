@@ -49,6 +49,35 @@ class TestViewsHeader : public QObject
 {
     Q_OBJECT
 private slots:
+    // Number and date columns widen to what the rows in sight show: rows out of sight, or in the
+    // table view while the card view shows, are measured once they come into sight.
+    void numberColumnsWidenToTheRowsInSight()
+    {
+        ViewsProgram p;
+        QList<TestItem> items;
+        for (int i = 0; i < 300; ++i)
+            items << Item(QStringLiteral("item %1").arg(i));
+        std::vector<ItemRecord> records = TestRecords(items);
+        // The newest two, at the bottom; sizes that make a wide cell but a narrow total.
+        records[298].itemSize = 123456789.0;
+        records[299].itemSize = -123456789.0;
+        ItemTable table;
+        for (ItemRecord &record : records)
+            table.append(std::move(record));
+        QDir().mkpath(p.settingsFolder());
+        SaveItemTable(table, p.settingsFolder());
+        QVERIFY(p.start());
+        KeepTestItems(p.context.history, {Item(QStringLiteral("kept while the cards show"))});
+
+        p.link(QStringLiteral("dxNavBar1Research"))->trigger();
+        TableView *view = p.table();
+        const int size = int(ItemField::ItemSize);
+        const int fitted = view->header()->sectionSize(size);
+        QCoreApplication::processEvents();
+        view->scrollToBottom();
+        QVERIFY(view->header()->sectionSize(size) > fitted);
+    }
+
     // A click on a header sorts by it, a second click turns the order round, and the header
     // shows an arrow; grouped views sort the rows inside their groups the same way.
     void headerClickSorts_data()

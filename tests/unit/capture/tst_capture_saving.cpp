@@ -101,6 +101,20 @@ private slots:
         QVERIFY(memoryCaptions(c).contains(QStringLiteral("new item x2")));
     }
 
+    // The first copy is on disk before the welcome item that follows it is kept.
+    void firstCopyIsSavedBeforeTheWelcomeItem()
+    {
+        Capture c;
+        QStringList storedWhenWelcomed;
+        connect(&c.context.history, &History::rowAppended, this, [&] {
+            if (c.context.history.items().rowCount() == 2)
+                storedWhenWelcomed = storedCaptions(c);
+        });
+        c.clipboard.copy(F::Text, QStringLiteral("first copy"));
+        QCOMPARE(storedWhenWelcomed, QStringList{QStringLiteral("first copy x1")});
+        QCOMPARE(storedCaptions(c), memoryCaptions(c));
+    }
+
     void failedSavesKeepEveryItemUntilSavingWorksAgain_data()
     {
         QTest::addColumn<QString>("how");

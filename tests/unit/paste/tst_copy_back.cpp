@@ -269,7 +269,7 @@ private slots:
             p.setting(QStringLiteral("GraphicsStore"), graphicsStore);
         if (!foregroundExe.isEmpty()) {
             p.desktop.foregroundProcess = 42;
-            p.desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("bash"), 7}, {foregroundExe, 42}};
+            p.desktop.processList = QList<FakeDesktop::Process>{{QStringLiteral("bash"), 7}, {foregroundExe, 42}};
         }
         if (answer >= 0)
             p.dialogs.answers << Dialogs::Answer(answer);
@@ -286,9 +286,9 @@ private slots:
         QCOMPARE(GetForegroundExeName(p.context), QString());
         p.desktop.foregroundProcess = 42;
         QCOMPARE(GetForegroundExeName(p.context), QString());
-        p.desktop.processList = QList<DesktopPort::Process>{{QStringLiteral("Firefox-ESR"), 42}};
+        p.desktop.processList = QList<FakeDesktop::Process>{{QStringLiteral("Firefox-ESR"), 42}};
         QCOMPARE(GetForegroundExeName(p.context), QStringLiteral("firefox-esr"));
-        p.desktop.processList.reset();
+        p.desktop.processList.clear();
         QCOMPARE(GetForegroundExeName(p.context), QString());
     }
 };

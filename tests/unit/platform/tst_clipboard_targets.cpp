@@ -53,25 +53,33 @@ private slots:
         const QByteArray be = QStringEncoder(QStringEncoder::Utf16BE)(words);
         const QByteArray utf16 = "text/plain;charset=utf-16";
         QTest::newRow("UTF-16 without a mark is little-endian")
-            << Targets{utf16} << Read{{utf16, le}} << ClipboardPort::Formats(ClipboardPort::Text) << words
+            << Targets{utf16} << Read{{utf16, le}} << ClipboardPort::Formats(ClipboardPort::Text) << words + QStringLiteral("\r\n")
             << QStringList{} << false;
         QTest::newRow("UTF-16 big-endian by its mark")
-            << Targets{utf16} << Read{{utf16, "\xFE\xFF" + be}} << ClipboardPort::Formats(ClipboardPort::Text) << words
+            << Targets{utf16} << Read{{utf16, "\xFE\xFF" + be}} << ClipboardPort::Formats(ClipboardPort::Text) << words + QStringLiteral("\r\n")
             << QStringList{} << false;
+        // Made as the history keeps it, so that the window has nothing left to convert.
+        QTest::newRow("UTF-8 as kept: trimmed, each line ended by CR LF, without the mark")
+            << Targets{"UTF8_STRING"} << Read{{"UTF8_STRING", "\xEF\xBB\xBF  Gr\xC3\xBC\xC3\x9F\ne\r\n\n"}}
+            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("Gr\u00fc\u00df\r\ne\r\n")
+            << QStringList{} << false;
+        QTest::newRow("UTF-8 that is not valid")
+            << Targets{"UTF8_STRING"} << Read{{"UTF8_STRING", "a\xFF" "b"}}
+            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("a\uFFFDb\r\n") << QStringList{} << false;
         QTest::newRow("Latin-1 STRING") << Targets{"STRING"} << Read{{"STRING", "caf\xE9"}}
-                                        << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("caf\u00e9")
+                                        << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("caf\u00e9\r\n")
                                         << QStringList{} << false;
         QTest::newRow("files stand for their paths as text")
             << Targets{"UTF8_STRING", "text/uri-list"}
             << Read{{"UTF8_STRING", "/tmp/a b"}, {"text/uri-list", "file:///tmp/a%20b\r\nhttp://example.com/\r\n"}}
-            << ClipboardPort::Formats(ClipboardPort::FileList) << QStringLiteral("/tmp/a b")
+            << ClipboardPort::Formats(ClipboardPort::FileList) << QStringLiteral("/tmp/a b\r\n")
             << QStringList{"/tmp/a b"} << false;
         QTest::newRow("text refused by its owner")
             << Targets{"UTF8_STRING"} << Read{} << ClipboardPort::Formats(ClipboardPort::Text) << QString()
             << QStringList{} << false;
         QTest::newRow("the program's own copy back")
             << Targets{"UTF8_STRING", ClipboardTargets::kOwnCopy} << Read{{"UTF8_STRING", "back again"}}
-            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("back again") << QStringList{} << true;
+            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("back again\r\n") << QStringList{} << true;
     }
     void snapshot()
     {

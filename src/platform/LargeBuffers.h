@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A buffer of many megabytes costs a page fault per 4 KB the first time it is written, which on
+// a virtual machine can take longer than filling it. Asking for huge pages before the first
+// write makes that one fault per 2 MB. Smaller buffers, and systems without huge pages, are left
+// as they are.
+void PreferHugePages(void *data, qsizetype bytes);
