@@ -73,7 +73,6 @@ PreviewBrowser::PreviewBrowser(QWidget *parent, Listener listener)
     , m_filter(new PreviewRequestFilter(this))
     , m_scheme(new PreviewPageScheme(this))
 {
-    setObjectName(QStringLiteral("wbClipboardItem"));
     setContextMenuPolicy(Qt::NoContextMenu);
     // A profile of its own that keeps nothing on disk, and whose downloads are all refused.
     auto *profile = new QWebEngineProfile(this);
