@@ -10,7 +10,7 @@
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
-#include "views/preview/PreviewBrowser.h"
+#include "views/preview/PageView.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"
 
@@ -177,10 +177,13 @@ int main(int argc, char *argv[])
             continue;
         const bool isText = c.item.contentType != ContentCode::Html;
         std::printf("%s (%lld characters)\n", c.name, static_cast<long long>(c.item.theContent.toString().size()));
+        const auto waitForPage = [&] {
+            if (PageView *view = isText ? nullptr : pane.browser())
+                view->waitUntilLoaded(kPageWaitMs);
+        };
         const auto clearPane = [&] {
             pane.clear();
-            if (!isText)
-                pane.browser()->waitUntilLoaded(kPageWaitMs);
+            waitForPage();
             QCoreApplication::processEvents();
             // Outside a running event loop, documents let go of are deleted only when asked.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -189,8 +192,7 @@ int main(int argc, char *argv[])
         const Timing shown = TimeRepeated(repetitions, clearPane, [&] {
             watch.start();
             pane.showItem(c.item);
-            if (!isText)
-                pane.browser()->waitUntilLoaded(kPageWaitMs);
+            waitForPage();
             pane.textBox()->viewport()->repaint();
             QCoreApplication::processEvents();
             stalls.push_back(watch.stop());

@@ -1,6 +1,6 @@
 #include "PreviewPaneContent.h"
 #include "views/preview/PictureView.h"
-#include "views/preview/PreviewBrowser.h"
+#include "views/preview/PageView.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QTextBrowser>
@@ -20,7 +20,10 @@ void PreviewPaneContent::showTextBox(const QString &text)
 
 PreviewContent::Page PreviewPaneContent::page(int timeoutMs)
 {
-    const PreviewBrowser::Body body = m_pane.browser()->body(timeoutMs);
+    PageView *view = m_pane.browser();
+    if (!view)
+        return {};
+    const PageView::Body body = view->body(timeoutMs);
     return {body.text, body.html};
 }
 

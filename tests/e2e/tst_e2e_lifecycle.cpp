@@ -1,6 +1,7 @@
 #include "storage/ScrambledFile.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -168,15 +169,27 @@ private slots:
     }
 
     // The web engine runs helper processes once started; nothing at start shows a web page, so
-    // none may run beside a freshly shown window.
+    // none may run beside a freshly shown window. Nor may the libraries that only previews need
+    // be loaded: the web engine with Qt Quick, the PDF renderer, the media backend, and the
+    // software OpenGL stack that an OpenGL context would bring.
     void startRunsNoWebEngine()
     {
         ProgramUnderTest program;
         program.start();
         QVERIFY(!ProgramUnderTest::waitForWindow(kTitle).isEmpty());
-        const QString children = ProgramUnderTest::run(
-            QStringLiteral("ps"), {"--ppid", QString::number(program.process().processId()), "-o", "args="});
+        const QString pid = QString::number(program.process().processId());
+        const QString children = ProgramUnderTest::run(QStringLiteral("ps"), {"--ppid", pid, "-o", "args="});
         QVERIFY2(!children.contains(QStringLiteral("QtWebEngineProcess")), qPrintable(children));
+
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLocal8Bit(maps.readAll());
+        QStringList loaded;
+        for (const char *library : {"stowit-preview", "libQt6WebEngine", "libQt6Quick", "libQt6Qml", "libQt6Pdf",
+                                    "libgst", "libLLVM", "swrast_dri"})
+            if (mapped.contains(QLatin1String(library)))
+                loaded << QLatin1String(library);
+        QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
     }
 
     void updaterCopyOnlyWaits()

@@ -28,9 +28,6 @@ QString clockText(qint64 milliseconds)
 MediaPlayerView::MediaPlayerView(QWidget *parent)
     : QWidget(parent)
 {
-    m_video = new QVideoWidget(this);
-    m_video->setObjectName(QStringLiteral("vwMedia"));
-    m_video->hide();
     m_fileName = new QLabel(this);
     m_fileName->setObjectName(QStringLiteral("lblMediaFile"));
     m_fileName->setAlignment(Qt::AlignCenter);
@@ -53,17 +50,27 @@ MediaPlayerView::MediaPlayerView(QWidget *parent)
     controls->addWidget(m_time);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_video, 1);
     column->addStretch(1);
     column->addWidget(m_fileName);
     column->addStretch(1);
     column->addLayout(controls);
+    connect(m_playPause, &QToolButton::clicked, this, &MediaPlayerView::togglePlaying);
+    showPlaybackState();
+    showDuration(0);
+}
 
+MediaPlayerView::~MediaPlayerView() = default;
+
+void MediaPlayerView::makePlayer()
+{
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(QStringLiteral("vwMedia"));
+    m_video->hide();
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_video, 1);
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_player->setAudioOutput(m_audio);
     m_player->setVideoOutput(m_video);
-    connect(m_playPause, &QToolButton::clicked, this, &MediaPlayerView::togglePlaying);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerView::showPlaybackState);
     connect(m_player, &QMediaPlayer::positionChanged, this, &MediaPlayerView::showPosition);
     connect(m_player, &QMediaPlayer::durationChanged, this, &MediaPlayerView::showDuration);
@@ -80,14 +87,12 @@ MediaPlayerView::MediaPlayerView(QWidget *parent)
         if (status == QMediaPlayer::InvalidMedia)
             failed();
     });
-    showPlaybackState();
-    showDuration(0);
 }
-
-MediaPlayerView::~MediaPlayerView() = default;
 
 bool MediaPlayerView::load(const QString &path)
 {
+    if (!m_player)
+        makePlayer();
     stop();
     if (!m_player->isAvailable())
         return false;
@@ -98,9 +103,11 @@ bool MediaPlayerView::load(const QString &path)
 
 void MediaPlayerView::stop()
 {
-    m_player->stop();
-    m_player->setSource(QUrl());
-    m_video->hide();
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+        m_video->hide();
+    }
     m_fileName->show();
     m_fileName->clear();
     showDuration(0);
@@ -108,6 +115,8 @@ void MediaPlayerView::stop()
 
 void MediaPlayerView::togglePlaying()
 {
+    if (!m_player)
+        return;
     if (m_player->playbackState() == QMediaPlayer::PlayingState)
         m_player->pause();
     else
@@ -116,7 +125,7 @@ void MediaPlayerView::togglePlaying()
 
 void MediaPlayerView::showPlaybackState()
 {
-    const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
+    const bool playing = m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
     m_playPause->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_playPause->setToolTip(playing ? TranslateText(QStringLiteral("Pause")) : TranslateText(QStringLiteral("Play")));
 }
@@ -125,14 +134,24 @@ void MediaPlayerView::showPosition(qint64 milliseconds)
 {
     if (!m_position->isSliderDown())
         m_position->setValue(int(milliseconds));
-    m_time->setText(clockText(milliseconds) + QStringLiteral(" / ") + clockText(m_player->duration()));
+    m_time->setText(clockText(milliseconds) + QStringLiteral(" / ") + clockText(duration()));
 }
 
 void MediaPlayerView::showDuration(qint64 milliseconds)
 {
     m_position->setRange(0, int(milliseconds));
     m_position->setEnabled(milliseconds > 0);
-    showPosition(m_player->position());
+    showPosition(position());
+}
+
+qint64 MediaPlayerView::position() const
+{
+    return m_player ? m_player->position() : 0;
+}
+
+qint64 MediaPlayerView::duration() const
+{
+    return m_player ? m_player->duration() : 0;
 }
 
 void MediaPlayerView::failed()

@@ -6,7 +6,7 @@
 #include "MediaPlayerView.h"
 #include "OfficeConversion.h"
 #include "PictureView.h"
-#include "PreviewBrowser.h"
+#include "PreviewModule.h"
 #include "ShownText.h"
 #include "TextLoader.h"
 #include "core/ItemKinds.h"
@@ -29,8 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QListWidget>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -143,32 +141,34 @@ void PreviewPane::buildDisplays()
 }
 
 // Made when the first office document is shown: most histories never need the PDF renderer.
-QPdfView *PreviewPane::officeViewer()
+OfficeView *PreviewPane::officeViewer()
 {
-    if (!ocOfficeViewer) {
-        m_officeDocument = new QPdfDocument(this);
-        ocOfficeViewer = new QPdfView(cxGroupBox2);
-        ocOfficeViewer->setObjectName(QStringLiteral("ocOfficeViewer"));
-        ocOfficeViewer->setDocument(m_officeDocument);
-        ocOfficeViewer->setPageMode(QPdfView::PageMode::MultiPage);
-        ocOfficeViewer->setZoomMode(QPdfView::ZoomMode::FitInView);
-        ocOfficeViewer->setFrameShape(QFrame::NoFrame);
-        auto *column = static_cast<QVBoxLayout *>(cxGroupBox2->layout());
-        column->insertWidget(column->indexOf(mClipboardItemContent) + 1, ocOfficeViewer, 1);
-        ocOfficeViewer->hide();
-    }
+    if (ocOfficeViewer)
+        return ocOfficeViewer;
+    PreviewModule *module = LoadedPreviewModule();
+    if (!module)
+        return nullptr;
+    ocOfficeViewer = module->createOfficeView(cxGroupBox2);
+    QWidget *viewer = ocOfficeViewer->widget();
+    viewer->setObjectName(QStringLiteral("ocOfficeViewer"));
+    auto *column = static_cast<QVBoxLayout *>(cxGroupBox2->layout());
+    column->insertWidget(column->indexOf(mClipboardItemContent) + 1, viewer, 1);
+    viewer->hide();
     return ocOfficeViewer;
 }
 
-PreviewBrowser *PreviewPane::browser()
+PageView *PreviewPane::browser()
 {
-    if (!wbClipboardItem) {
-        wbClipboardItem = new PreviewBrowser(this);
-        wbClipboardItem->hide();
-        m_layers->addWidget(wbClipboardItem, 0, 0);
-        connect(wbClipboardItem, &PreviewBrowser::loadFinished, this, &PreviewPane::documentComplete);
-        connect(wbClipboardItem, &PreviewBrowser::downloadRefused, this, &PreviewPane::downloadRefused);
-    }
+    if (wbClipboardItem)
+        return wbClipboardItem;
+    PreviewModule *module = LoadedPreviewModule();
+    if (!module)
+        return nullptr;
+    wbClipboardItem = module->createPageView(this, {[this] { documentComplete(); }, [this] { downloadRefused(); }});
+    QWidget *view = wbClipboardItem->widget();
+    view->setObjectName(QStringLiteral("wbClipboardItem"));
+    view->hide();
+    m_layers->addWidget(view, 0, 0);
     return wbClipboardItem;
 }
 
@@ -185,14 +185,14 @@ void PreviewPane::hideDisplays()
 {
     imgClipboardItem->hide();
     if (ocOfficeViewer) {
-        ocOfficeViewer->hide();
-        m_officeDocument->close();
+        ocOfficeViewer->widget()->hide();
+        ocOfficeViewer->close();
     }
     mClipboardItemContent->hide();
     mpClipboardItem->stop();
     mpClipboardItem->hide();
     if (wbClipboardItem)
-        wbClipboardItem->hide();
+        wbClipboardItem->widget()->hide();
     tvItem->clear();
     tvItem->hide();
 }
@@ -322,19 +322,31 @@ void PreviewPane::showHtmlItem(const QString &storedContent)
 
 void PreviewPane::showInBrowser(const QString &localPage)
 {
-    PreviewBrowser *view = browser();
+    PageView *view = browser();
+    if (!view) {
+        showCannotPreview();
+        return;
+    }
     view->showLocalPage(localPage);
-    view->show();
-    view->raise();
+    raiseBrowser();
 }
 
 void PreviewPane::showWebAddress(const QString &address)
 {
+    PageView *view = browser();
+    if (!view) {
+        showCannotPreview();
+        return;
+    }
     showProgress(QStringLiteral("Loading site"));
-    PreviewBrowser *view = browser();
     view->showWebAddress(QUrl::fromUserInput(address));
-    view->show();
-    view->raise();
+    raiseBrowser();
+}
+
+void PreviewPane::raiseBrowser()
+{
+    wbClipboardItem->widget()->show();
+    wbClipboardItem->widget()->raise();
 }
 
 // ---- Files
@@ -401,14 +413,13 @@ void PreviewPane::officeConverted(const QString &pdf)
         showCannotPreview();
         return;
     }
-    QPdfView *viewer = officeViewer();
-    if (m_officeDocument->load(pdf) != QPdfDocument::Error::None) {
-        m_officeDocument->close();
+    OfficeView *viewer = officeViewer();
+    if (!viewer || !viewer->open(pdf)) {
         showCannotPreview();
         return;
     }
     mClipboardItemContent->hide();
-    viewer->show();
+    viewer->widget()->show();
 }
 
 void PreviewPane::previewArchive(const QStringList &entries)
@@ -484,7 +495,7 @@ void PreviewPane::documentComplete()
 void PreviewPane::downloadRefused()
 {
     showText(TranslateText(QStringLiteral("This is a link to a file, cannot preview")));
-    wbClipboardItem->hide();
+    wbClipboardItem->widget()->hide();
 }
 
 // ---- Progress pop-ups

@@ -4,15 +4,14 @@
 
 class AppContext;
 class OfficeConverter;
+class OfficeView;
 class MediaPlayerView;
+class PageView;
 class PictureView;
-class PreviewBrowser;
 class QGridLayout;
 class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QTextBrowser;
 class QTreeWidget;
@@ -21,8 +20,9 @@ struct ItemRecord;
 
 // The preview pane right of the grid: one item shown in the display that suits it (text box,
 // browser, picture, media player, office document, folder tree), with the stored versions of a
-// file item above it. The browser lies over the rest of the pane while it is shown; it is made
-// when first needed.
+// file item above it. The browser lies over the rest of the pane while it is shown. The browser,
+// the office viewer and the media player are made when first needed; without the preview module
+// a page or document reads "Cannot preview this file".
 class PreviewPane : public QWidget
 {
     Q_OBJECT
@@ -45,7 +45,8 @@ public:
 
     QTextBrowser *textBox() const { return mClipboardItemContent; }
     PictureView *picture() const { return imgClipboardItem; }
-    PreviewBrowser *browser();
+    // The browser, made on the first call; null when the preview module cannot be loaded.
+    PageView *browser();
     // Where the last item's side file was looked for: the working folder, or the Temp folder
     // with zipped side files.
     QString baseFolder() const { return m_baseFolder; }
@@ -56,7 +57,7 @@ signals:
 
 private:
     void buildDisplays();
-    QPdfView *officeViewer();
+    OfficeView *officeViewer();
     void hideDisplays();
     QString unpackSideFile(const ItemRecord &item);
     void showText(const QString &text);
@@ -66,6 +67,7 @@ private:
     void showHtmlItem(const QString &storedContent);
     void showInBrowser(const QString &localPage);
     void showWebAddress(const QString &address);
+    void raiseBrowser();
     void previewMedia(const QString &path);
     void mediaCannotPlay();
     void previewPicture(const QString &path);
@@ -92,11 +94,10 @@ private:
     QListWidget *lvVersions = nullptr;
     QTextBrowser *mClipboardItemContent = nullptr;
     TextLoader *m_textLoader = nullptr;
-    QPdfView *ocOfficeViewer = nullptr;
+    OfficeView *ocOfficeViewer = nullptr;
     OfficeConverter *m_officeConverter = nullptr;
-    QPdfDocument *m_officeDocument = nullptr;
     PictureView *imgClipboardItem = nullptr;
     MediaPlayerView *mpClipboardItem = nullptr;
     QTreeWidget *tvItem = nullptr;
-    PreviewBrowser *wbClipboardItem = nullptr;
+    PageView *wbClipboardItem = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "WebEngineSetup.h"
-#include "PreviewPageScheme.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 
 #include <unistd.h>
 
@@ -11,6 +10,4 @@ void PrepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    RegisterPreviewPageScheme();
 }

@@ -14,8 +14,8 @@
 #include "views/TableView.h"
 #include "views/model/GridModel.h"
 #include "views/preview/PictureView.h"
-#include "views/preview/PreviewBrowser.h"
-#include "views/preview/PreviewPageScheme.h"
+#include "views/preview/PageView.h"
+#include "views/preview/PreviewPageUrl.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"
 #include "formats/rtf/RtfReader.h"
@@ -332,7 +332,8 @@ void TestPreviewPane::htmlItemPageIsWritten()
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = page.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>"));
-    PreviewBrowser *browser = p.pane()->browser();
+    PageView *browser = p.pane()->browser();
+    QVERIFY(browser);
     QCOMPARE(browser->body(kPageWaitMs).text, bodyText);
     QCOMPARE(browser->url(), PreviewPageUrl(page.fileName()));
 }
@@ -450,7 +451,8 @@ void TestPreviewPane::hostilePageStaysInside()
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("caf\u00e9"), QStringLiteral("caf\u00e9"), htmlFormat(QString::fromUtf8(page)));
     p.click(caption);
-    PreviewBrowser *browser = p.pane()->browser();
+    PageView *browser = p.pane()->browser();
+    QVERIFY(browser);
     QCOMPARE(browser->body(kPageWaitMs).text.left(12), QStringLiteral("hostile page"));
     // Long enough for the refresh, the frames and the pictures to have been asked for.
     QTest::qWait(2000);
@@ -460,7 +462,7 @@ void TestPreviewPane::hostilePageStaysInside()
     QVERIFY(!browser->url().isLocalFile());
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.begin(), windows.end(),
-                         [](QWidget *w) { return w->isVisible() && qobject_cast<QWebEngineView *>(w); }));
+                         [](QWidget *w) { return w->isVisible() && w->inherits("QWebEngineView"); }));
 }
 
 // A web address the user opens is the one place the browser may go: its page loads, nothing the
@@ -481,7 +483,8 @@ void TestPreviewPane::webAddressLoadsItsPageAlone()
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), redirect.address(), redirect.address());
     p.click(redirect.address());
-    PreviewBrowser *browser = p.pane()->browser();
+    PageView *browser = p.pane()->browser();
+    QVERIFY(browser);
     QCOMPARE(browser->body(kPageWaitMs).text.left(11), QStringLiteral("remote page"));
     QTest::qWait(1000);
     QCOMPARE(redirect.requests, QList<QByteArray>{"GET / HTTP/1.1"});

@@ -1,5 +1,5 @@
 #include "PreviewRequestFilter.h"
-#include "PreviewPageScheme.h"
+#include "views/preview/PreviewPageUrl.h"
 
 void PreviewRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {

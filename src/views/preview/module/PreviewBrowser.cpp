@@ -1,6 +1,7 @@
 #include "PreviewBrowser.h"
 #include "PreviewPageScheme.h"
 #include "PreviewRequestFilter.h"
+#include "views/preview/PreviewPageUrl.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -66,12 +67,12 @@ private:
 
 } // namespace
 
-PreviewBrowser::PreviewBrowser(QWidget *parent)
+PreviewBrowser::PreviewBrowser(QWidget *parent, Listener listener)
     : QWebEngineView(parent)
+    , m_listener(std::move(listener))
     , m_filter(new PreviewRequestFilter(this))
     , m_scheme(new PreviewPageScheme(this))
 {
-    setObjectName(QStringLiteral("wbClipboardItem"));
     setContextMenuPolicy(Qt::NoContextMenu);
     // A profile of its own that keeps nothing on disk, and whose downloads are all refused.
     auto *profile = new QWebEngineProfile(this);
@@ -82,6 +83,7 @@ PreviewBrowser::PreviewBrowser(QWidget *parent)
     profile->installUrlSchemeHandler(PreviewPageUrl(QString()).scheme().toLatin1(), m_scheme);
     setPage(new PreviewPage(profile, *m_filter, this));
     connect(profile, &QWebEngineProfile::downloadRequested, this, &PreviewBrowser::refuse);
+    connect(this, &QWebEngineView::loadFinished, this, [this] { m_listener.loadFinished(); });
     // Showing a captured page must never take the focus from the program the user copies in.
     page()->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     // A navigation that another one replaced also ends: only the last one counts, which may
@@ -126,9 +128,8 @@ bool PreviewBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void PreviewBrowser::refuse(QWebEngineDownloadRequest *download)
 {
-    const QUrl source = download->url();
     download->cancel();
-    emit downloadRefused(source);
+    m_listener.downloadRefused();
 }
 
 void PreviewBrowser::showLocalPage(const QString &path)

@@ -1,4 +1,5 @@
 #include "PreviewPageScheme.h"
+#include "views/preview/PreviewPageUrl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,8 +7,6 @@
 #include <QWebEngineUrlScheme>
 
 namespace {
-
-const QByteArray kScheme = QByteArrayLiteral("stowit-page");
 
 QByteArray contentTypeOf(const QString &path)
 {
@@ -20,23 +19,10 @@ QByteArray contentTypeOf(const QString &path)
 
 void RegisterPreviewPageScheme()
 {
-    QWebEngineUrlScheme scheme(kScheme);
+    QWebEngineUrlScheme scheme(kPreviewPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
-}
-
-QUrl PreviewPageUrl(const QString &path)
-{
-    QUrl url;
-    url.setScheme(QString::fromLatin1(kScheme));
-    url.setPath(QFileInfo(path).absoluteFilePath());
-    return url;
-}
-
-bool IsPreviewPageUrl(const QUrl &url)
-{
-    return url.scheme() == QLatin1String(kScheme);
 }
 
 void PreviewPageScheme::requestStarted(QWebEngineUrlRequestJob *job)
