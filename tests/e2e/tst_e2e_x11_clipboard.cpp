@@ -39,7 +39,7 @@ private slots:
         QStringList read;
         bool holdUp = false;
         connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
-            read << snapshot.text;
+            read << snapshot.text.trimmed(); // the port hands texts over as kept: lines end in CR LF
             if (std::exchange(holdUp, false))
                 QThread::msleep(kBusyMs);
         });
