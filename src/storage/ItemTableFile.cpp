@@ -358,30 +358,40 @@ bool loadThroughIndex(ItemTable &table, const QString &path)
     std::optional<IndexedTable> indexed = ReadItemTableIndex(path);
     if (!indexed)
         return false;
-    constexpr qint64 kStep = StoredContentFile::kStateStep;
-    const qint64 from = indexed->length / kStep * kStep;
-    std::vector<quint16> states = indexed->table->states();
-    const quint16 stateAtFrom = from == indexed->length ? indexed->state : states[size_t(from / kStep)];
-    states.resize(size_t(from / kStep));
-    indexed->table->setStates(std::move(states));
-    try {
-        ScrambledFileSource source(indexed->table, from, stateAtFrom);
-        source.peek(indexed->length - from);
-        source.consume(indexed->length - from);
-        const StreamLoad after = ReplayItemRecords(source, indexed->rows);
-        if (after.damaged || after.validLength < source.size())
-            return false;
-        const qint64 size = source.size();
-        table.resetRows(std::move(indexed->rows));
-        table.fileState = {path, size, modifiedMs(path), source.endState(), indexed->records + after.records, size};
-        table.clearChanges();
-        if (size - indexed->length > kIndexLag)
-            WriteItemTableIndexLater(path, {table.rows(), indexed->table, size, source.endState(), table.fileState.records});
-        return true;
-    } catch (const StorageError &error) {
-        qWarning("%s", qPrintable(error.message()));
+    struct stat info;
+    if (::fstat(indexed->table->handle(), &info) != 0)
         return false;
+    const qint64 size = info.st_size;
+    quint16 endState = indexed->state;
+    qint64 records = indexed->records;
+    if (size > indexed->length) {
+        // The records added since: read from the last state before them on, as a full load would.
+        constexpr qint64 kStep = StoredContentFile::kStateStep;
+        const qint64 from = indexed->length / kStep * kStep;
+        std::vector<quint16> states = indexed->table->states();
+        const quint16 stateAtFrom = from == indexed->length ? indexed->state : states[size_t(from / kStep)];
+        states.resize(size_t(from / kStep));
+        indexed->table->setStates(std::move(states));
+        try {
+            ScrambledFileSource source(indexed->table, from, stateAtFrom);
+            source.peek(indexed->length - from);
+            source.consume(indexed->length - from);
+            const StreamLoad after = ReplayItemRecords(source, indexed->rows);
+            if (after.damaged || after.validLength < size || source.size() != size)
+                return false;
+            endState = source.endState();
+            records += after.records;
+        } catch (const StorageError &error) {
+            qWarning("%s", qPrintable(error.message()));
+            return false;
+        }
     }
+    table.resetRows(std::move(indexed->rows));
+    table.fileState = {path, size, modifiedMs(path), endState, records, size};
+    table.clearChanges();
+    if (size - indexed->length > kIndexLag)
+        WriteItemTableIndexLater(path, {table.rows(), indexed->table, size, endState, records});
+    return true;
 }
 
 } // namespace

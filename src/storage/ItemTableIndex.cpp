@@ -226,7 +226,7 @@ std::optional<IndexedTable> readIndex(const QString &tablePath, QByteArrayView p
     const quint32 rowCount = r.number<quint32>();
     const QByteArrayView records = r.bytes();
     MemoryStreamSource source(records);
-    const StreamLoad load = ReplayItemRecords(source, indexed.rows);
+    const StreamLoad load = ReplayItemRecords(source, indexed.rows, rowCount);
     if (load.damaged || load.validLength != records.size() || indexed.rows.size() != rowCount)
         return std::nullopt;
     for (quint32 places = r.number<quint32>(); places > 0; --places) {

@@ -328,6 +328,12 @@ template<typename Row>
 class Replay
 {
 public:
+    void reserve(size_t rows)
+    {
+        m_index.reserve(qsizetype(rows));
+        m_rows.reserve(rows);
+        m_alive.reserve(rows);
+    }
     void put(qint64 id, Row row)
     {
         auto it = m_index.constFind(id);
@@ -625,11 +631,12 @@ StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
     return LoadItemTableStream(source, table);
 }
 
-StreamLoad ReplayItemRecords(StreamSource &source, std::vector<ItemRecord> &rows)
+StreamLoad ReplayItemRecords(StreamSource &source, std::vector<ItemRecord> &rows, size_t expectedRows)
 {
     TextPool pool;
     const std::shared_ptr<const StoredContentFile> contentFile = source.contentFile();
     Replay<ItemRecord> replay;
+    replay.reserve(std::max(rows.size(), expectedRows));
     for (ItemRecord &row : rows) {
         const qint32 id = row.id;
         replay.put(id, std::move(row));

@@ -88,7 +88,8 @@ struct StreamLoad
 StreamLoad LoadItemTableStream(StreamSource &stream, ItemTable &table);
 // Replays records of the designed field set (no header) on top of rows, as a load does after the
 // header: a put of a known identifier replaces that row, a new one appends, a delete removes.
-StreamLoad ReplayItemRecords(StreamSource &records, std::vector<ItemRecord> &rows);
+// expectedRows: how many rows there will about be, when that is known.
+StreamLoad ReplayItemRecords(StreamSource &records, std::vector<ItemRecord> &rows, size_t expectedRows = 0);
 // Puts a stream into the table. A stream with another field set is converted: rows keep their
 // order, values go by field name, identifiers are renumbered from 1 (the caller then saves at
 // once). Records that cannot be read are left out (see StreamLoad). Throws StorageError when the
