@@ -224,6 +224,38 @@ private slots:
         QCOMPARE(loaded.row(159).theContent.leading(12), table.row(159).theContent.leading(12));
     }
 
+    // A load that read many records added after the index writes it anew; a few are left to the
+    // next loads to read.
+    void indexIsRenewedWhenMuchWasAdded_data()
+    {
+        QTest::addColumn<int>("addedRows");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("a few records") << 5 << false;
+        QTest::newRow("megabytes of records") << 1500 << true;
+    }
+    void indexIsRenewedWhenMuchWasAdded()
+    {
+        QFETCH(int, addedRows);
+        QFETCH(bool, renewed);
+        TempFolder tmp;
+        const QString folder = tmp.folder(QStringLiteral("settings"));
+        const QString path = tablePath(folder);
+        ItemTable table;
+        fill(table, 30, QStringLiteral("first"));
+        saveIndexed(table, folder);
+        const qint64 indexed = QFileInfo(path).size();
+        fill(table, addedRows, QStringLiteral("added"));
+        QVERIFY(SaveItemTable(table, folder));
+
+        ItemTable loaded;
+        LoadItemTable(loaded, folder);
+        WaitForItemTableIndex();
+        const std::optional<IndexedTable> index = ReadItemTableIndex(path);
+        QVERIFY(index.has_value());
+        QCOMPARE(index->length, renewed ? QFileInfo(path).size() : indexed);
+        QCOMPARE(WriteItemTableStream(loaded.rows()), WriteItemTableStream(table.rows()));
+    }
+
     // After a load that read the whole table, and after a rewrite, the next load finds an index
     // that fits.
     void loadsAndRewritesLeaveAFittingIndex()
