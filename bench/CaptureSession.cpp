@@ -13,10 +13,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Stow.It 2.3.2");
 
-// Each start on a fresh copy, so that no start finds what an earlier one wrote.
+// Each start on a fresh copy, so that no start finds what an earlier one wrote; the copy has its
+// row index, as a history has after its first start.
 double timedStart(const Commands &commands, const QString &fixture, const CaptureSettings &settings)
 {
     const ProgramFolder folder(commands.program, fixture);
+    folder.indexItemTable();
     ProgramProcess program(folder.executable(), folder.logFile());
     WindowWatch windows;
     const double ms = program.startUntilShown(windows, kTitle, settings.timeoutMs);
@@ -37,6 +39,7 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
         startups.push_back(timedStart(commands, fixture, settings));
 
     const ProgramFolder folder(commands.program, fixture);
+    folder.indexItemTable();
     figures.fileBytes = QFileInfo(folder.itemTableFile()).size();
     ProgramProcess program(folder.executable(), folder.logFile());
     WindowWatch windows;

@@ -1,6 +1,9 @@
 #include "ProgramFolder.h"
 
 #include "storage/DataFolders.h"
+#include "storage/ItemTable.h"
+#include "storage/ItemTableFile.h"
+#include "storage/ItemTableIndex.h"
 #include "storage/StorageError.h"
 
 #include <QDir>
@@ -76,6 +79,13 @@ QString ProgramFolder::dataFolder() const
 QString ProgramFolder::itemTableFile() const
 {
     return itemTableOf(dataFolder());
+}
+
+void ProgramFolder::indexItemTable() const
+{
+    ItemTable table;
+    LoadItemTable(table, QFileInfo(itemTableFile()).absolutePath() + u'/');
+    WaitForItemTableIndex();
 }
 
 QString ProgramFolder::logFile() const

@@ -19,6 +19,9 @@ public:
     QString dataFolder() const;
     QString itemTableFile() const;
     QString logFile() const;
+    // Loads the copied history once, as a first start would, so that the copy has the row index
+    // of its own table file (an index belongs to one file: the fixture's does not fit a copy).
+    void indexItemTable() const;
 
 private:
     QTemporaryDir m_folder;

@@ -35,6 +35,9 @@ public:
     bool isEmpty() const { return utf8Size() == 0; }
     size_t hash() const { return m_hash; }
     bool isInFile() const { return bool(m_file); }
+    // For a content in a file: that file and where the content starts in it.
+    const StoredContentFile *file() const { return m_file.get(); }
+    qint64 fileOffset() const { return m_offset; }
 
     bool operator==(const ItemContent &other) const;
     // The same bytes in the same place: a copy of this content, not only an equal one.

@@ -1,6 +1,7 @@
 #include "ItemTableFile.h"
 #include "ContentRelocation.h"
 #include "ItemTable.h"
+#include "ItemTableIndex.h"
 #include "ItemTableStream.h"
 #include "PrivateFiles.h"
 #include "ScrambledTableWriter.h"
@@ -35,11 +36,18 @@ class ScrambledFileSource : public StreamSource
 {
 public:
     explicit ScrambledFileSource(const QString &path)
-        : m_file(std::make_shared<StoredContentFile>(path))
+        : ScrambledFileSource(std::make_shared<StoredContentFile>(path), 0, kFileKey.initialState)
+    {
+    }
+    // The file from `from` on (a multiple of StoredContentFile::kStateStep, where the file's
+    // states end), whose scrambler state there is `state`.
+    ScrambledFileSource(std::shared_ptr<StoredContentFile> file, qint64 from, quint16 state)
+        : m_file(std::move(file)), m_from(from), m_fromState(state), m_consumed(from)
     {
         struct stat info;
         if (::fstat(m_file->handle(), &info) != 0)
-            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            throw StorageError(
+                QStringLiteral("Cannot read %1: %2").arg(m_file->path(), QString::fromLocal8Bit(strerror(errno))));
         m_size = info.st_size;
         m_reader = std::thread([this] { readAll(); });
     }
@@ -126,8 +134,8 @@ private:
     void readAll()
     {
         static_assert(kChunk % StoredContentFile::kStateStep == 0);
-        quint16 state = kFileKey.initialState;
-        for (qint64 at = 0;;) {
+        quint16 state = m_fromState;
+        for (qint64 at = m_from;;) {
             // Two chunks at a time: the second is unscrambled on another thread from a guessed
             // state, beside the first, and mended afterwards.
             QByteArray first = spareChunk();
@@ -223,6 +231,8 @@ private:
     }
 
     std::shared_ptr<StoredContentFile> m_file;
+    qint64 m_from = 0;
+    quint16 m_fromState = 0;
     qint64 m_size = 0;
     std::thread m_reader;
     std::mutex m_mutex;
@@ -287,7 +297,11 @@ void writeWhole(ItemTable &table, const QString &path)
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     table.fileState = {path, writer.written(), modifiedMs(path), writer.state(), qint64(table.rowCount()),
                        writer.written()};
-    RelocateContents(table, path, writer.takeWrittenContents(), writer.takeStates());
+    std::vector<quint16> states = writer.takeStates();
+    RelocateContents(table, path, writer.takeWrittenContents(), states);
+    // After the relocation: the index keeps the contents as their places in the new file.
+    IndexWrittenTable(path, table.rows(), std::move(states), writer.written(), writer.state(),
+                      qint64(table.rowCount()));
 }
 
 void appendChanges(ItemTable &table, const QString &path)
@@ -331,6 +345,57 @@ QRecursiveMutex &ItemTableFileLock()
     return lock;
 }
 
+namespace {
+
+// Records read past the index beyond this make the next start read them again: index anew.
+constexpr qint64 kIndexLag = 4 << 20;
+
+// Loads the rows from the table's index and the records added after it. False, with the table
+// untouched, when there is no index that fits or the records after it are damaged or cut: the
+// whole file is read then.
+bool loadThroughIndex(ItemTable &table, const QString &path)
+{
+    std::optional<IndexedTable> indexed = ReadItemTableIndex(path);
+    if (!indexed)
+        return false;
+    struct stat info;
+    if (::fstat(indexed->table->handle(), &info) != 0)
+        return false;
+    const qint64 size = info.st_size;
+    quint16 endState = indexed->state;
+    qint64 records = indexed->records;
+    if (size > indexed->length) {
+        // The records added since: read from the last state before them on, as a full load would.
+        constexpr qint64 kStep = StoredContentFile::kStateStep;
+        const qint64 from = indexed->length / kStep * kStep;
+        std::vector<quint16> states = indexed->table->states();
+        const quint16 stateAtFrom = from == indexed->length ? indexed->state : states[size_t(from / kStep)];
+        states.resize(size_t(from / kStep));
+        indexed->table->setStates(std::move(states));
+        try {
+            ScrambledFileSource source(indexed->table, from, stateAtFrom);
+            source.peek(indexed->length - from);
+            source.consume(indexed->length - from);
+            const StreamLoad after = ReplayItemRecords(source, indexed->rows);
+            if (after.damaged || after.validLength < size || source.size() != size)
+                return false;
+            endState = source.endState();
+            records += after.records;
+        } catch (const StorageError &error) {
+            qWarning("%s", qPrintable(error.message()));
+            return false;
+        }
+    }
+    table.resetRows(std::move(indexed->rows));
+    table.fileState = {path, size, modifiedMs(path), endState, records, size};
+    table.clearChanges();
+    if (size - indexed->length > kIndexLag)
+        WriteItemTableIndexLater(path, {table.rows(), indexed->table, size, endState, records});
+    return true;
+}
+
+} // namespace
+
 ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
 {
     const QString path = settingsFolder + ItemTableFileName();
@@ -340,14 +405,18 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
         return {};
     }
     QMutexLocker locker(&ItemTableFileLock());
+    if (loadThroughIndex(table, path))
+        return {};
     StreamLoad load;
     qint64 size = 0;
     quint16 endState = 0;
+    std::shared_ptr<const StoredContentFile> contentFile;
     {
         ScrambledFileSource source(path);
         load = LoadItemTableStream(source, table);
         size = source.size();
         endState = source.endState();
+        contentFile = source.contentFile();
     }
     ItemTableLoad result;
     if (load.damaged) {
@@ -373,6 +442,7 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
     }
     table.fileState = {path, size, modifiedMs(path), endState, load.records, size};
     table.clearChanges();
+    WriteItemTableIndexLater(path, {table.rows(), std::move(contentFile), size, endState, load.records});
     return result;
 }
 

@@ -322,28 +322,18 @@ void requireEnd(const Reader &values)
         throw damaged(QStringLiteral("a record holds more than its values"));
 }
 
-class MemorySource : public StreamSource
-{
-public:
-    explicit MemorySource(QByteArrayView data)
-        : m_data(data)
-    {
-    }
-    QByteArrayView peek(qsizetype n) override { return m_data.sliced(m_pos, std::min(n, m_data.size() - m_pos)); }
-    void consume(qsizetype n) override { m_pos += n; }
-    qint64 position() const override { return m_pos; }
-
-private:
-    QByteArrayView m_data;
-    qsizetype m_pos = 0;
-};
-
 // Rows in the order of their first put; a put of a known identifier replaces the row, a delete
 // leaves a hole that is closed at the end.
 template<typename Row>
 class Replay
 {
 public:
+    void reserve(size_t rows)
+    {
+        m_index.reserve(qsizetype(rows));
+        m_rows.reserve(rows);
+        m_alive.reserve(rows);
+    }
     void put(qint64 id, Row row)
     {
         auto it = m_index.constFind(id);
@@ -625,7 +615,7 @@ std::vector<std::vector<QVariant>> readStoredRows(const std::vector<FieldDescrip
 
 StoredTable ReadStoredTable(QByteArrayView stream)
 {
-    MemorySource source(stream);
+    MemoryStreamSource source(stream);
     StoredTable table;
     table.fields = readHeader(source);
     bool damagedRecords = false;
@@ -637,8 +627,35 @@ StoredTable ReadStoredTable(QByteArrayView stream)
 
 StreamLoad LoadItemTableStream(QByteArrayView stream, ItemTable &table)
 {
-    MemorySource source(stream);
+    MemoryStreamSource source(stream);
     return LoadItemTableStream(source, table);
+}
+
+StreamLoad ReplayItemRecords(StreamSource &source, std::vector<ItemRecord> &rows, size_t expectedRows)
+{
+    TextPool pool;
+    const std::shared_ptr<const StoredContentFile> contentFile = source.contentFile();
+    Replay<ItemRecord> replay;
+    replay.reserve(std::max(rows.size(), expectedRows));
+    for (ItemRecord &row : rows) {
+        const qint32 id = row.id;
+        replay.put(id, std::move(row));
+    }
+    const Walk walk = walkRecords(
+        source,
+        [&](Reader &values) {
+            ItemRecord rec = readDesignedRow(values, pool, contentFile);
+            requireEnd(values);
+            const qint32 id = rec.id;
+            replay.put(id, std::move(rec));
+        },
+        [&](Reader &values) { replay.remove(values.number<qint32>()); });
+    rows = replay.take();
+    StreamLoad result;
+    result.validLength = walk.validLength;
+    result.records = walk.records;
+    result.damaged = walk.damaged;
+    return result;
 }
 
 StreamLoad LoadItemTableStream(StreamSource &source, ItemTable &table)
@@ -646,22 +663,9 @@ StreamLoad LoadItemTableStream(StreamSource &source, ItemTable &table)
     StreamLoad result;
     const std::vector<FieldDescriptor> fields = readHeader(source);
     if (matchesDesign(fields)) {
-        TextPool pool;
-        const std::shared_ptr<const StoredContentFile> contentFile = source.contentFile();
-        Replay<ItemRecord> replay;
-        const Walk walk = walkRecords(
-            source,
-            [&](Reader &values) {
-                ItemRecord rec = readDesignedRow(values, pool, contentFile);
-                requireEnd(values);
-                const qint32 id = rec.id;
-                replay.put(id, std::move(rec));
-            },
-            [&](Reader &values) { replay.remove(values.number<qint32>()); });
-        result.validLength = walk.validLength;
-        result.records = walk.records;
-        result.damaged = walk.damaged;
-        table.resetRows(replay.take());
+        std::vector<ItemRecord> rows;
+        result = ReplayItemRecords(source, rows);
+        table.resetRows(std::move(rows));
         return result;
     }
 

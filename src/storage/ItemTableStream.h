@@ -34,6 +34,23 @@ public:
     virtual std::shared_ptr<const StoredContentFile> contentFile() const { return nullptr; }
 };
 
+// Stream bytes held in memory.
+class MemoryStreamSource : public StreamSource
+{
+public:
+    explicit MemoryStreamSource(QByteArrayView data)
+        : m_data(data)
+    {
+    }
+    QByteArrayView peek(qsizetype n) override { return m_data.sliced(m_pos, std::min(n, m_data.size() - m_pos)); }
+    void consume(qsizetype n) override { m_pos += n; }
+    qint64 position() const override { return m_pos; }
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
+
 // A stored table with any field set, values held generically; the first field identifies rows.
 struct StoredTable
 {
@@ -69,6 +86,10 @@ struct StreamLoad
 };
 
 StreamLoad LoadItemTableStream(StreamSource &stream, ItemTable &table);
+// Replays records of the designed field set (no header) on top of rows, as a load does after the
+// header: a put of a known identifier replaces that row, a new one appends, a delete removes.
+// expectedRows: how many rows there will about be, when that is known.
+StreamLoad ReplayItemRecords(StreamSource &records, std::vector<ItemRecord> &rows, size_t expectedRows = 0);
 // Puts a stream into the table. A stream with another field set is converted: rows keep their
 // order, values go by field name, identifiers are renumbered from 1 (the caller then saves at
 // once). Records that cannot be read are left out (see StreamLoad). Throws StorageError when the

@@ -26,6 +26,7 @@ public:
     static constexpr qint64 kStateStep = 4096;
     void addState(std::uint16_t state) { m_states.push_back(state); }
     void setStates(std::vector<std::uint16_t> states) { m_states = std::move(states); }
+    const std::vector<std::uint16_t> &states() const { return m_states; }
 
     // Plain bytes [offset, offset + length). Throws StorageError when they cannot be read.
     QByteArray read(qint64 offset, qint64 length) const;

@@ -3,6 +3,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
+#include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
@@ -138,9 +139,12 @@ private slots:
         loaded.markAllChanged();
         QVERIFY(SaveItemTable(loaded, settings));
         QVERIFY(loaded.row(int(texts.size()) - 1).theContent.isInFile());
+        // The row index written meanwhile holds the file it describes until it is written.
+        WaitForItemTableIndex();
         QCOMPARE(deletedFilesOpen(), 0);
         ItemTableRewrite rewrite(loaded, settings);
         rewrite.finish();
+        WaitForItemTableIndex();
         QCOMPARE(deletedFilesOpen(), 0);
         QFile::remove(settings + ItemTableFileName());
         for (int i = 0; i < texts.size(); ++i) {
