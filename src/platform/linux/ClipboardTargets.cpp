@@ -2,7 +2,7 @@
 #include "MimeText.h"
 #include "formats/html/HtmlFormat.h"
 #include "formats/text/LineEnds.h"
-#include "platform/LargeBuffers.h"
+#include "memory/LargeBuffers.h"
 #include "platform/LocalFiles.h"
 
 #include <QImage>
