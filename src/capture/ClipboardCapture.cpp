@@ -175,7 +175,8 @@ void ClipboardCapture::captureHtml(Attempt &state)
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = KeptText(state.change.text);
+    // Checking a text of tens of megabytes is a pass over all of it.
+    const QString text = state.change.textKept ? state.change.text : KeptText(state.change.text);
     if (text.isEmpty())
         return;
     // Converted and hashed once for both the search and the new row: it may be tens of megabytes.
