@@ -40,9 +40,15 @@ void TfrmMain::connectPreview()
         if (m_context.history.items().currentRow() != fCurrentSelectedRow)
             cxGrid1DBTableView1CellClick(QModelIndex());
     });
-    connect(&m_context.history, &History::itemKept, this, [this](qint32, bool refresh) {
+    // A new item is shown once the event that kept it ends: its save comes first (a large copy
+    // takes a while to show), and the items one change keeps are shown once.
+    auto *showKept = new QTimer(this);
+    showKept->setSingleShot(true);
+    showKept->setInterval(0);
+    connect(showKept, &QTimer::timeout, this, &TfrmMain::RefreshPreview);
+    connect(&m_context.history, &History::itemKept, showKept, [showKept](qint32, bool refresh) {
         if (refresh)
-            RefreshPreview();
+            showKept->start();
     });
     connect(dxNavBar1->dxNavBar1CopyClipboard, &QAction::triggered, this,
             [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });

@@ -167,33 +167,39 @@ void ClipboardCapture::captureHtml(Attempt &state)
         html.truncate(end + 7);
     if (html.isEmpty() || state.change.fromWithin)
         return;
-    if (FindItemByContent(m_context, html, {ContentCode::Html})
-        || StoreItem(m_context, html, ContentCode::Html, false, {}, 0, state.origin))
+    const ItemContent stored(html);
+    if (FindItemByContent(m_context, stored, {ContentCode::Html})
+        || StoreItem(m_context, html, stored, ContentCode::Html, false, {}, 0, state.origin))
         noteCurrentRow(state);
 }
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    const QString text = KeptText(state.change.text);
+    // Checking a text of tens of megabytes is a pass over all of it.
+    const QString text = state.change.textKept ? state.change.text : KeptText(state.change.text);
     if (text.isEmpty())
         return;
-    if (FindItemByContent(m_context, text, {ContentCode::Text, ContentCode::Url}) || storeText(state, text, htmlPresent)) {
+    // Converted and hashed once for both the search and the new row: it may be tens of megabytes.
+    const ItemContent stored(text);
+    if (FindItemByContent(m_context, stored, {ContentCode::Text, ContentCode::Url})
+        || storeText(state, text, stored, htmlPresent)) {
         noteCurrentRow(state);
         playSoundFile();
     }
 }
 
-bool ClipboardCapture::storeText(const Attempt &state, const QString &text, bool htmlPresent)
+bool ClipboardCapture::storeText(const Attempt &state, const QString &text, const ItemContent &stored,
+                                 bool htmlPresent)
 {
     const QStringView trimmed = QStringView(text).trimmed();
     if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
         const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
-        return wanted && StoreItem(m_context, text, ContentCode::Url, true, {}, 0, state.origin);
+        return wanted && StoreItem(m_context, text, stored, ContentCode::Url, true, {}, 0, state.origin);
     }
     // Beside HTML the text is kept only when HTMLStore asks for it; CopyHTML does not matter.
     const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
     const bool wanted = htmlPresent ? htmlStore == 1 || htmlStore == 2 : Preferences::CopyText.read(m_context.settings);
-    return wanted && StoreItem(m_context, text, ContentCode::Text, true, {}, 0, state.origin);
+    return wanted && StoreItem(m_context, text, stored, ContentCode::Text, true, {}, 0, state.origin);
 }
 
 void ClipboardCapture::captureRichText(Attempt &state)
@@ -203,13 +209,14 @@ void ClipboardCapture::captureRichText(Attempt &state)
     const QString rtf = WithCrLfLineEnds(RtfFromBytes(state.change.richText));
     if (rtf.isEmpty() || state.change.fromWithin)
         return;
-    if (FindItemByContent(m_context, rtf, {ContentCode::RichText}) || storeRichText(state, rtf)) {
+    const ItemContent stored(rtf);
+    if (FindItemByContent(m_context, stored, {ContentCode::RichText}) || storeRichText(state, rtf, stored)) {
         noteCurrentRow(state);
         playSoundFile();
     }
 }
 
-bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf)
+bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf, const ItemContent &stored)
 {
     const QStringView plain = QStringView(state.change.text).trimmed();
     const qsizetype cr = plain.indexOf(u'\r');
@@ -217,7 +224,7 @@ bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf)
     // Up to the first line break; empty for a single line, which the RTF itself then gives.
     const qsizetype lineEnd = cr >= 0 ? cr : lf;
     const QString caption = lineEnd >= 0 ? plain.left(lineEnd).toString() : QString();
-    return StoreItem(m_context, rtf, ContentCode::RichText, false, caption, 0, state.origin);
+    return StoreItem(m_context, rtf, stored, ContentCode::RichText, false, caption, 0, state.origin);
 }
 
 void ClipboardCapture::playSoundFile()

@@ -6,6 +6,7 @@
 class AppContext;
 struct ClipboardSnapshot;
 struct ItemOrigin;
+class ItemContent;
 
 // Turns each clipboard change into items under the user's settings: HTML first, then text,
 // then one of picture, file list or rich text. A failed attempt runs again, three times at most.
@@ -34,9 +35,9 @@ private:
     void attempt(Attempt &state);
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);
-    bool storeText(const Attempt &state, const QString &text, bool htmlPresent);
+    bool storeText(const Attempt &state, const QString &text, const ItemContent &stored, bool htmlPresent);
     void captureRichText(Attempt &state);
-    bool storeRichText(const Attempt &state, const QString &rtf);
+    bool storeRichText(const Attempt &state, const QString &rtf, const ItemContent &stored);
     // True when the last path of the list was kept.
     bool captureFileList(const QStringList &paths, const ItemOrigin &origin);
     // The row just kept or found becomes the one this change marks.

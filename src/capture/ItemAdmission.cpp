@@ -151,13 +151,11 @@ QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
     return name.isEmpty() ? kOwnName : name;
 }
 
-bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes)
+bool FindItemByContent(AppContext &context, const ItemContent &content, std::initializer_list<qint32> contentTypes)
 {
     int first = -1;
-    // Hashed once: a content may be tens of megabytes.
-    const ItemContent stored(content);
     for (qint32 type : contentTypes) {
-        const int row = context.history.rowOfContent(type, stored);
+        const int row = context.history.rowOfContent(type, content);
         if (row >= 0 && (first < 0 || row < first))
             first = row;
     }
@@ -208,13 +206,19 @@ void PruneToLimits(AppContext &context, qint32 keptId)
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra,
                qint32 keptId, const ItemOrigin &origin)
 {
+    return StoreItem(context, content, ItemContent(content), contentType, refresh, extra, keptId, origin);
+}
+
+bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
+               bool refresh, const QString &extra, qint32 keptId, const ItemOrigin &origin)
+{
     const QString source = GetSourceApplication(context, origin);
     if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
         return false;
     PruneToLimits(context, keptId);
     ItemRecord row;
     row.lastUsed = QDateTime::currentDateTime();
-    row.theContent = content;
+    row.theContent = stored;
     if (!describe(context, row, content, contentType, extra))
         return false;
     row.applicationName = FitToField(ItemField::ApplicationName, source);

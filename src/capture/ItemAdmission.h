@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/text/LineEnds.h"
+#include "storage/ItemContent.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +27,14 @@ struct ItemOrigin
 // deleted, a size that cannot be read).
 bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
                const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
+// The same with the content as the row keeps it, made already (by FindItemByContent's caller):
+// a content of tens of megabytes is converted and hashed once.
+bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
+               bool refresh, const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
 
 // True when a row of one of the content types holds exactly this content; the first such row is
 // then the current row. Otherwise the current row stays where it was.
-bool FindItemByContent(AppContext &context, const QString &content, std::initializer_list<qint32> contentTypes);
+bool FindItemByContent(AppContext &context, const ItemContent &content, std::initializer_list<qint32> contentTypes);
 
 // What the history holds, in KB: the item table as written whole (not the records that saves
 // added since) and the side files; scratch space, kept versions and the other settings files do

@@ -84,4 +84,6 @@ struct ClipboardSnapshot
     qint64 ownerProcessId = 0;
     // The program's own write caused the change.
     bool fromWithin = false;
+    // The port made text as the history keeps it: nobody needs to check it again.
+    bool textKept = false;
 };

@@ -2,11 +2,32 @@
 #include "StorageError.h"
 #include "StoredContentFile.h"
 
+#include "memory/LargeBuffers.h"
+
 #include <QHash>
 #include <QLoggingCategory>
+#include <QStringEncoder>
+
+namespace {
+
+// A copied text may be tens of megabytes: its UTF-8 goes into a buffer that asked for huge pages
+// before the first write.
+QByteArray utf8Of(const QString &text)
+{
+    if (text.size() * 3 < kHugePagesWorthIt)
+        return text.toUtf8();
+    QByteArray utf8(text.size() * 3, Qt::Uninitialized);
+    PreferHugePages(utf8.data(), utf8.size());
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    utf8.truncate(encoder.appendToBuffer(utf8.data(), text) - utf8.data());
+    utf8.squeeze();
+    return utf8;
+}
+
+} // namespace
 
 ItemContent::ItemContent(const QString &text)
-    : m_utf8(text.toUtf8()), m_hash(hashOf(m_utf8))
+    : m_utf8(utf8Of(text)), m_hash(hashOf(m_utf8))
 {
 }
 

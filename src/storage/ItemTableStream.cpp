@@ -2,6 +2,7 @@
 #include "ItemTable.h"
 #include "StorageError.h"
 #include "StoredContentFile.h"
+#include "memory/LargeBuffers.h"
 
 #include <QHash>
 #include <QSet>
@@ -35,9 +36,13 @@ StorageError damaged(const QString &why)
 class Writer
 {
 public:
-    explicit Writer(qsizetype expected) { m_out.reserve(expected); }
+    explicit Writer(qsizetype expected) { makeRoom(expected); }
 
-    void bytes(const void *data, qsizetype n) { m_out.append(static_cast<const char *>(data), n); }
+    void bytes(const void *data, qsizetype n)
+    {
+        makeRoom(n);
+        m_out.append(static_cast<const char *>(data), n);
+    }
     template<typename T>
     void number(T v)
     {
@@ -57,6 +62,7 @@ public:
         const qsizetype lengthAt = m_out.size();
         number<quint32>(0);
         const qsizetype start = m_out.size();
+        makeRoom(s.size() * 3);
         m_out.resize(start + s.size() * 3);
         char *end = m_encoder.appendToBuffer(m_out.data() + start, s);
         const qsizetype used = end - (m_out.data() + start);
@@ -86,6 +92,16 @@ public:
     QByteArray take() { return std::move(m_out); }
 
 private:
+    // Room for n more bytes. A record of a large content makes a buffer of many megabytes: the
+    // part not written yet asks for huge pages first.
+    void makeRoom(qsizetype n)
+    {
+        const qsizetype needed = m_out.size() + n;
+        if (needed <= m_out.capacity())
+            return;
+        m_out.reserve(std::max(needed, 2 * m_out.capacity()));
+        PreferHugePages(m_out.data() + m_out.size(), m_out.capacity() - m_out.size());
+    }
     void patch(qsizetype at, quint32 value)
     {
         const quint32 le = qToLittleEndian(value);

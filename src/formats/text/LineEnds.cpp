@@ -1,5 +1,5 @@
 #include "LineEnds.h"
-#include "platform/LargeBuffers.h"
+#include "memory/LargeBuffers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "MimeText.h"
 #include "formats/html/HtmlFormat.h"
 #include "formats/text/LineEnds.h"
-#include "platform/LargeBuffers.h"
+#include "memory/LargeBuffers.h"
 #include "platform/LocalFiles.h"
 
 #include <QImage>
@@ -139,6 +139,7 @@ ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByte
     if (const TextTarget *text = textTarget(offered, &textName)) {
         // Made ready here, on the reading thread: a large copy would hold up the window.
         snapshot.text = KeptText(decoded(read.value(*textName), text->encoding));
+        snapshot.textKept = true;
         // File managers add the paths as text too; the file list stands for them.
         if (snapshot.files.isEmpty())
             snapshot.formats |= ClipboardPort::Text;

@@ -1,6 +1,6 @@
 #include "XcbSelectionClient.h"
 #include "XResProcess.h"
-#include "platform/LargeBuffers.h"
+#include "memory/LargeBuffers.h"
 
 #include <QtEndian>
 

@@ -7,3 +7,6 @@
 // write makes that one fault per 2 MB. Smaller buffers, and systems without huge pages, are left
 // as they are.
 void PreferHugePages(void *data, qsizetype bytes);
+
+// The size from which PreferHugePages acts.
+inline constexpr qsizetype kHugePagesWorthIt = qsizetype(4) << 20;

@@ -6,13 +6,12 @@
 namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-constexpr qsizetype kWorthIt = qsizetype(4) << 20;
 
 } // namespace
 
 void PreferHugePages(void *data, qsizetype bytes)
 {
-    if (bytes < kWorthIt)
+    if (bytes < kHugePagesWorthIt)
         return;
     // Only whole huge pages inside the buffer: the advice covers whole pages, and those at its
     // edges may hold other allocations.
