@@ -40,7 +40,7 @@ private slots:
         QStringList read;
         bool holdUp = false;
         connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
-            read << snapshot.text.trimmed(); // the port hands texts over as kept: lines end in CR LF
+            read << snapshot.text;
             if (std::exchange(holdUp, false))
                 QThread::msleep(kBusyMs);
         });
