@@ -1,3 +1,4 @@
+#include "formats/text/LineEnds.h"
 #include "platform/linux/X11ClipboardPort.h"
 
 #include <QGuiApplication>
@@ -60,7 +61,11 @@ private slots:
         const QStringList copied{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")};
         copyInTurn(copier, copied, kGapMs);
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), copied.size(), 10000);
-        QCOMPARE(read, copied);
+        // The port hands texts over as the history keeps them.
+        QStringList kept;
+        for (const QString &text : copied)
+            kept << KeptText(text);
+        QCOMPARE(read, kept);
         port.stopWatching();
     }
 };
