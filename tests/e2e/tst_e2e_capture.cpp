@@ -137,8 +137,9 @@ private slots:
         QCOMPARE(kept, copied);
     }
 
-    // A long start: copies made while the history loads are kept once it is loaded, in order
-    // and under the same rules; what the clipboard held before the start is no new copy.
+    // A long start: copies made while the history loads are kept once it is loaded, in order,
+    // under the same rules and with the program that made them; what the clipboard held before
+    // the start is no new copy.
     void copiesDuringTheLoadAreKept()
     {
         CaptureSession session({}, CaptureSession::Start::Later);
@@ -161,6 +162,9 @@ private slots:
         QCOMPARE(items[0].value("TimesUsed").toInt(), 2);
         QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("second while loading"));
         QCOMPARE(items[1].value("TimesUsed").toInt(), 1);
+        // Each xclip had ended (another copy took the clipboard) before the load was done.
+        for (const QJsonObject &item : items)
+            QCOMPARE(item.value("ApplicationName").toString(), QStringLiteral("xclip"));
     }
 
     void changesThatQueueUpCountOnceEach()
