@@ -156,10 +156,11 @@ private slots:
         QVERIFY2(!session.windowShown(), "the copies must come while the history loads");
         session.waitForWindow();
         QVERIFY(session.ready());
-        const QList<QJsonObject> items = session.waitForItems(2);
+        // The repeat is handled after both items are there.
+        QTRY_COMPARE_WITH_TIMEOUT(session.items().value(0).value("TimesUsed").toInt(), 2, 10000);
+        const QList<QJsonObject> items = session.items();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].value("Caption").toString(), QStringLiteral("first while loading"));
-        QCOMPARE(items[0].value("TimesUsed").toInt(), 2);
         QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("second while loading"));
         QCOMPARE(items[1].value("TimesUsed").toInt(), 1);
         // Each xclip had ended (another copy took the clipboard) before the load was done.
