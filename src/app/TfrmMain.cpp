@@ -131,7 +131,6 @@ bool TfrmMain::FormCreate()
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
     addTrayIcon();
-    m_context.ports.clipboard().startWatching();
     // The window's texts are translated here once translations are built.
     RegisterGlobalHotKey();
     cxGrid1->collapseAllGroups();

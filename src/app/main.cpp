@@ -4,6 +4,7 @@
 #include "TfrmMain.h"
 #include "AlertPopup.h"
 #include "capture/ClipboardCapture.h"
+#include "capture/ClipboardChangeGate.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/X11ClipboardPort.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -61,7 +63,9 @@ int main(int argc, char *argv[])
     context.ports.setHotKey(hotKey);
     context.ports.setKeys(keys);
     ClipboardCapture capture(context);
-    QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
+    ClipboardChangeGate untilLoaded;
+    QObject::connect(&clipboard, &ClipboardPort::changed, &untilLoaded, &ClipboardChangeGate::receive);
+    QObject::connect(&untilLoaded, &ClipboardChangeGate::changed, &capture, &ClipboardCapture::handleChange);
     TfrmMain mainWindow(context, executablePath);
     mainWindow.connectCapture(capture);
 
@@ -76,6 +80,10 @@ int main(int argc, char *argv[])
                 QStringLiteral("Stow.it is already running with this data folder, but it does not answer.")));
             return 1;
         }
+        // Copies made while the history loads count: the gate holds them until it is loaded.
+        clipboard.startWatching();
+        // End-to-end tests stretch the start to copy while it runs.
+        QThread::msleep(qEnvironmentVariableIntValue("STOWIT_TEST_PAUSE_BEFORE_LOAD_MS"));
     }
     QObject::connect(&guard, &InstanceGuard::raiseRequested, &mainWindow, &TfrmMain::bringToFront);
 
@@ -83,6 +91,8 @@ int main(int argc, char *argv[])
     // tens of megabytes that a history of plain texts never needs.
     if (!mainWindow.FormCreate())
         return 1;
+    // Handed on from the event loop, as changes that arrive now are.
+    QMetaObject::invokeMethod(&untilLoaded, &ClipboardChangeGate::open, Qt::QueuedConnection);
     ApplyLook(app);
     SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);

@@ -28,7 +28,7 @@ constexpr int kFailureAlertMs = 10000;
 struct ClipboardCapture::Attempt
 {
     const ClipboardSnapshot &change;
-    ItemOrigin origin{change.ownerProcessId, change.fromWithin};
+    ItemOrigin origin{change.ownerProcessId, change.fromWithin, change.ownerName};
     bool noKnownFormat = false;
     // The item this change kept or found as a duplicate, the last one when several; 0 for none.
     qint32 keptId = 0;
@@ -55,7 +55,7 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
         return;
     keepChange(snapshot);
     // Saved on its own, after the copy: the copy is on disk before the courtesy item.
-    storeWelcomeItem(snapshot.ownerProcessId);
+    storeWelcomeItem({snapshot.ownerProcessId, false, snapshot.ownerName});
 }
 
 void ClipboardCapture::keepChange(const ClipboardSnapshot &snapshot)
@@ -236,13 +236,13 @@ void ClipboardCapture::playSoundFile()
         m_context.ports.sound().playToEnd(m_context.folders.settings + file);
 }
 
-void ClipboardCapture::storeWelcomeItem(qint64 clipboardOwner)
+void ClipboardCapture::storeWelcomeItem(const ItemOrigin &origin)
 {
     if (m_context.history.items().rowCount() != 1)
         return;
     try {
         // The item just kept must not make room for its follower.
-        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id, {clipboardOwner}))
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id, origin))
             emit focusRequested();
     } catch (const StorageError &) {
         // The welcome item is a courtesy: a failure to add it loses nothing.

@@ -44,7 +44,7 @@ private:
     void noteCurrentRow(Attempt &state);
     void showLastCopied(const Attempt &state);
     void playSoundFile();
-    void storeWelcomeItem(qint64 clipboardOwner);
+    void storeWelcomeItem(const ItemOrigin &origin);
 
     AppContext &m_context;
     bool m_active = true;

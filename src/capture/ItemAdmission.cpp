@@ -144,6 +144,8 @@ QString GetForegroundWindowTitle(AppContext &context)
 
 QString GetSourceApplication(AppContext &context, const ItemOrigin &origin)
 {
+    if (!origin.ownerName.isEmpty())
+        return origin.ownerName;
     qint64 owner = origin.clipboardOwner;
     if (owner == ItemOrigin::kOwnerNow)
         owner = context.ports.clipboard().ownerProcessId();

@@ -17,6 +17,7 @@ struct ItemOrigin
     static constexpr qint64 kOwnerNow = -1;
     qint64 clipboardOwner = kOwnerNow;
     bool fromWithin = false;
+    QString ownerName; // as looked up at arrival; empty: looked up from clipboardOwner now
 };
 
 // The one way into the item table. Finds the source application, refuses it when

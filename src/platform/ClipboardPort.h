@@ -82,6 +82,9 @@ struct ClipboardSnapshot
     // is taken.
     bool secret = false;
     qint64 ownerProcessId = 0;
+    // Its executable's name where the port can tell it at arrival: the owner may be gone by
+    // the time the change is kept (a copy made while the history loads waits for it).
+    QString ownerName;
     // The program's own write caused the change.
     bool fromWithin = false;
     // The port made text as the history keeps it: nobody needs to check it again.

@@ -137,6 +137,37 @@ private slots:
         QCOMPARE(kept, copied);
     }
 
+    // A long start: copies made while the history loads are kept once it is loaded, in order,
+    // under the same rules and with the program that made them; what the clipboard held before
+    // the start is no new copy.
+    void copiesDuringTheLoadAreKept()
+    {
+        CaptureSession session({}, CaptureSession::Start::Later);
+        session.copyWithXclip("on the clipboard before the start");
+        session.startWithPauseBeforeLoad(5000);
+        QVERIFY(session.waitUntilWatching());
+        // The watch thread has just begun: give it a moment to ask for change notifications.
+        QTest::qWait(500);
+        // Apart, so that the watch reads each before the next replaces it.
+        for (const char *text : {"first while loading", "second while loading", "first while loading"}) {
+            session.copyWithXclip(text);
+            QTest::qWait(500);
+        }
+        QVERIFY2(!session.windowShown(), "the copies must come while the history loads");
+        session.waitForWindow();
+        QVERIFY(session.ready());
+        // The repeat is handled after both items are there.
+        QTRY_COMPARE_WITH_TIMEOUT(session.items().value(0).value("TimesUsed").toInt(), 2, 10000);
+        const QList<QJsonObject> items = session.items();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].value("Caption").toString(), QStringLiteral("first while loading"));
+        QCOMPARE(items[1].value("Caption").toString(), QStringLiteral("second while loading"));
+        QCOMPARE(items[1].value("TimesUsed").toInt(), 1);
+        // Each xclip had ended (another copy took the clipboard) before the load was done.
+        for (const QJsonObject &item : items)
+            QCOMPARE(item.value("ApplicationName").toString(), QStringLiteral("xclip"));
+    }
+
     void changesThatQueueUpCountOnceEach()
     {
         CaptureSession session;

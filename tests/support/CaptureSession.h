@@ -13,16 +13,52 @@ inline const QString kFaq = QStringLiteral("https://www.stow.it/faq.html");
 class CaptureSession
 {
 public:
-    explicit CaptureSession(const QStringList &settings = {})
+    enum class Start { Now, Later };
+
+    explicit CaptureSession(const QStringList &settings = {}, Start start = Start::Now)
     {
         if (!settings.isEmpty()) {
             QDir().mkpath(m_program.dataFolder() + QStringLiteral("kvScrapbookSettings"));
             SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + settings,
                               m_program.dataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm"));
         }
-        m_program.start();
-        m_ready = !ProgramUnderTest::waitForWindow(kTitle).isEmpty();
+        if (start == Start::Now) {
+            m_program.start();
+            waitForWindow();
+        }
     }
+    // Starts a session made with Start::Later, held up for pauseMs just before the history
+    // loads, and returns at once.
+    void startWithPauseBeforeLoad(int pauseMs)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("STOWIT_TEST_PAUSE_BEFORE_LOAD_MS"), QString::number(pauseMs));
+        m_program.process().setProcessEnvironment(environment);
+        m_program.start();
+    }
+    // The program's clipboard watch runs in a thread of that name.
+    bool waitUntilWatching(int timeoutMs = 15000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_program.processId());
+        while (clock.elapsed() < timeoutMs) {
+            for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
+                if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "ClipboardWatch")
+                    return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    bool windowShown() const
+    {
+        return !ProgramUnderTest::run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", kTitle})
+                    .trimmed()
+                    .isEmpty();
+    }
+    void waitForWindow() { m_ready = !ProgramUnderTest::waitForWindow(kTitle).isEmpty(); }
     ~CaptureSession()
     {
         for (QProcess *owner : m_owners) {

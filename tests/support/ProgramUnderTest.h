@@ -31,6 +31,7 @@ public:
     static QString binDir() { return QString::fromLocal8Bit(qgetenv("STOWIT_BIN_DIR")); }
 
     QProcess &process() { return m_process; }
+    qint64 processId() const { return m_process.processId(); }
     QString folder() const { return m_dir.path(); }
     QString executable() const { return m_executable; }
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/data/"); }

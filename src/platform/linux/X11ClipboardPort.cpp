@@ -34,6 +34,8 @@ void X11ClipboardPort::startWatching()
     if (m_thread)
         return;
     m_thread.reset(QThread::create([reader = m_reader.get()] { reader->run(); }));
+    // Named for debuggers and process lists.
+    m_thread->setObjectName(QStringLiteral("ClipboardWatch"));
     m_thread->start();
 }
 

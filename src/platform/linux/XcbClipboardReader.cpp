@@ -1,5 +1,6 @@
 #include "XcbClipboardReader.h"
 #include "ClipboardTargets.h"
+#include "ProcessList.h"
 #include "XcbSelectionClient.h"
 
 #include <QDeadlineTimer>
@@ -85,6 +86,7 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
     const XcbSelectionClient::OwnerChange change = client.latestChange();
     ClipboardSnapshot snapshot;
     snapshot.ownerProcessId = change.processId;
+    snapshot.ownerName = ProcessExecutableName(change.processId);
     if (change.owner == XCB_NONE) {
         // The owner went away with its content: a clipboard without a known format.
         emit changed(snapshot);
@@ -122,6 +124,7 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
     }
     snapshot = ClipboardTargets::SnapshotOf(offered, read);
     snapshot.ownerProcessId = change.processId;
+    snapshot.ownerName = ProcessExecutableName(change.processId);
     emit changed(snapshot);
     return Result::Read;
 }

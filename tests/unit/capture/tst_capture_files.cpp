@@ -339,7 +339,7 @@ private slots:
         const QString file = fileIn(c, QStringLiteral("a"), QStringLiteral("notes.txt"), "kept");
         QVERIFY(StoreFileItem(c.context, file));
         fileIn(c, QStringLiteral("a"), QStringLiteral("notes.txt"), "changed");
-        QVERIFY(StoreFileItem(c.context, file, {ItemOrigin::kOwnerNow, true}));
+        QVERIFY(StoreFileItem(c.context, file, {ItemOrigin::kOwnerNow, true, {}}));
         QVERIFY(!StoreFileItem(c.context, c.working(QStringLiteral("notes.txt"))));
         QCOMPARE(c.context.history.items().rowCount(), 1);
         QCOMPARE(contentOf(c.working(QStringLiteral("notes.txt"))), QByteArray("kept"));
