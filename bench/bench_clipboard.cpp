@@ -4,6 +4,7 @@
 #include "BenchTiming.h"
 #include "CaptureRounds.h"
 #include "PrivateDisplay.h"
+#include "HistoryFixture.h"
 #include "ProgramFolder.h"
 #include "ProgramProcess.h"
 #include "WindowPing.h"
@@ -95,9 +96,11 @@ void measureLargeCopy(const QString &executable, const QString &emptyFolder, int
                 xclipTiming.min, xclipTiming.max, xclipTiming.median > 0 ? keptTiming.median / xclipTiming.median : 0);
 }
 
-void measureHungOwner(const QString &executable, const QString &emptyFolder, const QString &owner, int hangMs)
+// On a history that has items already: the first copy of an empty history adds the welcome item,
+// whose preview starts the embedded browser, which would be measured instead of the copier.
+void measureHungOwner(const QString &executable, const QString &historyFolder, const QString &owner, int hangMs)
 {
-    Started started(executable, emptyFolder);
+    Started started(executable, historyFolder);
     WindowPing ping(VisibleWindow(kTitle));
     const double before = ping.longestAnswerMs(1000);
     QProcess copying;
@@ -131,7 +134,9 @@ int main(int argc, char *argv[])
         std::printf("Clipboard reading (%s build), medians of %d rounds\n", STOWIT_BUILD_TYPE, rounds);
         for (const int megabytes : {4, 50})
             measureLargeCopy(executable, emptyFolder, megabytes, rounds);
-        measureHungOwner(executable, emptyFolder, owner, 3000);
+        const QString historyFolder = work.filePath(QStringLiteral("history"));
+        WriteHistoryFixture(historyFolder, HistoryShape{100, Corpus::Text200});
+        measureHungOwner(executable, historyFolder, owner, 3000);
     } catch (const StorageError &error) {
         std::fprintf(stderr, "bench_clipboard: %s\n", qPrintable(error.message()));
         return 1;
