@@ -5,15 +5,16 @@
 
 #include <memory>
 
-void RelocateContents(ItemTable &table, const QString &path, const std::vector<WrittenContent> &written,
-                      std::vector<std::uint16_t> states)
+std::shared_ptr<const StoredContentFile> RelocateContents(ItemTable &table, const QString &path,
+                                                          const std::vector<WrittenContent> &written,
+                                                          std::vector<std::uint16_t> states)
 {
     std::shared_ptr<StoredContentFile> file;
     try {
         file = std::make_shared<StoredContentFile>(path);
     } catch (const StorageError &error) {
         qWarning("%s", qPrintable(error.message()));
-        return;
+        return nullptr;
     }
     file->setStates(std::move(states));
     for (const WrittenContent &w : written) {
@@ -21,4 +22,5 @@ void RelocateContents(ItemTable &table, const QString &path, const std::vector<W
         if (row >= 0 && table.row(row).theContent.isSameAs(w.content))
             table.relocateContent(row, ItemContent::inFile(file, w.offset, w.content.utf8Size(), w.content.hash()));
     }
+    return file;
 }

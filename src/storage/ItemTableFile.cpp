@@ -297,11 +297,10 @@ void writeWhole(ItemTable &table, const QString &path)
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     table.fileState = {path, writer.written(), modifiedMs(path), writer.state(), qint64(table.rowCount()),
                        writer.written()};
-    std::vector<quint16> states = writer.takeStates();
-    RelocateContents(table, path, writer.takeWrittenContents(), states);
     // After the relocation: the index keeps the contents as their places in the new file.
-    IndexWrittenTable(path, table.rows(), std::move(states), writer.written(), writer.state(),
-                      qint64(table.rowCount()));
+    if (auto written = RelocateContents(table, path, writer.takeWrittenContents(), writer.takeStates()))
+        WriteItemTableIndexLater(path, {table.rows(), std::move(written), writer.written(), writer.state(),
+                                        qint64(table.rowCount())});
 }
 
 void appendChanges(ItemTable &table, const QString &path)

@@ -309,18 +309,6 @@ void WriteItemTableIndexLater(const QString &tablePath, ItemTableIndexSnapshot s
                        .share();
 }
 
-void IndexWrittenTable(const QString &tablePath, std::vector<ItemRecord> rows, std::vector<std::uint16_t> states,
-                       qint64 length, std::uint16_t state, qint64 records)
-{
-    try {
-        auto table = std::make_shared<StoredContentFile>(tablePath);
-        table->setStates(std::move(states));
-        WriteItemTableIndexLater(tablePath, {std::move(rows), std::move(table), length, state, records});
-    } catch (const StorageError &error) {
-        qWarning("%s", qPrintable(error.message()));
-    }
-}
-
 void WaitForItemTableIndex()
 {
     PendingIndexes &pending = pendingIndexes();

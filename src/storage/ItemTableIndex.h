@@ -36,9 +36,6 @@ struct ItemTableIndexSnapshot
 void WriteItemTableIndex(const QString &tablePath, const ItemTableIndexSnapshot &snapshot);
 // The same on a thread of its own, after any index written before; failures go to the log.
 void WriteItemTableIndexLater(const QString &tablePath, ItemTableIndexSnapshot snapshot);
-// Opens the table file just written whole (or renamed into place) and writes its index later.
-void IndexWrittenTable(const QString &tablePath, std::vector<ItemRecord> rows, std::vector<std::uint16_t> states,
-                       qint64 length, std::uint16_t state, qint64 records);
 // Waits until the indexes started so far are written.
 void WaitForItemTableIndex();
 

@@ -122,8 +122,9 @@ void ItemTableRewrite::finish()
                          m_snapshotRows + records, m_length};
     // The file holds every row as it is in memory now.
     m_table.clearChanges();
-    RelocateContents(m_table, m_path, m_contents, m_states);
-    IndexWrittenTable(m_path, m_table.rows(), std::move(m_states), length, writer.state(), m_table.fileState.records);
+    if (auto written = RelocateContents(m_table, m_path, m_contents, std::move(m_states)))
+        WriteItemTableIndexLater(m_path, {m_table.rows(), std::move(written), length, writer.state(),
+                                          m_table.fileState.records});
     m_contents = {};
     // Nothing is left to remove.
     m_path.clear();
