@@ -6,6 +6,7 @@
 #include "ItemAdmission.h"
 #include "core/SettingKeys.h"
 #include "formats/rtf/RtfBytes.h"
+#include "formats/text/KeptUtf8.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
@@ -29,6 +30,9 @@ struct ClipboardCapture::Attempt
 {
     const ClipboardSnapshot &change;
     ItemOrigin origin{change.ownerProcessId, change.fromWithin, change.ownerName};
+    // In UTF-8, trimmed, each line ended by CR LF. A port that made it so spares the window a
+    // pass over a text of tens of megabytes.
+    QByteArray text = change.textKept ? change.text : KeptUtf8(change.text);
     bool noKnownFormat = false;
     // The item this change kept or found as a duplicate, the last one when several; 0 for none.
     qint32 keptId = 0;
@@ -175,31 +179,29 @@ void ClipboardCapture::captureHtml(Attempt &state)
 
 void ClipboardCapture::captureText(Attempt &state, bool htmlPresent)
 {
-    // Checking a text of tens of megabytes is a pass over all of it.
-    const QString text = state.change.textKept ? state.change.text : KeptText(state.change.text);
-    if (text.isEmpty())
+    if (state.text.isEmpty())
         return;
-    // Converted and hashed once for both the search and the new row: it may be tens of megabytes.
-    const ItemContent stored(text);
+    // Hashed once for both the search and the new row: it may be tens of megabytes.
+    const ItemContent stored = ItemContent::fromUtf8(state.text);
     if (FindItemByContent(m_context, stored, {ContentCode::Text, ContentCode::Url})
-        || storeText(state, text, stored, htmlPresent)) {
+        || storeText(state, stored, htmlPresent)) {
         noteCurrentRow(state);
         playSoundFile();
     }
 }
 
-bool ClipboardCapture::storeText(const Attempt &state, const QString &text, const ItemContent &stored,
-                                 bool htmlPresent)
+bool ClipboardCapture::storeText(const Attempt &state, const ItemContent &text, bool htmlPresent)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    // Without the CR LF that ends the kept text.
+    const QByteArrayView trimmed = QByteArrayView(state.text).chopped(2);
     if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
         const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
-        return wanted && StoreItem(m_context, text, stored, ContentCode::Url, true, {}, 0, state.origin);
+        return wanted && StoreKeptText(m_context, text, ContentCode::Url, state.origin);
     }
     // Beside HTML the text is kept only when HTMLStore asks for it; CopyHTML does not matter.
     const qint64 htmlStore = Preferences::HTMLStore.read(m_context.settings);
     const bool wanted = htmlPresent ? htmlStore == 1 || htmlStore == 2 : Preferences::CopyText.read(m_context.settings);
-    return wanted && StoreItem(m_context, text, stored, ContentCode::Text, true, {}, 0, state.origin);
+    return wanted && StoreKeptText(m_context, text, ContentCode::Text, state.origin);
 }
 
 void ClipboardCapture::captureRichText(Attempt &state)
@@ -218,12 +220,11 @@ void ClipboardCapture::captureRichText(Attempt &state)
 
 bool ClipboardCapture::storeRichText(const Attempt &state, const QString &rtf, const ItemContent &stored)
 {
-    const QStringView plain = QStringView(state.change.text).trimmed();
-    const qsizetype cr = plain.indexOf(u'\r');
-    const qsizetype lf = plain.indexOf(u'\n');
-    // Up to the first line break; empty for a single line, which the RTF itself then gives.
-    const qsizetype lineEnd = cr >= 0 ? cr : lf;
-    const QString caption = lineEnd >= 0 ? plain.left(lineEnd).toString() : QString();
+    // The plain text's first line; empty for a single line (whose CR LF ends the text), which the
+    // RTF itself then gives.
+    const qsizetype lineEnd = state.text.indexOf('\r');
+    const bool severalLines = lineEnd >= 0 && lineEnd + 2 < state.text.size();
+    const QString caption = severalLines ? QString::fromUtf8(state.text.first(lineEnd)) : QString();
     return StoreItem(m_context, rtf, stored, ContentCode::RichText, false, caption, 0, state.origin);
 }
 

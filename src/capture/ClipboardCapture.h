@@ -35,7 +35,7 @@ private:
     void attempt(Attempt &state);
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);
-    bool storeText(const Attempt &state, const QString &text, const ItemContent &stored, bool htmlPresent);
+    bool storeText(const Attempt &state, const ItemContent &text, bool htmlPresent);
     void captureRichText(Attempt &state);
     bool storeRichText(const Attempt &state, const QString &rtf, const ItemContent &stored);
     // True when the last path of the list was kept.

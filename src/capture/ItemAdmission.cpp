@@ -5,6 +5,7 @@
 #include "formats/html/HtmlText.h"
 #include "formats/rtf/RtfBytes.h"
 #include "formats/rtf/RtfText.h"
+#include "formats/text/KeptUtf8.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
 #include "core/AppContext.h"
@@ -111,6 +112,42 @@ bool describe(AppContext &context, ItemRecord &row, const QString &content, qint
     }
 }
 
+// The caption of a kept text from as few of its first lines as it takes: only lines that end
+// inside the part decoded are judged, unless that part is the whole text.
+QString keptTextCaption(const ItemContent &kept)
+{
+    for (qsizetype characters = 4096;; characters *= 4) {
+        const QString head = kept.leading(characters);
+        const bool whole = head.size() < characters;
+        const qsizetype judged = whole ? head.size() : head.lastIndexOf(u'\n') + 1;
+        QString caption = TextCaption(QStringView(head).first(judged));
+        if (!caption.isEmpty() || whole)
+            return caption;
+    }
+}
+
+// Everything of storing a row but what depends on its content: describe fills that in, or
+// refuses the row.
+template<typename Describe>
+bool storeRow(AppContext &context, const ItemContent &stored, qint32 contentType, bool refresh, qint32 keptId,
+              const ItemOrigin &origin, Describe describe)
+{
+    const QString source = GetSourceApplication(context, origin);
+    if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
+        return false;
+    PruneToLimits(context, keptId);
+    ItemRecord row;
+    row.lastUsed = QDateTime::currentDateTime();
+    row.theContent = stored;
+    if (!describe(row))
+        return false;
+    row.applicationName = FitToField(ItemField::ApplicationName, source);
+    row.copiedFrom = FitToField(ItemField::CopiedFrom, row.copiedFrom);
+    row.contentType = contentType;
+    context.history.keep(row, refresh);
+    return true;
+}
+
 } // namespace
 
 QStringList SplitLines(const QString &text)
@@ -214,18 +251,17 @@ bool StoreItem(AppContext &context, const QString &content, qint32 contentType, 
 bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
                bool refresh, const QString &extra, qint32 keptId, const ItemOrigin &origin)
 {
-    const QString source = GetSourceApplication(context, origin);
-    if (!IsSourceAllowed(Preferences::AppsNotToStore.read(context.settings), source))
-        return false;
-    PruneToLimits(context, keptId);
-    ItemRecord row;
-    row.lastUsed = QDateTime::currentDateTime();
-    row.theContent = stored;
-    if (!describe(context, row, content, contentType, extra))
-        return false;
-    row.applicationName = FitToField(ItemField::ApplicationName, source);
-    row.copiedFrom = FitToField(ItemField::CopiedFrom, row.copiedFrom);
-    row.contentType = contentType;
-    context.history.keep(row, refresh);
-    return true;
+    return storeRow(context, stored, contentType, refresh, keptId, origin,
+                    [&](ItemRecord &row) { return describe(context, row, content, contentType, extra); });
+}
+
+bool StoreKeptText(AppContext &context, const ItemContent &kept, qint32 contentType, const ItemOrigin &origin)
+{
+    return storeRow(context, kept, contentType, true, 0, origin, [&](ItemRecord &row) {
+        // Trimmed: its first line is never blank.
+        row.caption = keptTextCaption(kept);
+        row.copiedFrom = GetForegroundWindowTitle(context);
+        row.itemSize = double(Utf16Length(kept.toUtf8())) / 1024.0;
+        return true;
+    });
 }

@@ -33,6 +33,10 @@ bool StoreItem(AppContext &context, const QString &content, qint32 contentType, 
 bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
                bool refresh, const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
 
+// The same for a text as the history keeps it (KeptUtf8), stored as Text or Url without being
+// decoded whole: the caption comes from its first lines.
+bool StoreKeptText(AppContext &context, const ItemContent &kept, qint32 contentType, const ItemOrigin &origin);
+
 // True when a row of one of the content types holds exactly this content; the first such row is
 // then the current row. Otherwise the current row stays where it was.
 bool FindItemByContent(AppContext &context, const ItemContent &content, std::initializer_list<qint32> contentTypes);

@@ -36,11 +36,13 @@ inline void DeleteItemFiles(qint32 contentType, const QString &caption, const QS
 
 // A web or FTP address: begins with "ftp://", "https://", "http://" or "www.", exact case.
 bool IsUrl(QStringView text);
+bool IsUrl(QByteArrayView utf8);
 
 // A bare e-mail address, or one in angle brackets after a display name: a non-empty local part,
 // "@", and a domain of at least five characters with at least two after its first dot; only
 // ASCII letters, digits, "-", "." and "_" on either side.
 bool IsEmailAddress(QStringView text);
+bool IsEmailAddress(QByteArrayView utf8);
 
 // A caption is one line of at most 255 characters: of the given line, control characters and
 // line or paragraph separators that are white space (tab, U+0085, U+2028, ...) become a space,

@@ -73,7 +73,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ClipboardPort::Formats)
 struct ClipboardSnapshot
 {
     ClipboardPort::Formats formats;
-    QString text; // as the history keeps it (KeptText) where the port can make it so
+    // In UTF-8; as the history keeps it (trimmed, CR LF line ends) when textKept says so: a port
+    // that reads a copy of many megabytes makes it so as it arrives, without a copy in UTF-16.
+    QByteArray text;
     QByteArray html; // "HTML Format" layout, the source address in its header
     QByteArray richText;
     QImage picture;
@@ -87,6 +89,5 @@ struct ClipboardSnapshot
     QString ownerName;
     // The program's own write caused the change.
     bool fromWithin = false;
-    // The port made text as the history keeps it: nobody needs to check it again.
     bool textKept = false;
 };

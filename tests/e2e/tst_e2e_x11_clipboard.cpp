@@ -40,7 +40,7 @@ private slots:
         QStringList read;
         bool holdUp = false;
         connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
-            read << snapshot.text;
+            read << QString::fromUtf8(snapshot.text);
             if (std::exchange(holdUp, false))
                 QThread::msleep(kBusyMs);
         });

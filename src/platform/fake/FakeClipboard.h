@@ -68,6 +68,6 @@ private:
         if (!watching)
             return;
         ++reads;
-        report({content, plainText, htmlData, rtfData, image, files, false, owner, {}});
+        report({content, plainText.toUtf8(), htmlData, rtfData, image, files, false, owner, {}});
     }
 };

@@ -2,19 +2,15 @@
 #include "MimeText.h"
 #include "formats/html/HtmlFormat.h"
 #include "formats/text/LineEnds.h"
-#include "memory/LargeBuffers.h"
 #include "platform/LocalFiles.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
-#include <QStringDecoder>
 
 namespace ClipboardTargets {
 
 namespace {
-
-enum class TextEncoding { Utf8, Guessed, Utf16, Latin1 };
 
 struct TextTarget
 {
@@ -77,21 +73,10 @@ const QByteArray *pictureTarget(const QList<QByteArray> &offered)
     return nullptr;
 }
 
-// A byte-order mark is skipped.
-QString fromUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    PreferHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
-    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
-    text.truncate(end - text.constData());
-    return text;
-}
-
 QString decoded(const QByteArray &bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return fromUtf8(bytes);
+    case TextEncoding::Utf8: return QString::fromUtf8(bytes);
     case TextEncoding::Guessed: return DecodeMimeText(bytes);
     case TextEncoding::Utf16: return DecodeUtf16Text(bytes);
     case TextEncoding::Latin1: return QString::fromLatin1(bytes);
@@ -126,7 +111,34 @@ QList<QByteArray> Wanted(const QList<QByteArray> &offered)
     return wanted;
 }
 
-ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByteArray, QByteArray> &read)
+TextReceiver::TextReceiver(const QList<QByteArray> &offered)
+{
+    const QByteArray *name = nullptr;
+    if (const TextTarget *text = textTarget(offered, &name)) {
+        m_target = *name;
+        m_encoding = text->encoding;
+    }
+}
+
+void TextReceiver::add(QByteArrayView piece)
+{
+    if (m_encoding == TextEncoding::Utf8)
+        m_utf8.append(piece);
+    else
+        m_other.append(piece);
+}
+
+QByteArray TextReceiver::take()
+{
+    if (m_encoding == TextEncoding::Utf8)
+        return m_utf8.take();
+    const QByteArray kept = KeptText(decoded(m_other, m_encoding)).toUtf8();
+    m_other.clear();
+    return kept;
+}
+
+ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByteArray, QByteArray> &read,
+                             QByteArray keptText)
 {
     ClipboardSnapshot snapshot;
     snapshot.fromWithin = find(offered, kOwnCopy) != nullptr;
@@ -136,9 +148,8 @@ ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByte
         snapshot.formats |= ClipboardPort::FileList;
 
     const QByteArray *textName = nullptr;
-    if (const TextTarget *text = textTarget(offered, &textName)) {
-        // Made ready here, on the reading thread: a large copy would hold up the window.
-        snapshot.text = KeptText(decoded(read.value(*textName), text->encoding));
+    if (textTarget(offered, &textName)) {
+        snapshot.text = std::move(keptText);
         snapshot.textKept = true;
         // File managers add the paths as text too; the file list stands for them.
         if (snapshot.files.isEmpty())

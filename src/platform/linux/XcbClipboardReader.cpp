@@ -115,16 +115,22 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
         }
     }
     QHash<QByteArray, QByteArray> read;
+    // The text is made ready here, as it arrives: a large copy would hold up the window.
+    ClipboardTargets::TextReceiver text(offered);
+    const XcbSelectionClient::Receive receiveText = [&text](QByteArrayView piece) { text.add(piece); };
     for (const QByteArray &target : ClipboardTargets::Wanted(offered)) {
-        XcbSelectionClient::Fetch fetch = client.fetch(target, change, timeoutMs);
-        if (fetch.outcome == Outcome::Done)
+        const bool isText = target == text.target();
+        XcbSelectionClient::Fetch fetch = client.fetch(target, change, timeoutMs,
+                                                        isText ? receiveText : XcbSelectionClient::Receive());
+        if (fetch.outcome == Outcome::Done && !isText)
             read.insert(target, std::move(fetch.bytes));
-        else if (fetch.outcome != Outcome::Refused)
+        else if (fetch.outcome != Outcome::Done && fetch.outcome != Outcome::Refused)
             return failed(fetch.outcome);
     }
-    snapshot = ClipboardTargets::SnapshotOf(offered, read);
+    const QString ownerName = snapshot.ownerName;
+    snapshot = ClipboardTargets::SnapshotOf(offered, read, text.take());
     snapshot.ownerProcessId = change.processId;
-    snapshot.ownerName = ProcessExecutableName(change.processId);
+    snapshot.ownerName = ownerName;
     emit changed(snapshot);
     return Result::Read;
 }

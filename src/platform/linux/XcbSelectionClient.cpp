@@ -30,6 +30,21 @@ constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
 // An INCR announcement gives a lower bound of the size; no more is reserved ahead than this.
 constexpr qsizetype kMostReserved = qsizetype(256) << 20;
 
+void reserveHugePages(QByteArray &bytes, qsizetype capacity)
+{
+    bytes.reserve(capacity);
+    PreferHugePages(bytes.data(), bytes.capacity());
+}
+
+// Owners often announce no size for a large transfer (xclip does not): the buffer doubles as it
+// fills, in huge pages.
+void appendGrowing(QByteArray &bytes, QByteArrayView piece)
+{
+    if (bytes.capacity() - bytes.size() < piece.size())
+        reserveHugePages(bytes, std::max(bytes.size() + piece.size(), 2 * bytes.capacity()));
+    bytes.append(piece);
+}
+
 } // namespace
 
 XcbSelectionClient::XcbSelectionClient(int stopFd)
@@ -198,27 +213,24 @@ XcbSelectionClient::Outcome XcbSelectionClient::waitFor(bool (*ready)(const Requ
     }
 }
 
-qsizetype XcbSelectionClient::takeProperty(QByteArray &into, xcb_atom_t *type)
+template<typename Take>
+qsizetype XcbSelectionClient::takeProperty(Take take)
 {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 1, m_window, m_request.property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
         nullptr));
-    *type = reply ? reply->type : XCB_NONE;
-    if (!reply)
+    if (!reply) {
+        take(XCB_NONE, QByteArrayView());
         return 0;
-    const int length = xcb_get_property_value_length(reply.get());
-    // Owners often announce no size for a large transfer (xclip does not): the buffer doubles
-    // as it fills, in huge pages.
-    if (into.capacity() - into.size() < length) {
-        into.reserve(std::max(into.size() + length, 2 * into.capacity()));
-        PreferHugePages(into.data(), into.capacity());
     }
-    into.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+    const int length = xcb_get_property_value_length(reply.get());
+    take(reply->type, QByteArrayView(static_cast<const char *>(xcb_get_property_value(reply.get())), length));
     return length;
 }
 
-XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs)
+XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs,
+                                                     const Receive &receive)
 {
     if (!m_connection || m_stopping)
         return {};
@@ -239,28 +251,35 @@ XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, co
         return {answer, {}};
     if (m_request.refused)
         return {Outcome::Refused, {}};
-    xcb_atom_t type = XCB_NONE;
     QByteArray bytes;
-    takeProperty(bytes, &type);
-    if (type == m_incr)
-        return receiveIncrementally(bytes.size() >= 4 ? qFromUnaligned<quint32>(bytes.constData()) : 0, timeoutMs);
+    const Receive keep = [&bytes](QByteArrayView piece) { appendGrowing(bytes, piece); };
+    const Receive &give = receive ? receive : keep;
+    bool incremental = false;
+    takeProperty([&](xcb_atom_t type, QByteArrayView value) {
+        incremental = type == m_incr;
+        if (!incremental)
+            give(value);
+        else if (!receive && value.size() >= 4) // a lower bound of the size
+            reserveHugePages(bytes, qMin<qint64>(qFromUnaligned<quint32>(value.data()), kMostReserved));
+    });
+    if (incremental) {
+        const Outcome outcome = receiveIncrementally(give, timeoutMs);
+        if (outcome != Outcome::Done)
+            return {outcome, {}};
+    }
     return {Outcome::Done, bytes};
 }
 
 // The owner writes one chunk after another, each once the one before has been taken; an empty
 // chunk ends the transfer. The time-out applies to each chunk.
-XcbSelectionClient::Fetch XcbSelectionClient::receiveIncrementally(qint64 sizeHint, int timeoutMs)
+XcbSelectionClient::Outcome XcbSelectionClient::receiveIncrementally(const Receive &receive, int timeoutMs)
 {
-    Fetch fetch{Outcome::Done, {}};
-    fetch.bytes.reserve(qMin<qint64>(sizeHint, kMostReserved));
-    PreferHugePages(fetch.bytes.data(), fetch.bytes.capacity());
     for (;;) {
         const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, QDeadlineTimer(timeoutMs));
         if (chunk != Outcome::Done)
-            return {chunk, {}};
+            return chunk;
         --m_request.newValues;
-        xcb_atom_t type = XCB_NONE;
-        if (takeProperty(fetch.bytes, &type) == 0)
-            return fetch;
+        if (takeProperty([&](xcb_atom_t, QByteArrayView value) { receive(value); }) == 0)
+            return Outcome::Done;
     }
 }

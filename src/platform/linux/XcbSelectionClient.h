@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <xcb/xcb.h>
 
 typedef struct _XDisplay Display;
@@ -50,8 +51,12 @@ public:
     // thread is to stop or the connection broke.
     bool waitForEvents(QDeadlineTimer deadline);
 
-    // The content of the change `change` under one target.
-    Fetch fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs);
+    // Takes a target's content in the pieces it arrives in.
+    using Receive = std::function<void(QByteArrayView)>;
+
+    // The content of the change `change` under one target; with `receive`, handed to it piece by
+    // piece as it arrives instead (Fetch::bytes stays empty).
+    Fetch fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs, const Receive &receive = {});
     // The names of the atoms a TARGETS answer lists.
     QList<QByteArray> atomNames(const QByteArray &targetsReply);
 
@@ -69,9 +74,10 @@ private:
     void handle(xcb_generic_event_t *event);
     // Waits until the request has an answer, a chunk or an end; the outcome when it does not.
     Outcome waitFor(bool (*ready)(const Request &), QDeadlineTimer deadline);
-    // Appends the property's value to `into` and deletes it: the bytes appended.
-    qsizetype takeProperty(QByteArray &into, xcb_atom_t *type);
-    Fetch receiveIncrementally(qint64 sizeHint, int timeoutMs);
+    // Reads the property and deletes it; `take` gets its type and value. The value's length.
+    template<typename Take>
+    qsizetype takeProperty(Take take);
+    Outcome receiveIncrementally(const Receive &receive, int timeoutMs);
 
     Display *m_display = nullptr;
     xcb_connection_t *m_connection = nullptr;

@@ -8,7 +8,7 @@ ClipboardSnapshot textChange(const QString &text)
 {
     ClipboardSnapshot snapshot;
     snapshot.formats = ClipboardPort::Text;
-    snapshot.text = text;
+    snapshot.text = text.toUtf8();
     return snapshot;
 }
 
@@ -21,7 +21,7 @@ struct Passed
     Passed()
     {
         QObject::connect(&gate, &ClipboardChangeGate::changed, &gate,
-                         [this](const ClipboardSnapshot &snapshot) { texts << snapshot.text; });
+                         [this](const ClipboardSnapshot &snapshot) { texts << QString::fromUtf8(snapshot.text); });
     }
     void receive(const QStringList &changes)
     {
@@ -72,8 +72,8 @@ private slots:
         ClipboardChangeGate gate;
         QStringList texts;
         QObject::connect(&gate, &ClipboardChangeGate::changed, &gate, [&](const ClipboardSnapshot &snapshot) {
-            texts << snapshot.text;
-            if (snapshot.text == QStringLiteral("first"))
+            texts << QString::fromUtf8(snapshot.text);
+            if (snapshot.text == "first")
                 gate.receive(textChange(QStringLiteral("later")));
         });
         gate.receive(textChange(QStringLiteral("first")));

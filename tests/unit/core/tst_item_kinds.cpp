@@ -37,6 +37,8 @@ void TestItemKinds::isUrl()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(IsUrl(text), expected);
+    // A copied text is checked in UTF-8.
+    QCOMPARE(IsUrl(text.toUtf8()), expected);
 }
 
 void TestItemKinds::isEmailAddress_data()
@@ -59,6 +61,8 @@ void TestItemKinds::isEmailAddress_data()
     QTest::newRow("blank inside") << "some one@example.com" << false;
     QTest::newRow("non-ASCII letter") << QString::fromUtf8("jos\u00e9@example.com") << false;
     QTest::newRow("display name and angle brackets") << "Some One <someone@example.com>" << true;
+    QTest::newRow("display name beyond ASCII") << QString::fromUtf8("Zo\u00eb \u00c5se <zoe@example.com>") << true;
+    QTest::newRow("domain beyond ASCII") << QString::fromUtf8("zoe@ex\u00e4mple.com") << false;
     QTest::newRow("angle brackets only") << "<someone@example.com>" << true;
     QTest::newRow("closing bracket without opening") << "someone@example.com>" << true;
     QTest::newRow("bad address in brackets") << "Some One <some+one@example.com>" << false;
@@ -72,6 +76,7 @@ void TestItemKinds::isEmailAddress()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(IsEmailAddress(text), expected);
+    QCOMPARE(IsEmailAddress(text.toUtf8()), expected);
 }
 
 QTEST_APPLESS_MAIN(TestItemKinds)

@@ -89,9 +89,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, files);
         QFETCH(bool, fromWithin);
-        const ClipboardSnapshot snapshot = ClipboardTargets::SnapshotOf(offered, read);
+        // The text target in two pieces, as a transfer in chunks brings it.
+        ClipboardTargets::TextReceiver receiver(offered);
+        if (read.contains(receiver.target())) {
+            const QByteArray bytes = read.take(receiver.target());
+            receiver.add(QByteArrayView(bytes).first(bytes.size() / 2));
+            receiver.add(QByteArrayView(bytes).sliced(bytes.size() / 2));
+        }
+        const ClipboardSnapshot snapshot = ClipboardTargets::SnapshotOf(offered, read, receiver.take());
         QCOMPARE(snapshot.formats, formats);
-        QCOMPARE(snapshot.text, text);
+        QCOMPARE(QString::fromUtf8(snapshot.text), text);
         QCOMPARE(snapshot.files, files);
         QCOMPARE(snapshot.fromWithin, fromWithin);
     }
