@@ -92,16 +92,8 @@ public:
     QByteArray take() { return std::move(m_out); }
 
 private:
-    // Room for n more bytes. A record of a large content makes a buffer of many megabytes: the
-    // part not written yet asks for huge pages first.
-    void makeRoom(qsizetype n)
-    {
-        const qsizetype needed = m_out.size() + n;
-        if (needed <= m_out.capacity())
-            return;
-        m_out.reserve(std::max(needed, 2 * m_out.capacity()));
-        PreferHugePages(m_out.data() + m_out.size(), m_out.capacity() - m_out.size());
-    }
+    // Room for n more bytes: a record of a large content makes a buffer of many megabytes.
+    void makeRoom(qsizetype n) { RoomToGrow(m_out, n); }
     void patch(qsizetype at, quint32 value)
     {
         const quint32 le = qToLittleEndian(value);

@@ -68,21 +68,10 @@ qsizetype spaceAfter(QByteArrayView utf8, qsizetype begin)
 
 } // namespace
 
-char *KeptUtf8Builder::room(qsizetype n)
-{
-    const qsizetype needed = m_out.size() + n;
-    if (needed > m_out.capacity()) {
-        // Reserved address space costs nothing until it is written.
-        m_out.reserve(std::max(needed, 2 * m_out.capacity()));
-        PreferHugePages(m_out.data() + m_out.size(), m_out.capacity() - m_out.size());
-    }
-    return m_out.data() + m_out.size();
-}
-
 void KeptUtf8Builder::append(QByteArrayView utf8)
 {
     // Each byte becomes at most two (a lone CR or LF becomes CR LF).
-    char *const begin = room(2 * utf8.size());
+    char *const begin = RoomToGrow(m_out, 2 * utf8.size());
     char *out = begin;
     const char *p = utf8.data();
     const char *const end = p + utf8.size();
@@ -128,6 +117,7 @@ QByteArray KeptUtf8Builder::take()
     if (begin > 0)
         text.remove(0, begin);
     text.append("\r\n");
+    text.squeeze();
     return text;
 }
 

@@ -16,9 +16,6 @@ public:
     QByteArray take();
 
 private:
-    // Room for n more bytes; a large text grows in huge pages.
-    char *room(qsizetype n);
-
     QByteArray m_out;
     bool m_afterCr = false; // the last byte added was a CR: an LF next belongs to it
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <xcb/xfixes.h>
@@ -30,19 +31,10 @@ constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
 // An INCR announcement gives a lower bound of the size; no more is reserved ahead than this.
 constexpr qsizetype kMostReserved = qsizetype(256) << 20;
 
-void reserveHugePages(QByteArray &bytes, qsizetype capacity)
-{
-    bytes.reserve(capacity);
-    PreferHugePages(bytes.data(), bytes.capacity());
-}
-
-// Owners often announce no size for a large transfer (xclip does not): the buffer doubles as it
-// fills, in huge pages.
 void appendGrowing(QByteArray &bytes, QByteArrayView piece)
 {
-    if (bytes.capacity() - bytes.size() < piece.size())
-        reserveHugePages(bytes, std::max(bytes.size() + piece.size(), 2 * bytes.capacity()));
-    bytes.append(piece);
+    std::memcpy(RoomToGrow(bytes, piece.size()), piece.data(), size_t(piece.size()));
+    bytes.resize(bytes.size() + piece.size());
 }
 
 } // namespace
@@ -260,13 +252,14 @@ XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, co
         if (!incremental)
             give(value);
         else if (!receive && value.size() >= 4) // a lower bound of the size
-            reserveHugePages(bytes, qMin<qint64>(qFromUnaligned<quint32>(value.data()), kMostReserved));
+            RoomToGrow(bytes, qMin<qint64>(qFromUnaligned<quint32>(value.data()), kMostReserved));
     });
     if (incremental) {
         const Outcome outcome = receiveIncrementally(give, timeoutMs);
         if (outcome != Outcome::Done)
             return {outcome, {}};
     }
+    bytes.squeeze();
     return {Outcome::Done, bytes};
 }
 
