@@ -306,15 +306,22 @@ void writeWhole(ItemTable &table, const QString &path)
 void appendChanges(ItemTable &table, const QString &path)
 {
     qint64 records = 0;
-    QByteArray data = WriteChangeRecords(table, &records);
-    if (data.isEmpty())
+    const RecordBytes data = WriteChangeRecords(table, &records);
+    if (data.parts.empty())
         return;
     ItemTableFileState &state = table.fileState;
-    auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
-    const std::uint16_t end = ScrambleBytes(bytes, bytes, data.size(), kFileKey, state.scramblerState);
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(state.length) || file.write(data) != data.size()
-        || !file.flush() || ::fdatasync(file.handle()) != 0) {
+    ScrambledTableWriter writer(file, state.scramblerState);
+    const auto written = [&] {
+        try {
+            writer.write(data);
+            return true;
+        } catch (const StorageError &) {
+            return false;
+        }
+    };
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(state.length) || !written() || !file.flush()
+        || ::fdatasync(file.handle()) != 0) {
         const QString why = file.errorString();
         // Back to the end of the last complete record, so that the next save can add there again
         // (a full disk); when even that fails, the next save writes the file whole.
@@ -325,9 +332,9 @@ void appendChanges(ItemTable &table, const QString &path)
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
     file.close();
-    state.length += data.size();
+    state.length += writer.written();
     state.modifiedMs = modifiedMs(path);
-    state.scramblerState = end;
+    state.scramblerState = writer.state();
     state.records += records;
 }
 

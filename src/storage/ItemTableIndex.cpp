@@ -184,7 +184,7 @@ QByteArray indexBytes(const ItemTableIndexSnapshot &snapshot, const FileIdentity
         rows[i].theContent = ItemContent();
     }
     w.number<quint32>(quint32(rows.size()));
-    w.bytes(WriteRowRecords(rows, 0, rows.size()));
+    w.bytes(WriteRowRecords(rows, 0, rows.size()).joined());
     w.number<quint32>(placeCount);
     w.out().append(places.out());
     w.number<quint32>(crcOf(w.out()));

@@ -69,27 +69,42 @@ public:
         m_out.resize(start + used);
         patch(lengthAt, quint32(used));
     }
-    void utf8(QByteArrayView bytes)
+    void utf8(const QByteArray &bytes)
     {
         number<quint32>(quint32(bytes.size()));
-        this->bytes(bytes.data(), bytes.size());
+        if (bytes.size() < kSharedContentBytes) {
+            this->bytes(bytes.data(), bytes.size());
+            return;
+        }
+        endPart();
+        m_done.parts.push_back(bytes);
+        m_doneSize += bytes.size();
     }
 
     // A record: kind, payload length, payload written by fill, checksum of kind and payload.
     template<typename Fill>
     void record(RecordKind kind, Fill fill)
     {
+        // Where the record starts: in the part being written now, which a shared content may
+        // end before the record does.
+        const size_t startPart = m_done.parts.size();
         const qsizetype start = m_out.size();
+        const qsizetype startAt = size();
         number<quint8>(kind);
         number<quint32>(0);
         fill();
-        const qsizetype payload = m_out.size() - start - 5;
-        patch(start + 1, quint32(payload));
-        number<quint32>(recordChecksum(m_out.constData() + start, m_out.constData() + start + 5, quint32(payload)));
+        QByteArray &first = startPart < m_done.parts.size() ? m_done.parts[startPart] : m_out;
+        const quint32 payload = qToLittleEndian(quint32(size() - startAt - 5));
+        std::memcpy(first.data() + start + 1, &payload, sizeof payload);
+        number<quint32>(checksumFrom(startPart, start));
     }
 
-    qsizetype size() const { return m_out.size(); }
-    QByteArray take() { return std::move(m_out); }
+    qsizetype size() const { return m_doneSize + m_out.size(); }
+    RecordBytes take()
+    {
+        endPart();
+        return std::move(m_done);
+    }
 
 private:
     // Room for n more bytes: a record of a large content makes a buffer of many megabytes.
@@ -99,7 +114,30 @@ private:
         const quint32 le = qToLittleEndian(value);
         std::memcpy(m_out.data() + at, &le, sizeof le);
     }
+    void endPart()
+    {
+        if (m_out.isEmpty())
+            return;
+        m_doneSize += m_out.size();
+        m_done.parts.push_back(std::move(m_out));
+        m_out = QByteArray();
+    }
+    // The record's checksum (recordChecksum) over the parts it spans: its kind byte at `start`
+    // in part `part` (or in the part being written), then its payload.
+    quint32 checksumFrom(size_t part, qsizetype start) const
+    {
+        auto partAt = [this](size_t i) -> const QByteArray & { return i < m_done.parts.size() ? m_done.parts[i] : m_out; };
+        uLong crc = crc32(0, reinterpret_cast<const Bytef *>(partAt(part).constData() + start), 1);
+        qsizetype from = start + 5;
+        for (size_t i = part; i <= m_done.parts.size(); ++i, from = 0) {
+            const QByteArray &bytes = partAt(i);
+            crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.constData() + from), size_t(bytes.size() - from));
+        }
+        return quint32(crc);
+    }
 
+    RecordBytes m_done; // parts finished: the bytes before a shared content, and that content
+    qsizetype m_doneSize = 0;
     QByteArray m_out;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
@@ -509,27 +547,47 @@ qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vecto
 {
     qsizetype n = 256;
     for (auto r = begin; r != end; ++r)
-        n += 120 + r->caption.size() + r->theContent.utf8Size() + r->copiedFrom.size() + r->applicationName.size()
+        n += 120 + r->caption.size() + (r->theContent.utf8Size() < kSharedContentBytes ? r->theContent.utf8Size() : 0)
+             + r->copiedFrom.size() + r->applicationName.size()
              + r->group.size() + r->notes.size();
     return n;
 }
 
 } // namespace
 
+qsizetype RecordBytes::size() const
+{
+    qsizetype total = 0;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    return total;
+}
+
+QByteArray RecordBytes::joined() const
+{
+    if (parts.size() == 1)
+        return parts.front();
+    QByteArray all;
+    all.reserve(size());
+    for (const QByteArray &part : parts)
+        all += part;
+    return all;
+}
+
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows)
 {
-    return WriteItemTableHeader() + WriteRowRecords(rows, 0, rows.size());
+    return WriteItemTableHeader() + WriteRowRecords(rows, 0, rows.size()).joined();
 }
 
 QByteArray WriteItemTableHeader()
 {
     Writer w(512);
     writeHeader(w, DesignedItemFields());
-    return w.take();
+    return w.take().joined();
 }
 
-QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
-                           std::vector<qsizetype> *contentsAt)
+RecordBytes WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
+                            std::vector<qsizetype> *contentsAt)
 {
     Writer w(expectedSize(rows.begin() + qsizetype(begin), rows.begin() + qsizetype(end)));
     for (size_t i = begin; i < end; ++i) {
@@ -557,15 +615,15 @@ QByteArray WriteStoredTable(const StoredTable &table)
             for (size_t f = 0; f < table.fields.size(); ++f)
                 writeValue(w, table.fields[f].type, f < row.size() ? row[f] : QVariant());
         });
-    return w.take();
+    return w.take().joined();
 }
 
-QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
+RecordBytes WriteChangeRecords(const ItemTable &table, qint64 *recordCount)
 {
     return WriteChangeRecords(table, table.changes(), recordCount);
 }
 
-QByteArray WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount)
+RecordBytes WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount)
 {
     const auto &events = changes.events;
     // One record per row: its current values, or its deletion when that came last. Each goes

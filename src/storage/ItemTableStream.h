@@ -58,20 +58,33 @@ struct StoredTable
     std::vector<std::vector<QVariant>> rows;
 };
 
+// Records as written, their bytes in order: a long content is not copied into them but shared
+// with its item, so that storing a copy of tens of megabytes makes no second copy of it.
+struct RecordBytes
+{
+    std::vector<QByteArray> parts;
+
+    qsizetype size() const;
+    QByteArray joined() const;
+};
+
+// Contents from this size on are shared rather than copied into the records.
+inline constexpr qsizetype kSharedContentBytes = qsizetype(64) << 10;
+
 // The whole table: header and one put record per row.
 QByteArray WriteItemTableStream(const std::vector<ItemRecord> &rows);
 // The same in pieces: the header, then the put records of rows [begin, end); contentsAt gets where
 // each row's content starts in the bytes returned.
 QByteArray WriteItemTableHeader();
-QByteArray WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
-                           std::vector<qsizetype> *contentsAt = nullptr);
+RecordBytes WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
+                            std::vector<qsizetype> *contentsAt = nullptr);
 QByteArray WriteStoredTable(const StoredTable &table);
 // The size of a row's put record, without writing it.
 qint64 StoredRowBytes(const ItemRecord &row);
 // The records for the table's pending changes (to add at the end of its stream).
-QByteArray WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
+RecordBytes WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
 // The same for another log of the table's changes.
-QByteArray WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount);
+RecordBytes WriteChangeRecords(const ItemTable &table, const ItemTableChanges &changes, qint64 *recordCount);
 
 // Reads any stream; throws StorageError on damaged or foreign data (a cut final record is no
 // damage).

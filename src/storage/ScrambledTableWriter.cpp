@@ -6,28 +6,34 @@
 
 #include <QFileDevice>
 
+#include <algorithm>
+
 #include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kBufferBytes = qsizetype(1) << 20;
+
+} // namespace
 
 ScrambledTableWriter::ScrambledTableWriter(QFileDevice &file, std::uint16_t state)
     : m_file(file), m_state(state)
 {
 }
 
-void ScrambledTableWriter::write(QByteArray plain)
+ScrambledTableWriter::~ScrambledTableWriter()
 {
-    auto *bytes = reinterpret_cast<std::uint8_t *>(plain.data());
-    constexpr qint64 kStep = StoredContentFile::kStateStep;
-    for (qint64 done = 0; done < plain.size();) {
-        const qint64 at = m_written + done;
-        if (at % kStep == 0)
-            m_states.push_back(m_state);
-        const qint64 n = std::min(plain.size() - done, kStep - at % kStep);
-        m_state = ScrambleBytes(bytes + done, bytes + done, n, kFileKey, m_state);
-        done += n;
-    }
-    if (m_file.write(plain) != plain.size())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
-    m_written += plain.size();
+    // A write that failed halfway must not go on after the file is gone.
+    if (m_writing.valid())
+        m_writing.wait();
+}
+
+void ScrambledTableWriter::write(const RecordBytes &plain)
+{
+    for (const QByteArray &part : plain.parts)
+        scramble(part);
+    submit();
+    waitForWriting();
     if (m_syncEvery > 0 && m_written - m_syncedAt >= m_syncEvery) {
         if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)
             throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
@@ -35,10 +41,58 @@ void ScrambledTableWriter::write(QByteArray plain)
     }
 }
 
+void ScrambledTableWriter::scramble(QByteArrayView plain)
+{
+    constexpr qint64 kStep = StoredContentFile::kStateStep;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(plain.data());
+    for (qsizetype done = 0; done < plain.size();) {
+        QByteArray &buffer = m_buffers[m_filling];
+        if (buffer.isEmpty())
+            buffer.resize(kBufferBytes);
+        const qint64 at = m_written + m_filled;
+        if (at % kStep == 0)
+            m_states.push_back(m_state);
+        const qsizetype n = std::min({plain.size() - done, qsizetype(kStep - at % kStep), kBufferBytes - m_filled});
+        m_state = ScrambleBytes(bytes + done, reinterpret_cast<std::uint8_t *>(buffer.data()) + m_filled, n, kFileKey,
+                                m_state);
+        m_filled += n;
+        done += n;
+        if (m_filled == kBufferBytes)
+            submit();
+    }
+}
+
+void ScrambledTableWriter::submit()
+{
+    if (m_filled == 0)
+        return;
+    waitForWriting();
+    const QByteArray *buffer = &m_buffers[m_filling];
+    const qsizetype size = m_filled;
+    auto writeBuffer = [this, buffer, size] {
+        if (m_file.write(buffer->constData(), size) != size)
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    };
+    // A small write is not worth a thread.
+    if (size < kBufferBytes)
+        writeBuffer();
+    else
+        m_writing = std::async(std::launch::async, writeBuffer);
+    m_written += size;
+    m_filling = 1 - m_filling;
+    m_filled = 0;
+}
+
+void ScrambledTableWriter::waitForWriting()
+{
+    if (m_writing.valid())
+        m_writing.get();
+}
+
 bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const std::atomic_bool *cancel)
 {
     constexpr qsizetype kPiece = 1 << 20;
-    write(WriteItemTableHeader());
+    write({{WriteItemTableHeader()}});
     for (size_t begin = 0; begin < rows.size();) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
@@ -47,11 +101,11 @@ bool ScrambledTableWriter::writeTable(const std::vector<ItemRecord> &rows, const
         while (end < rows.size() && (end == begin || estimate < kPiece))
             estimate += rows[end++].theContent.utf8Size() + 512;
         std::vector<qsizetype> contentsAt;
-        QByteArray piece = WriteRowRecords(rows, begin, end, &contentsAt);
+        const RecordBytes piece = WriteRowRecords(rows, begin, end, &contentsAt);
         for (size_t i = begin; i < end; ++i)
             if (rows[i].theContent.utf8Size() > kContentInMemoryBytes)
                 m_contents.push_back({rows[i].id, m_written + contentsAt[i - begin], rows[i].theContent});
-        write(std::move(piece));
+        write(piece);
         begin = end;
     }
     return true;

@@ -2,23 +2,28 @@
 
 #include "ContentRelocation.h"
 #include "ItemRecord.h"
+#include "ItemTableStream.h"
 
 #include <QByteArray>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 class QFileDevice;
 
-// Writes plain item-table stream to an open file, scrambled as it goes, in pieces of about a
-// megabyte, so that a large table needs no second copy in memory. Throws StorageError.
+// Writes plain item-table stream to an open file, scrambled as it goes through two buffers of a
+// megabyte: one is scrambled while another thread writes the other, so that a large content
+// costs little more than its writing and needs no second copy in memory. Throws StorageError.
 class ScrambledTableWriter
 {
 public:
     // state: the scrambler's state after the bytes the file holds before.
     ScrambledTableWriter(QFileDevice &file, std::uint16_t state);
+    ~ScrambledTableWriter();
 
-    void write(QByteArray plain);
+    // Everything is in the file once this returns.
+    void write(const RecordBytes &plain);
     // The header and one put record per row. Returns false, having written only part, when
     // cancel became true meanwhile.
     bool writeTable(const std::vector<ItemRecord> &rows, const std::atomic_bool *cancel = nullptr);
@@ -35,7 +40,16 @@ public:
     std::vector<std::uint16_t> takeStates() { return std::move(m_states); }
 
 private:
+    void scramble(QByteArrayView plain);
+    // Hands the filled buffer to the writing thread, once the one before is written.
+    void submit();
+    void waitForWriting();
+
     QFileDevice &m_file;
+    QByteArray m_buffers[2];
+    int m_filling = 0;
+    qsizetype m_filled = 0;
+    std::future<void> m_writing;
     std::uint16_t m_state;
     qint64 m_written = 0;
     qint64 m_syncEvery = 0;

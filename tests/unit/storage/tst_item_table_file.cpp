@@ -318,6 +318,27 @@ private slots:
         QCOMPARE(ReadStoredTable(LoadScrambledBytes(path)).rows.size(), size_t(49));
     }
 
+    // Long contents go into the records without a copy, shared with their items: saved one by
+    // one, across the writer's buffers, they must load as they were and stay intact in memory.
+    void longContentsAddedOneByOneLoadAsKept()
+    {
+        Workspace ws;
+        History &history = ws.context.history;
+        QStringList texts;
+        for (const qsizetype length : {qsizetype(65'535), qsizetype(65'536), qsizetype(10), qsizetype(1'048'579),
+                                       qsizetype(2'500'000), qsizetype(300)})
+            texts << QStringLiteral("%1 ü€ ").arg(length).repeated(length / 8 + 1).left(length);
+        for (const QString &text : texts)
+            history.keep(textItem(text));
+        ItemTable loaded;
+        LoadItemTable(loaded, ws.context.folders.settings);
+        QCOMPARE(loaded.rowCount(), int(texts.size()));
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(loaded.row(i).theContent.toString(), texts[i]);
+            QCOMPARE(history.items().row(i).theContent.toString(), texts[i]);
+        }
+    }
+
     void rowsAddedBetweenSavesKeepTheirOrder()
     {
         Workspace ws;
