@@ -6,7 +6,6 @@
 #include <QString>
 #include <QUtf8StringView>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +63,12 @@ qsizetype spaceAfter(QByteArrayView utf8, qsizetype begin)
         end = lead;
     }
     return end;
+}
+
+// The number of bytes whose high bit is set, the other bits clear.
+qsizetype bitsSet(std::uint64_t highBits)
+{
+    return qsizetype(((highBits >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
 } // namespace
@@ -139,9 +144,13 @@ qsizetype Utf16Length(QByteArrayView utf8)
     for (; end - p >= 8; p += 8) {
         std::uint64_t x;
         std::memcpy(&x, p, sizeof x);
-        const std::uint64_t continuing = x & ~(x << 1) & kHighBits;        // 10xxxxxx
+        if ((x & kHighBits) == 0) { // ASCII
+            units += 8;
+            continue;
+        }
+        const std::uint64_t continuing = x & ~(x << 1) & kHighBits;                         // 10xxxxxx
         const std::uint64_t fourByteLead = x & (x << 1) & (x << 2) & (x << 3) & kHighBits; // 1111xxxx
-        units += 8 - std::popcount(continuing) + std::popcount(fourByteLead);
+        units += 8 - bitsSet(continuing) + bitsSet(fourByteLead);
     }
     for (; p < end; ++p) {
         const uchar c = uchar(*p);
