@@ -49,6 +49,15 @@ private slots:
         QTest::newRow("controls in an address") << "https://example.com/\u0002a" << 4 << "https://example.com/a";
         QTest::newRow("long line: 255 characters after the controls")
             << QString(10, QChar(2)) + QString(300, u'x') << 0 << QString(255, u'x');
+        // The caption is read from the text's first part and only as much more as it takes.
+        QTest::newRow("caption after thousands of controls on the first line")
+            << QString(5000, QChar(2)) + QStringLiteral("far in\nnext") << 0 << "far in";
+        QTest::newRow("caption after thousands of lines of controls")
+            << QStringLiteral("\u0002\n").repeated(3000) + QStringLiteral("found") << 0 << "found";
+        QTest::newRow("one line longer than the first part")
+            << QString(10000, u'y') << 0 << QString(255, u'y');
+        QTest::newRow("four-byte characters count twice in the size")
+            << QStringLiteral("smile \U0001F600\n\U0001F600") << 0 << QStringLiteral("smile \U0001F600");
     }
     void textKinds()
     {
