@@ -10,5 +10,5 @@ QString WithCrLfLineEnds(QStringView text);
 
 // Plain text as the history keeps it: without white space at either end, each line followed by
 // CR LF; empty when nothing but white space. A text already in that form comes back as it is,
-// without a copy, so that a large copy prepared by the clipboard's reader is not copied again.
+// without a copy. (A copy arriving in UTF-8 is made so by KeptUtf8Builder instead.)
 QString KeptText(const QString &text);

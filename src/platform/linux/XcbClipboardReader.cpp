@@ -127,10 +127,9 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
         else if (fetch.outcome != Outcome::Done && fetch.outcome != Outcome::Refused)
             return failed(fetch.outcome);
     }
-    const QString ownerName = snapshot.ownerName;
-    snapshot = ClipboardTargets::SnapshotOf(offered, read, text.take());
-    snapshot.ownerProcessId = change.processId;
-    snapshot.ownerName = ownerName;
-    emit changed(snapshot);
+    ClipboardSnapshot content = ClipboardTargets::SnapshotOf(offered, read, text.take());
+    content.ownerProcessId = snapshot.ownerProcessId;
+    content.ownerName = snapshot.ownerName;
+    emit changed(content);
     return Result::Read;
 }
