@@ -35,7 +35,8 @@ void writeReplacing(const QString &path, const std::function<void(QIODevice &)> 
     if (!file.open(QIODevice::WriteOnly))
         throw cannotWrite(path, file.errorString());
     write(file);
-    if (!file.commit())
+    // commit() alone would rename a file whose buffered end never reached a full disk.
+    if (!file.flush() || !file.commit())
         throw cannotWrite(path, file.errorString());
 }
 

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 void WriteFileAtomically(const QString &path, const char *data, qint64 size)
 {
     QSaveFile file(path);
@@ -20,6 +24,22 @@ void WriteFileAtomically(const QString &path, const char *data, qint64 size)
             throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
         }
         written += n;
+    }
+    CommitDurably(file);
+}
+
+void CommitDurably(QSaveFile &file)
+{
+    const QString path = file.fileName();
+    if (!file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+    if (::fdatasync(file.handle()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
     if (!file.commit())
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

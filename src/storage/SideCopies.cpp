@@ -1,4 +1,5 @@
 #include "SideCopies.h"
+#include "AtomicFile.h"
 #include "DataFolders.h"
 #include "PrivateFiles.h"
 #include "StorageError.h"
@@ -121,8 +122,7 @@ void CopyFileReplacing(const QString &source, const QString &target)
     openTarget(out, target, out.open(QIODevice::WriteOnly));
     out.setPermissions(CopyPermissions(in.permissions()));
     copyData(in, out, target);
-    if (!out.commit())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), out.errorString()));
+    CommitDurably(out);
 }
 
 void CopyFolderTree(const QString &source, const QString &target, const QString &scratchFolder)
