@@ -1,7 +1,10 @@
 #include "History.h"
 #include "Ports.h"
 #include "platform/Alerts.h"
+#include "platform/Dialogs.h"
+#include "storage/ContentReadFailures.h"
 #include "storage/DataFolders.h"
+#include "storage/FileStamp.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/StorageError.h"
@@ -20,9 +23,16 @@ History::History(const DataFolders &folders, Ports &ports, QObject *parent)
 {
     m_saveRetry.setInterval(kSaveRetryMs);
     connect(&m_saveRetry, &QTimer::timeout, this, [this] { save(); });
+    // Reads happen on any thread (a preview, a whole write); the answer runs here.
+    SetContentReadFailureHandler(this, [this](const QString &why) {
+        QMetaObject::invokeMethod(this, [this, why] { storedContentDamaged(why); }, Qt::QueuedConnection);
+    });
 }
 
-History::~History() = default;
+History::~History()
+{
+    ClearContentReadFailureHandler(this);
+}
 
 size_t History::contentKey(qint32 contentType, const ItemContent &content)
 {
@@ -213,6 +223,73 @@ void History::saveWorksAgain()
     m_saveFailing = false;
     m_ports.alerts().show(QStringLiteral("Stow.it"), TranslateText(QStringLiteral("Stow.it saves the history again")),
                           QImage(), kSaveWorksAlertMs);
+}
+
+void History::storedContentDamaged(const QString &why)
+{
+    if (m_damageReported)
+        return;
+    m_damageReported = true;
+    // Whatever happens now, the next start must not take the rows from the index: it reads the
+    // table whole and checks every record.
+    ForgetTableAsLeft(m_folders.settings + ItemTableFileName());
+    QString text = recoverFromDamage();
+    if (text.isEmpty())
+        text = TranslateText(QStringLiteral("Stow.it cannot read an item back from the item table as it was saved: "
+                                            "the file was damaged or changed by another program."))
+               + QStringLiteral("\r\n") + why + QStringLiteral("\r\n")
+               + TranslateText(QStringLiteral("Stow.it keeps the item table as it is and reads it whole at the next "
+                                              "start, keeping every item that can still be read."));
+    m_ports.dialogs().showError(text);
+}
+
+namespace {
+
+// The rows in memory are the newest the damaged file held. Where one's content cannot be read any
+// more, the newest whole record of it that the file still has stands in; a row with neither is
+// lost.
+std::vector<ItemRecord> readableRows(const std::vector<ItemRecord> &inMemory, const ItemTable &fromFile)
+{
+    std::vector<ItemRecord> rows;
+    rows.reserve(inMemory.size());
+    for (const ItemRecord &row : inMemory) {
+        if (row.theContent.isReadable()) {
+            rows.push_back(row);
+            continue;
+        }
+        const int recovered = fromFile.rowOfId(row.id);
+        if (recovered >= 0)
+            rows.push_back(fromFile.row(recovered));
+    }
+    return rows;
+}
+
+} // namespace
+
+// Reads the file whole as a start does. When that finds damage, the file was moved aside; the rows
+// in memory, which it held (every save had gone through), are kept where they can still be read
+// and written anew. Anything else leaves both as they are; the text says what was done.
+QString History::recoverFromDamage()
+{
+    if (m_saveFailing || m_batchDepth > 0 || m_items.changes().everything || !m_items.changes().events.empty())
+        return {};
+    m_rewrite.reset();
+    ItemTable recovered;
+    ItemTableLoad load;
+    try {
+        load = LoadItemTable(recovered, m_folders.settings);
+    } catch (const StorageError &) {
+        return {};
+    }
+    if (load.damagedCopy.isEmpty())
+        return {};
+    m_items.resetRows(readableRows(m_items.rows(), recovered));
+    m_items.fileState = recovered.fileState;
+    rebuildContentIndex();
+    emit rowsReset();
+    m_items.markAllChanged();
+    written();
+    return DamagedTableText(load.damagedCopy, m_items.rowCount());
 }
 
 History::SaveBatch::SaveBatch(History &history)

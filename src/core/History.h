@@ -17,7 +17,9 @@ struct DataFolders;
 // used, changed or deleted) is written to the item table file in the settings folder once, when
 // it is complete. A save is one try that never waits: when it fails, the rows stay in memory, the
 // user is told once, and a timer tries again in the background until a save succeeds and writes
-// everything pending. Windows follow the history through its signals.
+// everything pending. A content that cannot be read back from the file as it was stored is damage:
+// the file is read whole again, kept aside and the readable rows taken, as a start does. Windows
+// follow the history through its signals. The program has one history.
 class History : public QObject
 {
     Q_OBJECT
@@ -102,6 +104,8 @@ private:
     void saveWorksAgain();
     void startRewrite();
     void finishRewrite();
+    void storedContentDamaged(const QString &why);
+    QString recoverFromDamage();
 
     const DataFolders &m_folders;
     Ports &m_ports;
@@ -112,5 +116,6 @@ private:
     bool m_saveFailing = false;
     int m_batchDepth = 0;
     bool m_savePending = false;
+    bool m_damageReported = false;
     std::unique_ptr<ItemTableRewrite> m_rewrite;
 };

@@ -1,4 +1,5 @@
 #include "ItemContent.h"
+#include "ContentReadFailures.h"
 #include "StorageError.h"
 #include "StoredContentFile.h"
 
@@ -55,21 +56,46 @@ size_t ItemContent::hashOf(QByteArrayView utf8)
     return qHash(utf8, 0);
 }
 
-QByteArray ItemContent::bytes(qint64 length) const
+QByteArray ItemContent::checkedFileBytes(bool reportFailure) const
 {
-    if (!m_file)
-        return m_utf8.first(std::min(length, qint64(m_utf8.size())));
     try {
-        return m_file->read(m_offset, std::min(length, m_length));
+        QByteArray bytes = m_file->read(m_offset, m_length);
+        if (hashOf(bytes) != m_hash)
+            throw StorageError(QStringLiteral("%1 does not hold the content stored at byte %2 any more: the file "
+                                              "was damaged or changed by another program.")
+                                   .arg(m_file->path())
+                                   .arg(m_offset));
+        m_file->markVerified(m_offset);
+        return bytes;
     } catch (const StorageError &error) {
-        qWarning("%s", qPrintable(error.message()));
-        return {};
+        if (reportFailure)
+            ReportContentReadFailure(error.message());
+        throw;
+    }
+}
+
+QByteArray ItemContent::readUtf8() const
+{
+    return m_file ? checkedFileBytes(true) : m_utf8;
+}
+
+bool ItemContent::isReadable() const
+{
+    try {
+        return !m_file || m_file->isVerified(m_offset) || (checkedFileBytes(false), true);
+    } catch (const StorageError &) {
+        return false;
     }
 }
 
 QByteArray ItemContent::toUtf8() const
 {
-    return m_file ? bytes(m_length) : m_utf8;
+    try {
+        return readUtf8();
+    } catch (const StorageError &error) {
+        qWarning("%s", qPrintable(error.message()));
+        return {};
+    }
 }
 
 QString ItemContent::toString() const
@@ -81,7 +107,20 @@ QString ItemContent::leading(qsizetype characters) const
 {
     // A character takes at most four bytes; a sequence cut at the end decodes to one replacement
     // character past the ones asked for, which left() drops.
-    return QString::fromUtf8(bytes(qint64(characters) * 4)).left(characters);
+    const qint64 length = std::min(qint64(characters) * 4, utf8Size());
+    if (!m_file)
+        return QString::fromUtf8(m_utf8.first(length)).left(characters);
+    if (!m_file->isVerified(m_offset)) {
+        const QByteArray whole = toUtf8();
+        return QString::fromUtf8(QByteArrayView(whole).first(std::min(length, qint64(whole.size())))).left(characters);
+    }
+    try {
+        return QString::fromUtf8(m_file->read(m_offset, length)).left(characters);
+    } catch (const StorageError &error) {
+        ReportContentReadFailure(error.message());
+        qWarning("%s", qPrintable(error.message()));
+        return {};
+    }
 }
 
 bool ItemContent::isSameAs(const ItemContent &other) const

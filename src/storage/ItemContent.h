@@ -24,11 +24,17 @@ public:
                               size_t hash);
     static size_t hashOf(QByteArrayView utf8);
 
-    // These read the file for a content that lives there; a read that fails gives an empty text
-    // (and a warning in the log).
+    // The bytes, read from the file for a content that lives there and checked against the hash
+    // they were stored with. Throws StorageError when they cannot be read as they were stored
+    // (the file was damaged or changed by another program); the failure is also reported
+    // (ContentReadFailures). Whatever writes the content somewhere reads it this way.
+    QByteArray readUtf8() const;
+    // Whether readUtf8 would succeed; a failure is not reported.
+    bool isReadable() const;
+    // The same for showing and comparing: a read that fails gives an empty text.
     QString toString() const;
     QByteArray toUtf8() const;
-    // The first characters only, reading no more than they need.
+    // The first characters only; a content in the file is read whole once, to be checked.
     QString leading(qsizetype characters) const;
 
     qint64 utf8Size() const { return m_file ? m_length : m_utf8.size(); }
@@ -44,7 +50,7 @@ public:
     bool isSameAs(const ItemContent &other) const;
 
 private:
-    QByteArray bytes(qint64 length) const;
+    QByteArray checkedFileBytes(bool reportFailure) const;
 
     QByteArray m_utf8;
     std::shared_ptr<const StoredContentFile> m_file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "ItemRecord.h"
 
 #include <optional>
@@ -11,7 +12,8 @@ struct ItemTableFileState
 {
     QString path;
     qint64 length = -1;         // bytes of the file that hold complete records
-    qint64 modifiedMs = 0;      // the file's modification time then; another writer changes it
+    FileStamp stamp;            // the file as this process left it; another writer changes it
+    bool touched = false;       // someone else wrote to the file since: it is to be written whole
     quint16 scramblerState = 0; // the scrambler's state after the last byte
     qint64 records = 0;         // records in the file
     qint64 compactLength = 0;   // the file's length when it was last written whole

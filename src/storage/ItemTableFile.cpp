@@ -1,9 +1,11 @@
 #include "ItemTableFile.h"
+#include "AtomicFile.h"
 #include "ContentRelocation.h"
 #include "ItemTable.h"
 #include "ItemTableIndex.h"
 #include "ItemTableStream.h"
 #include "PrivateFiles.h"
+#include "ResyncingScrambledSource.h"
 #include "ScrambledTableWriter.h"
 #include "Scrambler.h"
 #include "StorageError.h"
@@ -266,18 +268,11 @@ bool canAddTo(const ItemTable &table, const QString &path)
     return state.path == path && info.isFile() && info.size() == state.length;
 }
 
-qint64 modifiedMs(const QString &path)
-{
-    return QFileInfo(path).lastModified().toMSecsSinceEpoch();
-}
-
 // The file is still as this process last left it: nobody else wrote or replaced it.
 bool fileIsAsLeft(const ItemTable &table, const QString &path)
 {
     const ItemTableFileState &state = table.fileState;
-    const QFileInfo info(path);
-    return state.path == path && info.isFile() && info.size() == state.length
-           && info.lastModified().toMSecsSinceEpoch() == state.modifiedMs;
+    return state.path == path && !state.touched && StampOf(path) == state.stamp && state.stamp.size == state.length;
 }
 
 void writeWhole(ItemTable &table, const QString &path)
@@ -293,10 +288,8 @@ void writeWhole(ItemTable &table, const QString &path)
         file.cancelWriting();
         throw;
     }
-    if (!file.commit())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    table.fileState = {path, writer.written(), modifiedMs(path), writer.state(), qint64(table.rowCount()),
-                       writer.written()};
+    CommitDurably(file);
+    table.fileState = ItemTableLeftAs(path, writer.written(), writer.state(), qint64(table.rowCount()), writer.written());
     // After the relocation: the index keeps the contents as their places in the new file.
     if (auto written = RelocateContents(table, path, writer.takeWrittenContents(), writer.takeStates()))
         WriteItemTableIndexLater(path, {table.rows(), std::move(written), writer.written(), writer.state(),
@@ -312,6 +305,8 @@ void appendChanges(ItemTable &table, const QString &path)
     ItemTableFileState &state = table.fileState;
     QFile file(path);
     ScrambledTableWriter writer(file, state.scramblerState);
+    // Only a file nobody else touched may be noted as left after the records are added.
+    state.touched = state.touched || StampOf(path) != state.stamp;
     const auto written = [&] {
         try {
             writer.write(data);
@@ -325,17 +320,23 @@ void appendChanges(ItemTable &table, const QString &path)
         const QString why = file.errorString();
         // Back to the end of the last complete record, so that the next save can add there again
         // (a full disk); when even that fails, the next save writes the file whole.
-        if (file.isOpen() && file.resize(state.length) && file.flush())
-            state.modifiedMs = modifiedMs(path);
-        else
+        if (!file.isOpen() || !file.resize(state.length) || !file.flush())
             state.path.clear();
+        else if (!state.touched) {
+            state.stamp = StampOf(file.handle()).value_or(FileStamp());
+            NoteTableAsLeft(path, state.stamp);
+        }
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
     }
-    file.close();
     state.length += writer.written();
-    state.modifiedMs = modifiedMs(path);
+    state.stamp = StampOf(file.handle()).value_or(FileStamp());
+    file.close();
     state.scramblerState = writer.state();
     state.records += records;
+    if (state.touched)
+        ForgetTableAsLeft(path);
+    else
+        NoteTableAsLeft(path, state.stamp);
 }
 
 QString timeStamp(const QString &format)
@@ -344,6 +345,20 @@ QString timeStamp(const QString &format)
 }
 
 } // namespace
+
+ItemTableFileState ItemTableLeftAs(const QString &path, qint64 length, quint16 scramblerState, qint64 records,
+                                   qint64 compactLength)
+{
+    ItemTableFileState state;
+    state.path = path;
+    state.length = length;
+    state.stamp = StampOf(path).value_or(FileStamp());
+    state.scramblerState = scramblerState;
+    state.records = records;
+    state.compactLength = compactLength;
+    NoteTableAsLeft(path, state.stamp);
+    return state;
+}
 
 QRecursiveMutex &ItemTableFileLock()
 {
@@ -364,10 +379,11 @@ bool loadThroughIndex(ItemTable &table, const QString &path)
     std::optional<IndexedTable> indexed = ReadItemTableIndex(path);
     if (!indexed)
         return false;
-    struct stat info;
-    if (::fstat(indexed->table->handle(), &info) != 0)
+    // The index stands for the table's bytes only while nobody but this program wrote to it.
+    const std::optional<FileStamp> stamp = StampOf(indexed->table->handle());
+    if (!stamp || stamp != TableAsLeft(path))
         return false;
-    const qint64 size = info.st_size;
+    const qint64 size = stamp->size;
     quint16 endState = indexed->state;
     qint64 records = indexed->records;
     if (size > indexed->length) {
@@ -393,7 +409,7 @@ bool loadThroughIndex(ItemTable &table, const QString &path)
         }
     }
     table.resetRows(std::move(indexed->rows));
-    table.fileState = {path, size, modifiedMs(path), endState, records, size};
+    table.fileState = ItemTableLeftAs(path, size, endState, records, size);
     table.clearChanges();
     if (size - indexed->length > kIndexLag)
         WriteItemTableIndexLater(path, {table.rows(), indexed->table, size, endState, records});
@@ -426,6 +442,10 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
     }
     ItemTableLoad result;
     if (load.damaged) {
+        // Read once more with the unscrambling put back in step after each damage: the records
+        // right after a spoilt byte count too.
+        ResyncingScrambledSource again(ReadWholeFile(path));
+        load = LoadItemTableStream(again, table);
         // Never to be overwritten: the file goes aside as it is, the rows read from it are
         // written anew.
         result.damagedCopy = path + QStringLiteral(".damaged-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -442,11 +462,12 @@ ItemTableLoad LoadItemTable(ItemTable &table, const QString &settingsFolder)
     if (load.validLength < size) {
         // A save was cut short at the end: keep the file as it was and write it whole next time.
         QFile::copy(path, path + QStringLiteral(".cut-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+        ForgetTableAsLeft(path);
         table.fileState = {};
         table.markAllChanged();
         return result;
     }
-    table.fileState = {path, size, modifiedMs(path), endState, load.records, size};
+    table.fileState = ItemTableLeftAs(path, size, endState, load.records, size);
     table.clearChanges();
     WriteItemTableIndexLater(path, {table.rows(), std::move(contentFile), size, endState, load.records});
     return result;
@@ -495,16 +516,21 @@ bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool 
     });
 }
 
+QString DamagedTableText(const QString &damagedCopy, int rowsKept)
+{
+    return QStringLiteral("The item table was damaged and was kept as %1. The %2 items that could still be read "
+                          "were kept; what stood in the damaged part is lost.")
+        .arg(damagedCopy)
+        .arg(rowsKept);
+}
+
 QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFolder)
 {
     try {
         const ItemTableLoad load = LoadItemTable(table, settingsFolder);
         if (load.damagedCopy.isEmpty())
             return {};
-        return QStringLiteral("The item table was damaged and was kept as %1. The %2 items that could still be read "
-                              "were kept; what stood in the damaged part is lost.")
-            .arg(load.damagedCopy)
-            .arg(table.rowCount());
+        return DamagedTableText(load.damagedCopy, table.rowCount());
     } catch (const StorageError &error) {
         table.clear();
         table.fileState = {};

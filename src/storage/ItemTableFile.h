@@ -13,6 +13,13 @@ QRecursiveMutex &ItemTableFileLock();
 
 inline QString ItemTableFileName() { return FileNames::ItemTableFile; }
 
+struct ItemTableFileState;
+
+// The state of the file at path just written or read through by this process, which is noted
+// beside it (NoteTableAsLeft) so that the next start can trust the row index.
+ItemTableFileState ItemTableLeftAs(const QString &path, qint64 length, quint16 scramblerState, qint64 records,
+                                   qint64 compactLength);
+
 // How a load went, beyond the rows.
 struct ItemTableLoad
 {
@@ -49,3 +56,5 @@ bool SaveItemTableChanges(ItemTable &table, const QString &settingsFolder, bool 
 // read as an item table at all is moved aside and the table stays empty. Returns an empty text
 // when all went well.
 QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFolder);
+// The text for the user when a damaged file was moved aside to damagedCopy.
+QString DamagedTableText(const QString &damagedCopy, int rowsKept);

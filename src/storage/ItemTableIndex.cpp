@@ -1,4 +1,5 @@
 #include "ItemTableIndex.h"
+#include "AtomicFile.h"
 #include "ItemContent.h"
 #include "ItemTableStream.h"
 #include "PrivateFiles.h"
@@ -286,8 +287,7 @@ void WriteItemTableIndex(const QString &tablePath, const ItemTableIndexSnapshot 
         file.cancelWriting();
         return;
     }
-    if (!file.commit())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    CommitDurably(file);
 }
 
 void WriteItemTableIndexLater(const QString &tablePath, ItemTableIndexSnapshot snapshot)

@@ -118,8 +118,7 @@ void ItemTableRewrite::finish()
         throw StorageError(QStringLiteral("Cannot replace %1 by its rewrite.").arg(m_path));
     syncFolder(QFileInfo(m_path).absolutePath());
     const qint64 length = m_length + writer.written();
-    m_table.fileState = {m_path, length, QFileInfo(m_path).lastModified().toMSecsSinceEpoch(), writer.state(),
-                         m_snapshotRows + records, m_length};
+    m_table.fileState = ItemTableLeftAs(m_path, length, writer.state(), m_snapshotRows + records, m_length);
     // The file holds every row as it is in memory now.
     m_table.clearChanges();
     if (auto written = RelocateContents(m_table, m_path, m_contents, std::move(m_states)))

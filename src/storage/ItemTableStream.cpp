@@ -309,24 +309,105 @@ bool wholeRecordAt(StreamSource &source)
     return recordChecksum(record.data(), payload, length) == qFromLittleEndian(stored);
 }
 
-// Skips bytes until a whole record starts; false when none follows before the end.
-bool skipToNextRecord(StreamSource &source)
+// How the values of a put record lie in its payload, declared `declared` bytes long, of which the
+// bytes `present` are there: whole (they end exactly at the declared end), cut short (they run
+// past what is there, each fitting in the declared length) or impossible (one runs past the
+// declared end, the values end before it, or a text is longer than any short field holds).
+enum class RowShape { Whole, CutShort, Impossible };
+
+RowShape shapeOfRow(QByteArrayView present, qint64 declared, const std::vector<FieldDescriptor> &fields)
 {
+    // Short fields hold a few hundred characters; a length far beyond is no length at all.
+    constexpr qint64 kMostShortTextBytes = 64 << 10;
+    qint64 at = 0;
+    for (const FieldDescriptor &field : fields) {
+        qint64 size = 0;
+        switch (field.type) {
+        case FieldType::String:
+        case FieldType::Memo: {
+            if (at + 4 > present.size())
+                return at + 4 <= declared ? RowShape::CutShort : RowShape::Impossible;
+            const qint64 text = qFromLittleEndian<quint32>(present.data() + at);
+            if (field.type == FieldType::String && text > kMostShortTextBytes)
+                return RowShape::Impossible;
+            size = 4 + text;
+            break;
+        }
+        case FieldType::Int32: size = 4; break;
+        case FieldType::Int64:
+        case FieldType::Double:
+        case FieldType::DateTime: size = 8; break;
+        case FieldType::Bool: size = 1; break;
+        }
+        if (at + size > declared)
+            return RowShape::Impossible;
+        if (at + size > present.size())
+            return RowShape::CutShort;
+        at += size;
+    }
+    return at == declared ? RowShape::Whole : RowShape::Impossible;
+}
+
+// A crash during a save can only cut the stream's end: the record there has a known kind, a
+// length that runs past the bytes left and values that fit it as far as they are there (or not
+// even its head is there). Anything else that fails its check is damage, wherever it stands.
+bool cutShortAt(StreamSource &source, const std::vector<FieldDescriptor> &fields)
+{
+    const QByteArrayView head = source.peek(kRecordOverhead);
+    if (head.size() < kRecordOverhead)
+        return true;
+    Reader h(head);
+    const quint8 kind = h.number<quint8>();
+    const quint32 length = h.number<quint32>();
+    if ((kind == DeleteRow && length != sizeof(qint32)) || (kind != DeleteRow && kind != PutRow))
+        return false;
+    const qsizetype total = kRecordOverhead + qsizetype(length);
+    const QByteArrayView record = source.peek(total);
+    if (record.size() >= total)
+        return false;
+    return kind == DeleteRow || shapeOfRow(record.sliced(5), length, fields) != RowShape::Impossible;
+}
+
+// Where the unscrambling fell out of step: the head of a record whose values could fit it, before
+// its whole length is unscrambled and checked.
+bool recordCouldStartAt(StreamSource &source, const std::vector<FieldDescriptor> &fields)
+{
+    // The head alone first: most places fail on it, and a try unscrambles only what it looks at.
+    const QByteArrayView head = source.peek(kRecordOverhead);
+    if (head.size() < kRecordOverhead)
+        return false;
+    const quint8 kind = quint8(head[0]);
+    const quint32 length = qFromLittleEndian<quint32>(head.data() + 1);
+    if (kind == DeleteRow)
+        return length == sizeof(qint32);
+    if (kind != PutRow)
+        return false;
+    constexpr qsizetype kProbe = 1024;
+    const QByteArrayView probe = source.peek(kRecordOverhead + kProbe);
+    const QByteArrayView payload = probe.sliced(5, std::min<qsizetype>(probe.size() - 5, length));
+    return shapeOfRow(payload, length, fields) != RowShape::Impossible;
+}
+
+// Skips bytes until a whole record starts; false when none follows before the end. A source that
+// unscrambles tries each state the scrambler can be in at each place.
+bool skipToNextRecord(StreamSource &source, const std::vector<FieldDescriptor> &fields)
+{
+    const auto recordStartsHere = [&] { return recordCouldStartAt(source, fields) && wholeRecordAt(source); };
     for (;;) {
         source.consume(1);
         if (source.peek(kRecordOverhead).size() < kRecordOverhead)
             return false;
-        if (wholeRecordAt(source))
+        if (wholeRecordAt(source) || source.tryOtherStates(recordStartsHere))
             return true;
     }
 }
 
-// Walks the records after the header. A record that cannot be read with no whole record after
-// it is a final record cut short by a crash during a save: the walk ends there. One followed by
-// whole records is damage: it is skipped, every record after it still counts, and the walk says
-// so. onPut and onDelete throw StorageError on values they cannot take.
+// Walks the records after the header. A final record cut short by a crash during a save
+// (cutShortAt) ends the walk. Any other record that cannot be read is damage: it is skipped,
+// every whole record after it still counts, and the walk says so. onPut and onDelete throw
+// StorageError on values they cannot take.
 template<typename OnPut, typename OnDelete>
-Walk walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
+Walk walkRecords(StreamSource &source, const std::vector<FieldDescriptor> &fields, OnPut onPut, OnDelete onDelete)
 {
     Walk walk;
     for (;;) {
@@ -353,8 +434,10 @@ Walk walkRecords(StreamSource &source, OnPut onPut, OnDelete onDelete)
                 // Values that do not fit the fields: damage like any other.
             }
         }
-        if (!skipToNextRecord(source)) {
+        const bool cut = cutShortAt(source, fields);
+        if (!skipToNextRecord(source, fields)) {
             walk.validLength = start;
+            walk.damaged = walk.damaged || !cut;
             return walk;
         }
         walk.damaged = true;
@@ -452,7 +535,8 @@ void writeRow(Writer &w, const ItemRecord &rec, qsizetype *contentAt = nullptr)
     w.text(rec.caption);
     if (contentAt)
         *contentAt = w.size() + qsizetype(sizeof(quint32));
-    w.utf8(rec.theContent.toUtf8());
+    // A content that cannot be read as stored stops the write: never stored empty or garbled.
+    w.utf8(rec.theContent.readUtf8());
     w.dateTime(rec.lastUsed);
     w.text(rec.copiedFrom);
     w.text(rec.group);
@@ -662,7 +746,7 @@ std::vector<std::vector<QVariant>> readStoredRows(const std::vector<FieldDescrip
 {
     Replay<std::vector<QVariant>> replay;
     const Walk walk = walkRecords(
-        source,
+        source, fields,
         [&](Reader &values) {
             std::vector<QVariant> row;
             row.reserve(fields.size());
@@ -708,7 +792,7 @@ StreamLoad ReplayItemRecords(StreamSource &source, std::vector<ItemRecord> &rows
         replay.put(id, std::move(row));
     }
     const Walk walk = walkRecords(
-        source,
+        source, DesignedItemFields(),
         [&](Reader &values) {
             ItemRecord rec = readDesignedRow(values, pool, contentFile);
             requireEnd(values);

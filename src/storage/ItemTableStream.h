@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,9 @@ struct ItemTableChanges;
 // Replaying them in order gives the table: a put of a known identifier replaces that row in
 // place, a new one appends. A save adds records for what changed at the end of the file; now and
 // then the file is written whole again, one put per row. Each record carries a checksum; a last
-// record cut short by a crash during a save is left out on reading. A damaged record with whole
-// records after it is skipped, and the records after it still count.
+// record cut short by a crash during a save (its length runs past the end) is left out on
+// reading. Any other record that fails its check is damage: it is skipped, and the whole records
+// after it still count.
 
 // Plain stream bytes in order, handed out in contiguous pieces, so that a large table is read
 // without holding its whole file in memory.
@@ -32,6 +34,14 @@ public:
     virtual qint64 position() const = 0;
     // The file the stream is read from, when long contents may stay there (see ItemContent).
     virtual std::shared_ptr<const StoredContentFile> contentFile() const { return nullptr; }
+    // Past damage: unscrambles the bytes from the current position on from each state the
+    // scrambler can be in, until recordStartsHere says yes (true) or none is left (false). A
+    // source whose bytes need no unscrambling has nothing to try.
+    virtual bool tryOtherStates(const std::function<bool()> &recordStartsHere)
+    {
+        Q_UNUSED(recordStartsHere);
+        return false;
+    }
 };
 
 // Stream bytes held in memory.

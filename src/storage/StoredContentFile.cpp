@@ -47,3 +47,15 @@ QByteArray StoredContentFile::read(qint64 offset, qint64 length) const
     bytes.remove(0, offset - from);
     return bytes;
 }
+
+void StoredContentFile::markVerified(qint64 offset) const
+{
+    std::lock_guard lock(m_verifiedMutex);
+    m_verified.insert(offset);
+}
+
+bool StoredContentFile::isVerified(qint64 offset) const
+{
+    std::lock_guard lock(m_verifiedMutex);
+    return m_verified.contains(offset);
+}

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 // An item table file held open after a load, so that the contents it holds can be read when they
@@ -31,8 +33,15 @@ public:
     // Plain bytes [offset, offset + length). Throws StorageError when they cannot be read.
     QByteArray read(qint64 offset, qint64 length) const;
 
+    // Contents (by where they start) read whole and found as they were stored: a part of one
+    // may then be read alone.
+    void markVerified(qint64 offset) const;
+    bool isVerified(qint64 offset) const;
+
 private:
     QString m_path;
     int m_fd = -1;
     std::vector<std::uint16_t> m_states;
+    mutable std::mutex m_verifiedMutex;
+    mutable std::unordered_set<qint64> m_verified;
 };

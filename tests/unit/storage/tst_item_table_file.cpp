@@ -547,7 +547,7 @@ private slots:
         QTest::newRow("flipped checksum") << changed(at[31] - 1, 0x01) << 30 << true;
         QTest::newRow("first record") << changed(at[0] + 3, 0x40) << 0 << true;
         QTest::newRow("final record cut short by a crash") << whole.chopped(100) << 59 << false;
-        QTest::newRow("final record spoilt counts as cut") << changed(at[59] + 40, 0x01) << 59 << false;
+        QTest::newRow("final record spoilt, its length whole") << changed(at[59] + 40, 0x01) << 59 << true;
     }
     void damageKeepsEveryReadableRecord()
     {

@@ -195,7 +195,7 @@ private slots:
         compareLoads(loaded, whole);
         if (!whole.fileState.path.isEmpty()) {
             QCOMPARE(loaded.fileState.path, path);
-            QCOMPARE(loaded.fileState.modifiedMs, QFileInfo(path).lastModified().toMSecsSinceEpoch());
+            QVERIFY(loaded.fileState.stamp == StampOf(path));
         }
         WaitForItemTableIndex();
     }
@@ -214,6 +214,8 @@ private slots:
         const QByteArray expected = WriteItemTableStream(table.rows());
         for (qint64 at = 4; at < 200; at += 7)
             flipByte(path, at);
+        // As a failing disk would leave it: the file's times say nobody wrote to it.
+        NoteTableAsLeft(path, *StampOf(path));
 
         ItemTable loaded;
         const ItemTableLoad load = LoadItemTable(loaded, folder);
