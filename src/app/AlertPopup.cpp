@@ -33,30 +33,56 @@ AlertPopup::AlertPopup(QWidget *parent)
     grid->addWidget(m_text, 1, 1);
     grid->setColumnStretch(1, 1);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &AlertPopup::close);
+    connect(m_timer, &QTimer::timeout, this, &AlertPopup::expire);
 }
 
 void AlertPopup::show(const QString &caption, const QString &text, const QImage &image, int displayMs)
 {
-    m_caption->setText(caption);
-    m_text->setText(text);
-    m_image->setVisible(!image.isNull());
-    if (!image.isNull())
-        m_image->setPixmap(QPixmap::fromImage(image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    adjustSize();
-    placeInCorner();
-    QWidget::show();
-    raise();
-    if (displayMs > 0)
+    const Note note{caption, text, image};
+    m_showingProgress = displayMs <= 0;
+    if (!m_showingProgress) {
+        m_timedNote = note;
+        m_timedNoteEnds = QDeadlineTimer(displayMs);
         m_timer->start(displayMs);
-    else
+    } else {
         m_timer->stop();
+    }
+    display(note);
 }
 
 void AlertPopup::close()
 {
+    if (m_timedNote && !m_timedNoteEnds.hasExpired()) {
+        if (m_showingProgress) {
+            m_showingProgress = false;
+            display(*m_timedNote);
+            m_timer->start(std::max<qint64>(1, m_timedNoteEnds.remainingTime()));
+        }
+        return;
+    }
+    expire();
+}
+
+void AlertPopup::expire()
+{
     m_timer->stop();
+    m_timedNote.reset();
+    m_showingProgress = false;
     hide();
+}
+
+void AlertPopup::display(const Note &note)
+{
+    m_caption->setText(note.caption);
+    m_text->setText(note.text);
+    m_image->setVisible(!note.image.isNull());
+    if (!note.image.isNull())
+        m_image->setPixmap(
+            QPixmap::fromImage(note.image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    adjustSize();
+    placeInCorner();
+    QWidget::show();
+    raise();
 }
 
 void AlertPopup::placeInCorner()

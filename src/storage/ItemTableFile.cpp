@@ -315,7 +315,10 @@ void appendChanges(ItemTable &table, const QString &path)
             return false;
         }
     };
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(state.length) || !written() || !file.flush()
+    // Unbuffered: a write that fails says so at once and leaves no bytes behind in a buffer that
+    // would keep the file from being cut back to its last whole record.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(state.length) || !written()
+        || !file.flush()
         || ::fdatasync(file.handle()) != 0) {
         const QString why = file.errorString();
         // Back to the end of the last complete record, so that the next save can add there again

@@ -131,7 +131,8 @@ private slots:
         WaitForItemTableIndex();
         const QByteArray before = fileBytes(ws.table());
         {
-            FileSizeLimit full(rlim_t(before.size() / 2));
+            // Room for a few bytes of the next record only.
+            FileSizeLimit full(rlim_t(before.size() + 10));
             ws.history->keep(textItem(QStringLiteral("copied while the disk is full"), 700));
             QVERIFY(ws.history->hasUnsavedItems());
             QVERIFY(!ws.history->save());
