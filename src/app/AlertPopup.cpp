@@ -79,7 +79,9 @@ void AlertPopup::display(const Note &note)
     if (!note.image.isNull())
         m_image->setPixmap(
             QPixmap::fromImage(note.image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    adjustSize();
+    // Wrapped text is as tall as the fixed width makes it.
+    layout()->activate();
+    resize(kWidth, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : sizeHint().height());
     placeInCorner();
     QWidget::show();
     raise();

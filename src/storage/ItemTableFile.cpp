@@ -307,11 +307,13 @@ void appendChanges(ItemTable &table, const QString &path)
     ScrambledTableWriter writer(file, state.scramblerState);
     // Only a file nobody else touched may be noted as left after the records are added.
     state.touched = state.touched || StampOf(path) != state.stamp;
+    QString why;
     const auto written = [&] {
         try {
             writer.write(data);
             return true;
-        } catch (const StorageError &) {
+        } catch (const StorageError &error) {
+            why = error.message();
             return false;
         }
     };
@@ -320,7 +322,8 @@ void appendChanges(ItemTable &table, const QString &path)
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(state.length) || !written()
         || !file.flush()
         || ::fdatasync(file.handle()) != 0) {
-        const QString why = file.errorString();
+        if (why.isEmpty())
+            why = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         // Back to the end of the last complete record, so that the next save can add there again
         // (a full disk); when even that fails, the next save writes the file whole.
         if (!file.isOpen() || !file.resize(state.length) || !file.flush())
@@ -329,7 +332,7 @@ void appendChanges(ItemTable &table, const QString &path)
             state.stamp = StampOf(file.handle()).value_or(FileStamp());
             NoteTableAsLeft(path, state.stamp);
         }
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+        throw StorageError(why);
     }
     state.length += writer.written();
     state.stamp = StampOf(file.handle()).value_or(FileStamp());

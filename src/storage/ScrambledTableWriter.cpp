@@ -7,6 +7,8 @@
 #include <QFileDevice>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -70,8 +72,14 @@ void ScrambledTableWriter::submit()
     const QByteArray *buffer = &m_buffers[m_filling];
     const qsizetype size = m_filled;
     auto writeBuffer = [this, buffer, size] {
-        if (m_file.write(buffer->constData(), size) != size)
-            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        errno = 0;
+        if (m_file.write(buffer->constData(), size) != size) {
+            // A write cut short records no error in the device; the system's reason is in errno.
+            const QString why = m_file.error() != QFileDevice::NoError || errno == 0
+                                    ? m_file.errorString()
+                                    : QString::fromLocal8Bit(std::strerror(errno));
+            throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), why));
+        }
     };
     // A small write is not worth a thread.
     if (size < kBufferBytes)
