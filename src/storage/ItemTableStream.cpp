@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <zlib.h>
 
@@ -287,21 +288,35 @@ struct Walk
     bool damaged = false;   // some record before the end could not be read and was skipped
 };
 
+struct RecordHead
+{
+    quint8 kind;
+    quint32 length; // of the payload
+    qsizetype total() const { return kRecordOverhead + qsizetype(length); }
+};
+
+// The head of a record at the source's position: a known kind, with a length that kind can have.
+std::optional<RecordHead> recordHeadAt(StreamSource &source)
+{
+    const QByteArrayView head = source.peek(kRecordOverhead);
+    if (head.size() < kRecordOverhead)
+        return std::nullopt;
+    const RecordHead h{quint8(head[0]), qFromLittleEndian<quint32>(head.data() + 1)};
+    if ((h.kind == DeleteRow && h.length != sizeof(qint32)) || (h.kind != DeleteRow && h.kind != PutRow))
+        return std::nullopt;
+    return h;
+}
+
 // A record that fits in the stream, has a known kind and a plausible length and whose checksum
 // matches starts at the source's position.
 bool wholeRecordAt(StreamSource &source)
 {
-    const QByteArrayView head = source.peek(kRecordOverhead);
-    if (head.size() < kRecordOverhead)
+    const std::optional<RecordHead> head = recordHeadAt(source);
+    if (!head)
         return false;
-    Reader h(head);
-    const quint8 kind = h.number<quint8>();
-    const quint32 length = h.number<quint32>();
-    if ((kind == DeleteRow && length != sizeof(qint32)) || (kind != DeleteRow && kind != PutRow))
-        return false;
-    const qsizetype total = kRecordOverhead + qsizetype(length);
-    const QByteArrayView record = source.peek(total);
-    if (record.size() < total)
+    const quint32 length = head->length;
+    const QByteArrayView record = source.peek(head->total());
+    if (record.size() < head->total())
         return false;
     const char *payload = record.data() + 5;
     quint32 stored;
@@ -353,19 +368,15 @@ RowShape shapeOfRow(QByteArrayView present, qint64 declared, const std::vector<F
 // even its head is there). Anything else that fails its check is damage, wherever it stands.
 bool cutShortAt(StreamSource &source, const std::vector<FieldDescriptor> &fields)
 {
-    const QByteArrayView head = source.peek(kRecordOverhead);
-    if (head.size() < kRecordOverhead)
+    if (source.peek(kRecordOverhead).size() < kRecordOverhead)
         return true;
-    Reader h(head);
-    const quint8 kind = h.number<quint8>();
-    const quint32 length = h.number<quint32>();
-    if ((kind == DeleteRow && length != sizeof(qint32)) || (kind != DeleteRow && kind != PutRow))
+    const std::optional<RecordHead> head = recordHeadAt(source);
+    if (!head)
         return false;
-    const qsizetype total = kRecordOverhead + qsizetype(length);
-    const QByteArrayView record = source.peek(total);
-    if (record.size() >= total)
+    const QByteArrayView record = source.peek(head->total());
+    if (record.size() >= head->total())
         return false;
-    return kind == DeleteRow || shapeOfRow(record.sliced(5), length, fields) != RowShape::Impossible;
+    return head->kind == DeleteRow || shapeOfRow(record.sliced(5), head->length, fields) != RowShape::Impossible;
 }
 
 // Where the unscrambling fell out of step: the head of a record whose values could fit it, before
@@ -373,19 +384,13 @@ bool cutShortAt(StreamSource &source, const std::vector<FieldDescriptor> &fields
 bool recordCouldStartAt(StreamSource &source, const std::vector<FieldDescriptor> &fields)
 {
     // The head alone first: most places fail on it, and a try unscrambles only what it looks at.
-    const QByteArrayView head = source.peek(kRecordOverhead);
-    if (head.size() < kRecordOverhead)
-        return false;
-    const quint8 kind = quint8(head[0]);
-    const quint32 length = qFromLittleEndian<quint32>(head.data() + 1);
-    if (kind == DeleteRow)
-        return length == sizeof(qint32);
-    if (kind != PutRow)
-        return false;
+    const std::optional<RecordHead> head = recordHeadAt(source);
+    if (!head || head->kind == DeleteRow)
+        return head.has_value();
     constexpr qsizetype kProbe = 1024;
     const QByteArrayView probe = source.peek(kRecordOverhead + kProbe);
-    const QByteArrayView payload = probe.sliced(5, std::min<qsizetype>(probe.size() - 5, length));
-    return shapeOfRow(payload, length, fields) != RowShape::Impossible;
+    const QByteArrayView payload = probe.sliced(5, std::min<qsizetype>(probe.size() - 5, head->length));
+    return shapeOfRow(payload, head->length, fields) != RowShape::Impossible;
 }
 
 // Skips bytes until a whole record starts; false when none follows before the end. A source that
