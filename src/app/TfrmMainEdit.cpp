@@ -99,7 +99,7 @@ void TfrmMain::btnSaveChangesClick()
         } else {
             box->setPlainText(text);
             // The capture keeps it, under all its settings, as any copied text.
-            m_context.ports.clipboard().setText(text);
+            m_context.ports.clipboard().setNewText(text);
         }
     } else if (mode == EditMode::EditingContent) {
         SaveEditedContent();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QThread;
 class XcbClipboardReader;
 
@@ -26,7 +27,7 @@ public:
 
 protected:
     // HTML goes as text/html, rich text as text/rtf, each with text/plain; a file as
-    // text/uri-list and x-special/gnome-copied-files, which file managers paste. Each write
+    // text/uri-list and x-special/gnome-copied-files, which file managers paste. A copy back
     // also offers a target of its own, by which the change it causes is told apart and skipped.
     void writeText(const QString &text) override;
     void writeHtml(const QString &html, const QString &text) override;
@@ -35,6 +36,9 @@ protected:
     void writeFile(const QString &path) override;
 
 private:
+    // Takes the clipboard with the content (and Qt owns it from then on).
+    void put(QMimeData *data);
+
     std::unique_ptr<XcbClipboardReader> m_reader;
     std::unique_ptr<QThread> m_thread;
 };

@@ -370,24 +370,35 @@ private slots:
         QVERIFY(plain.charFormat().fontWeight() < QFont::Bold);
     }
 
-    // A typed text goes onto the clipboard trimmed, for the capture to keep; blank text does not.
+    // A typed text goes onto the clipboard trimmed, where the capture keeps it under its
+    // settings as any copy; blank text goes nowhere.
     void addTextItem_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("copyText");
         QTest::addColumn<int>("writes");
         QTest::addColumn<QString>("onClipboard");
-        QTest::newRow("trimmed") << "  hello there \n" << 1 << "hello there";
-        QTest::newRow("blank") << " \t \n" << 0 << "";
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("trimmed, kept") << "  hello there \n" << "1" << 1 << "hello there"
+                                       << QStringList{"existing", "hello there", "other"};
+        QTest::newRow("text not captured") << "hello there" << "0" << 1 << "hello there"
+                                           << QStringList{"existing", "other"};
+        QTest::newRow("blank") << " \t \n" << "1" << 0 << "" << QStringList{"existing", "other"};
     }
     void addTextItem()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, copyText);
         QFETCH(int, writes);
         QFETCH(QString, onClipboard);
+        QFETCH(QStringList, captions);
         ItemsProgram p;
-        p.writeRecords({p.text("existing")});
-        p.writeSettings({"ActiveLevel=1"});
+        // Two rows, so that no welcome item follows the copy.
+        p.writeRecords({p.text("existing"), p.text("other")});
+        p.writeSettings({"ActiveLevel=1", "CopyText=" + copyText});
         QVERIFY(p.start());
+        p.focus(QStringLiteral("existing"));
+        const auto capture = p.startCapture();
         p.link(QStringLiteral("dxNavBar1AddText"))->trigger();
         QVERIFY(!textBox(p)->isReadOnly());
         QCOMPARE(textBox(p)->toPlainText(), QString());
@@ -397,6 +408,7 @@ private slots:
         QCOMPARE(p.clipboard.plainText, onClipboard);
         QCOMPARE(textBox(p)->toPlainText(), writes ? onClipboard : QStringLiteral("existing"));
         QVERIFY(textBox(p)->isReadOnly());
+        QCOMPARE(p.storedCaptions(), captions);
     }
 
     // An item captured while the user types is kept, but does not replace the typed text.
