@@ -301,7 +301,7 @@ private slots:
         QTest::addColumn<QString>("leave"); // save, escape, press
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("saved, caption follows") << "  new first\nsecond  " << "save" << "new first\nsecond" << "new first";
+        QTest::newRow("saved as kept, caption follows") << "  new first\nsecond  " << "save" << "new first\r\nsecond\r\n" << "new first";
         QTest::newRow("emptied: kept") << "   \n " << "save" << "old line\nmore" << "old line";
         QTest::newRow("escape drops") << "changed" << "escape" << "old line\nmore" << "old line";
         QTest::newRow("press in grid drops") << "changed" << "press" << "old line\nmore" << "old line";
@@ -336,6 +336,26 @@ private slots:
         ItemTable stored;
         LoadItemTable(stored, p.settingsFolder());
         QCOMPARE(stored.row(0).theContent, content);
+    }
+
+    // An edited text is kept as a copied one is: copying the same text later counts a use of it.
+    void editedTextCopiedAgainIsUsed()
+    {
+        ItemsProgram p;
+        // Two rows, so that no welcome item follows the copy.
+        p.writeRecords({p.text("old line"), p.text("other")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.focus(QStringLiteral("old line"));
+        const auto capture = p.startCapture();
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        textBox(p)->selectAll();
+        textBox(p)->insertPlainText(QStringLiteral("first\nsecond"));
+        QTest::mouseClick(saveChanges(p), Qt::LeftButton);
+        const int usesBefore = p.item(QStringLiteral("first")).timesUsed;
+        p.clipboard.copy(ClipboardPort::Text, QStringLiteral("first\r\nsecond"));
+        QCOMPARE(p.context.history.items().rowCount(), 2);
+        QCOMPARE(p.item(QStringLiteral("first")).timesUsed, usesBefore + 1);
     }
 
     // A rich-text item edited keeps its formatting and its caption; saved unchanged, it is not
