@@ -45,6 +45,12 @@ void TfrmMain::OpenContent()
         if (!box->isReadOnly())
             return;
         RefreshPreview();
+        if (!EditableInPlace(item)) {
+            m_context.ports.dialogs().showMessage(TranslateText(QStringLiteral(
+                "This rich text holds parts that cannot be shown here (such as pictures of other kinds, objects, "
+                "headers, footers, notes or drawings). It is not opened for editing, so that none of them is lost.")));
+            return;
+        }
         pnlPreview->finishLoading();
         // The box may show a long text shortened; the edit starts from the whole of it.
         if (item.contentType == ContentCode::Text) {

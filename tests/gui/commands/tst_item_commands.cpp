@@ -6,6 +6,7 @@
 #include "views/model/GroupNameList.h"
 #include "views/preview/PreviewPane.h"
 
+#include <QBuffer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -388,6 +389,51 @@ private slots:
         QTextCursor plain(&reread);
         plain.setPosition(7);
         QVERIFY(plain.charFormat().fontWeight() < QFont::Bold);
+    }
+
+    // An edit keeps the pictures the editor shows; a rich text with parts it cannot show (here a
+    // metafile picture) is not opened for editing, and the user is told why.
+    void editRichTextKeepsItsPictures_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("editable");
+        QImage red(8, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        QTest::newRow("PNG") << "{\\pict\\pngblip " + QString::fromLatin1(png.toHex()) + u'}' << true;
+        QTest::newRow("metafile") << "{\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00}" << false;
+    }
+    void editRichTextKeepsItsPictures()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, editable);
+        const QString rtf = "{\\rtf1\\ansi text " + picture + " after\\par}";
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::RichText, "rich", rtf)});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        QCOMPARE(!textBox(p)->isReadOnly(), editable);
+        QCOMPARE(saveChanges(p)->isVisible(), editable);
+        QCOMPARE(p.dialogs.shown.size(), editable ? 0 : 1);
+        if (!editable) {
+            QCOMPARE(p.window->editMode(), TfrmMain::EditMode::None);
+            return;
+        }
+        QTextCursor end(textBox(p)->document());
+        end.movePosition(QTextCursor::End);
+        textBox(p)->setTextCursor(end);
+        QTest::keyClicks(textBox(p), QStringLiteral(" more"));
+        QTest::mouseClick(saveChanges(p), Qt::LeftButton);
+        QTextDocument reread;
+        ReadRtf(p.context.history.items().row(0).theContent.toString(), reread);
+        QCOMPARE(reread.toPlainText().trimmed(), QStringLiteral("text \uFFFC after more"));
+        QTextCursor atPicture(&reread);
+        atPicture.setPosition(6);
+        QVERIFY(atPicture.charFormat().isImageFormat());
     }
 
     // A typed text goes onto the clipboard trimmed, where the capture keeps it under its
