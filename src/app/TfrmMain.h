@@ -7,6 +7,7 @@
 #include <functional>
 
 class AppContext;
+struct ItemRecord;
 class ClipboardCapture;
 class ItemGrid;
 class ItemMenu;
@@ -175,6 +176,10 @@ private:
     void enterEditMode(EditMode mode);
     // Back to read-only without saving; false when no edit was open.
     bool leaveEditMode();
+    // The item of the record the grid focuses, made the item table's current row; null when the
+    // grid focuses none (a group row, or a search or filter that leaves no row): commands on
+    // "the focused item" then do nothing.
+    const ItemRecord *focusedItem();
 
     AppContext &m_context;
     const QString m_executableFolder;

@@ -8,8 +8,10 @@
 
 void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
 {
-    const bool addImage = sender && sender->objectName() == u"dxNavBar1AddImage";
-    if (!addImage && !m_context.history.items().current())
+    // Add Image Item and the quick menu make their item the current row themselves; the other
+    // commands copy the record the grid focuses.
+    const bool itemNamed = sender && (sender->objectName() == u"dxNavBar1AddImage" || sender->objectName() == u"pmHK");
+    if (itemNamed ? !m_context.history.items().current() : !focusedItem())
         return;
     RefreshPreview();
     const ItemRecord *focused = m_context.history.items().current();

@@ -15,8 +15,8 @@
 
 void TfrmMain::dxNavBar1SaveItemClick()
 {
-    const ItemRecord *focused = m_context.history.items().current();
-    if (!focused || (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused()))
+    const ItemRecord *focused = focusedItem();
+    if (!focused)
         return;
     const ItemRecord item = *focused;
     try {
@@ -27,16 +27,23 @@ void TfrmMain::dxNavBar1SaveItemClick()
     }
 }
 
+const ItemRecord *TfrmMain::focusedItem()
+{
+    const int row = cxGrid1->focusedItemRow();
+    if (row < 0)
+        return nullptr;
+    m_context.history.setCurrentRow(row);
+    return m_context.history.items().current();
+}
+
 void TfrmMain::dxNavBar1OpenEditClick()
 {
-    if (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused())
-        return;
     OpenContent();
 }
 
 void TfrmMain::OpenContent()
 {
-    const ItemRecord *focused = m_context.history.items().current();
+    const ItemRecord *focused = focusedItem();
     if (!focused)
         return;
     const ItemRecord item = *focused;
