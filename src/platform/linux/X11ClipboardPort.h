@@ -11,8 +11,9 @@ class XcbClipboardReader;
 // The CLIPBOARD selection of X11. Changes are read through a connection of its own on a worker
 // thread (XcbClipboardReader) and handed over finished; the window never waits on another
 // program. MIME types map to the formats the capture knows: text/html (with the page address
-// from text/x-moz-url-priv) becomes the "HTML Format" layout, text/rtf and application/rtf are
-// rich text, any image type Qt reads is a picture, local files of text/uri-list are a file list.
+// from text/x-moz-url-priv or chromium/x-source-url) becomes the "HTML Format" layout, text/rtf
+// and application/rtf are rich text, any image type Qt reads is a picture, local files of
+// text/uri-list are a file list.
 // Writing goes through Qt's clipboard, which serves the content while the program owns it.
 class X11ClipboardPort : public ClipboardPort
 {
