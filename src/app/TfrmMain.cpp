@@ -17,6 +17,7 @@
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
+#include "views/model/BidiControls.h"
 #include "views/model/DisplayFormat.h"
 #include "views/model/GridLayout.h"
 #include "views/model/GroupNameList.h"
@@ -285,8 +286,9 @@ bool TfrmMain::Timer3Timer()
     return true;
 }
 
-void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
+void TfrmMain::showLastCopied(const QString &storedCaption, qint32 contentType)
 {
+    const QString caption = WithBidiControlsShown(storedCaption);
     lvSelected->clear();
     const int room = lvSelected->viewport()->width() - lvSelected->iconSize().width() - 12;
     const QString shown = lvSelected->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(room, 40));

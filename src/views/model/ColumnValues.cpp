@@ -1,4 +1,5 @@
 #include "ColumnValues.h"
+#include "BidiControls.h"
 #include "CellValues.h"
 #include "ItemTableModel.h"
 #include "storage/ItemTable.h"
@@ -40,7 +41,7 @@ std::vector<ColumnValue> DistinctColumnValues(const ItemTableModel &model, int c
                 texts.insert(TextOf(row, field));
         }
         for (const QString &text : texts)
-            values.push_back({text, text});
+            values.push_back({WithBidiControlsShown(text), text});
         std::stable_sort(values.begin(), values.end(), [](const ColumnValue &a, const ColumnValue &b) {
             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
         });
