@@ -1,4 +1,5 @@
 #include "TfrmMain.h"
+#include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "TrayIcon.h"
 #include "WindowPlacement.h"
@@ -29,7 +30,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
+    connect(lvSelected, &LastCopiedBox::copyRequested, this, &TfrmMain::copyLastCopiedBack);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
     createTrayAndMenus();
     createQuickMenu();
@@ -286,15 +287,9 @@ bool TfrmMain::Timer3Timer()
     return true;
 }
 
-void TfrmMain::showLastCopied(const QString &storedCaption, qint32 contentType)
+void TfrmMain::showLastCopied(const QString &caption, qint32 contentType, qint32 id)
 {
-    const QString caption = WithBidiControlsShown(storedCaption);
-    lvSelected->clear();
-    const int room = lvSelected->viewport()->width() - lvSelected->iconSize().width() - 12;
-    const QString shown = lvSelected->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(room, 40));
-    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), shown);
-    entry->setToolTip(caption);
-    lvSelected->addItem(entry);
+    lvSelected->showItem(id, WithBidiControlsShown(caption), QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
 }
 
 void TfrmMain::focusCurrentItem()

@@ -7,6 +7,7 @@
 #include "views/preview/PreviewPane.h"
 
 #include <QBuffer>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -434,6 +435,32 @@ private slots:
         QTextCursor atPicture(&reread);
         atPicture.setPosition(6);
         QVERIFY(atPicture.charFormat().isImageFormat());
+    }
+
+    // Ctrl+C in the "Last copied:" box copies that item back, whole, as in the grid: never the
+    // caption the box shows cut short, whichever row the grid focuses meanwhile.
+    void copyKeyInTheLastCopiedBoxCopiesTheItem()
+    {
+        const QString longText = QStringLiteral("a caption far too long for the narrow box ") + QString(80, u'x');
+        ItemsProgram p;
+        p.writeRecords({p.text(longText), p.text("other")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.focus(longText);
+        p.link(QStringLiteral("dxNavBar1CopyClipboard"))->trigger();
+        auto *box = p.find<QListWidget>(QStringLiteral("lvSelected"));
+        QCOMPARE(box->count(), 1);
+        QVERIFY(box->item(0)->text() != longText);
+        p.focus(QStringLiteral("other"));
+        p.clipboard.plainText.clear();
+
+        box->setFocus();
+        box->setCurrentRow(0);
+        QTest::keySequence(box, QKeySequence::Copy);
+        QCOMPARE(p.clipboard.plainText, longText);
+        QCOMPARE(p.item(longText).timesUsed, 2);
+        QCOMPARE(p.item(QStringLiteral("other")).timesUsed, 0);
+        QCOMPARE(p.context.history.items().rowCount(), 2);
     }
 
     // A typed text goes onto the clipboard trimmed, where the capture keeps it under its
