@@ -3,6 +3,7 @@
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
 #include "storage/Texts.h"
+#include "views/model/BidiControls.h"
 
 QuickMenu::QuickMenu(AppContext &context, const QuickLists &lists, QWidget *parent)
     : QMenu(parent), m_context(context), m_lists(lists)
@@ -56,8 +57,9 @@ void QuickMenu::fill(QMenu *menu, const QList<qint32> &ids)
         if (row < 0)
             continue;
         const ItemRecord &item = items.row(row);
-        QAction *entry = menu->addAction(iconOf(item.contentType), item.caption.left(kCaptionLength));
-        entry->setToolTip(item.caption);
+        const QString caption = WithBidiControlsShown(item.caption);
+        QAction *entry = menu->addAction(iconOf(item.contentType), caption.left(kCaptionLength));
+        entry->setToolTip(caption);
         entry->setData(id);
         connect(entry, &QAction::triggered, this, [this, id] { emit itemChosen(id); });
     }

@@ -1,4 +1,5 @@
 #include "TfrmMain.h"
+#include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "TrayIcon.h"
 #include "WindowPlacement.h"
@@ -17,6 +18,7 @@
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
+#include "views/model/BidiControls.h"
 #include "views/model/DisplayFormat.h"
 #include "views/model/GridLayout.h"
 #include "views/model/GroupNameList.h"
@@ -28,7 +30,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
@@ -65,6 +66,7 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
     Timer3->start();
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
+    connect(lvSelected, &LastCopiedBox::copyRequested, this, &TfrmMain::copyLastCopiedBack);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
     createTrayAndMenus();
     createQuickMenu();
@@ -285,14 +287,9 @@ bool TfrmMain::Timer3Timer()
     return true;
 }
 
-void TfrmMain::showLastCopied(const QString &caption, qint32 contentType)
+void TfrmMain::showLastCopied(const QString &caption, qint32 contentType, qint32 id)
 {
-    lvSelected->clear();
-    const int room = lvSelected->viewport()->width() - lvSelected->iconSize().width() - 12;
-    const QString shown = lvSelected->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(room, 40));
-    auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(m_context.icons.image(contentType))), shown);
-    entry->setToolTip(caption);
-    lvSelected->addItem(entry);
+    lvSelected->showItem(id, WithBidiControlsShown(caption), QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
 }
 
 void TfrmMain::focusCurrentItem()

@@ -7,17 +7,18 @@
 #include <functional>
 
 class AppContext;
+struct ItemRecord;
 class ClipboardCapture;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
+class LastCopiedBox;
 class MainMenu;
 class NavBarGroup;
 class NavigationBar;
 class PreviewPane;
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QModelIndex;
 class QSplitter;
 class QTimer;
@@ -146,7 +147,8 @@ private:
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
-    void showLastCopied(const QString &caption, qint32 contentType);
+    void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
+    void copyLastCopiedBack(qint32 id);
     void focusCurrentItem();
     void connectViews();
     void cxGrid1DBTableView1DblClick();
@@ -175,6 +177,10 @@ private:
     void enterEditMode(EditMode mode);
     // Back to read-only without saving; false when no edit was open.
     bool leaveEditMode();
+    // The item of the record the grid focuses, made the item table's current row; null when the
+    // grid focuses none (a group row, or a search or filter that leaves no row): commands on
+    // "the focused item" then do nothing.
+    const ItemRecord *focusedItem();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -186,7 +192,7 @@ private:
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;
     QLabel *cxLabel1 = nullptr;
-    QListWidget *lvSelected = nullptr;
+    LastCopiedBox *lvSelected = nullptr;
     NavigationBar *dxNavBar1 = nullptr;
     SearchBox *beFilter = nullptr;
     QSplitter *cxSplitter1 = nullptr;

@@ -47,6 +47,8 @@ void TfrmMain::dxNavBar1AddImageClick()
         m_context.ports.dialogs().showError(error.message());
         return;
     }
+    // Focused and selected in the grid, as a captured picture is.
+    focusCurrentItem();
     dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1AddImage);
     RefreshPreview();
 }

@@ -1,6 +1,8 @@
 // "Copy To Clipboard" from the main window: the focused item, as the preview pane shows it.
 #include "PreviewPaneContent.h"
+#include "LastCopiedBox.h"
 #include "TfrmMain.h"
+#include "views/ItemGrid.h"
 #include "paste/CopyBack.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
@@ -8,8 +10,12 @@
 
 void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
 {
-    const bool addImage = sender && sender->objectName() == u"dxNavBar1AddImage";
-    if (!addImage && !m_context.history.items().current())
+    // Add Image Item, the quick menu and the "Last copied:" box make their item the current row
+    // themselves; the other commands copy the record the grid focuses.
+    const bool itemNamed = sender
+        && (sender->objectName() == u"dxNavBar1AddImage" || sender->objectName() == u"pmHK"
+            || sender->objectName() == u"lvSelected");
+    if (itemNamed ? !m_context.history.items().current() : !focusedItem())
         return;
     RefreshPreview();
     const ItemRecord *focused = m_context.history.items().current();
@@ -28,4 +34,15 @@ void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
         return;
     }
     m_context.history.markUsed(true);
+}
+
+void TfrmMain::copyLastCopiedBack(qint32 id)
+{
+    const int row = m_context.history.items().rowOfId(id);
+    if (row < 0)
+        return;
+    // Shown in the grid where it can be; copied in any case, since the box shows it.
+    cxGrid1->focusItemRow(row);
+    m_context.history.setCurrentRow(row);
+    dxNavBar1CopyClipboardClick(lvSelected);
 }

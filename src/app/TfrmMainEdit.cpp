@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfWriter.h"
+#include "formats/text/LineEnds.h"
 #include "platform/ClipboardPort.h"
 #include "views/ItemGrid.h"
 #include "views/preview/PreviewPane.h"
@@ -99,7 +100,7 @@ void TfrmMain::btnSaveChangesClick()
         } else {
             box->setPlainText(text);
             // The capture keeps it, under all its settings, as any copied text.
-            m_context.ports.clipboard().setText(text);
+            m_context.ports.clipboard().setNewText(text);
         }
     } else if (mode == EditMode::EditingContent) {
         SaveEditedContent();
@@ -123,18 +124,15 @@ void TfrmMain::SaveEditedContent()
         item.theContent = rtf;
         item.itemSize = rtf.size() / kCharactersPerKB;
     } else if (item.contentType == ContentCode::Text) {
-        const QString typed = box->toPlainText();
-        if (typed == item.theContent.toString())
-            return;
-        const QString text = trimmedText(typed);
+        // In the form a copied text is kept in, so that copying the same text again finds it.
+        const QString kept = KeptText(box->toPlainText());
         // Emptied: the item keeps what it had.
-        if (text.isEmpty())
+        if (kept.isEmpty() || kept == item.theContent.toString())
             return;
-        box->setPlainText(text);
-        item.theContent = text;
-        item.itemSize = text.size() / kCharactersPerKB;
-        const qsizetype lineEnd = text.indexOf(u'\n');
-        item.caption = CaptionOf(QStringView(text).left(lineEnd < 0 ? text.size() : lineEnd));
+        box->setPlainText(trimmedText(kept));
+        item.theContent = kept;
+        item.itemSize = kept.size() / kCharactersPerKB;
+        item.caption = TextCaption(kept);
     } else {
         return;
     }

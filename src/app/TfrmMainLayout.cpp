@@ -1,5 +1,6 @@
 // The main window's regions: ribbon line, left panel ("Last copied:" box and navigation bar),
 // grid area and preview area with the splitter between them.
+#include "LastCopiedBox.h"
 #include "RibbonBar.h"
 #include "TfrmMain.h"
 #include "core/SettingKeys.h"
@@ -13,7 +14,6 @@
 #include "views/preview/PreviewPane.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
 #include <QSplitter>
@@ -43,12 +43,7 @@ void TfrmMain::buildLayout()
     auto *leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(6, 6, 6, 6);
     leftColumn->addWidget(new QLabel(TranslateText(QStringLiteral("Last copied:")), left));
-    lvSelected = new QListWidget(left);
-    lvSelected->setObjectName(QStringLiteral("lvSelected"));
-    lvSelected->setIconSize(QSize(24, 24));
-    lvSelected->setFixedHeight(40);
-    // A long caption is cut short with an ellipsis (see showLastCopied), never scrolled.
-    lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvSelected = new LastCopiedBox(left);
     leftColumn->addWidget(lvSelected);
     dxNavBar1 = new NavigationBar(left);
     beFilter = new SearchBox;

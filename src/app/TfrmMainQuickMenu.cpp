@@ -53,7 +53,7 @@ void TfrmMain::QuickMenuItemClick(qint32 id)
     {
         m_copyForDirectPaste = true;
         const auto reset = qScopeGuard([this] { m_copyForDirectPaste = false; });
-        dxNavBar1CopyClipboardClick();
+        dxNavBar1CopyClipboardClick(pmHK);
     }
     QCoreApplication::processEvents();
     m_context.ports.keys().paste(m_pasteTarget);

@@ -15,8 +15,8 @@
 
 void TfrmMain::dxNavBar1SaveItemClick()
 {
-    const ItemRecord *focused = m_context.history.items().current();
-    if (!focused || (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused()))
+    const ItemRecord *focused = focusedItem();
+    if (!focused)
         return;
     const ItemRecord item = *focused;
     try {
@@ -27,16 +27,23 @@ void TfrmMain::dxNavBar1SaveItemClick()
     }
 }
 
+const ItemRecord *TfrmMain::focusedItem()
+{
+    const int row = cxGrid1->focusedItemRow();
+    if (row < 0)
+        return nullptr;
+    m_context.history.setCurrentRow(row);
+    return m_context.history.items().current();
+}
+
 void TfrmMain::dxNavBar1OpenEditClick()
 {
-    if (cxGrid1->activeLevel() == ItemGrid::Level::Table && cxGrid1->isGroupRowFocused())
-        return;
     OpenContent();
 }
 
 void TfrmMain::OpenContent()
 {
-    const ItemRecord *focused = m_context.history.items().current();
+    const ItemRecord *focused = focusedItem();
     if (!focused)
         return;
     const ItemRecord item = *focused;
@@ -45,6 +52,12 @@ void TfrmMain::OpenContent()
         if (!box->isReadOnly())
             return;
         RefreshPreview();
+        if (!EditableInPlace(item)) {
+            m_context.ports.dialogs().showMessage(TranslateText(QStringLiteral(
+                "This rich text holds parts that cannot be shown here (such as pictures of other kinds, objects, "
+                "headers, footers, notes or drawings). It is not opened for editing, so that none of them is lost.")));
+            return;
+        }
         pnlPreview->finishLoading();
         // The box may show a long text shortened; the edit starts from the whole of it.
         if (item.contentType == ContentCode::Text) {

@@ -5,6 +5,7 @@
 #include "AlertPopup.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/ClipboardChangeGate.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
 #include "platform/linux/X11ClipboardPort.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     XdgShell shell;
     X11HotKey hotKey;
     XTestKeySender keys;
+    KeychainSecretStore secrets;
     AppContext context(dialogs);
     context.ports.setClipboard(clipboard);
     context.ports.setDesktop(desktop);
@@ -62,6 +64,7 @@ int main(int argc, char *argv[])
     context.ports.setShell(shell);
     context.ports.setHotKey(hotKey);
     context.ports.setKeys(keys);
+    context.ports.setSecrets(secrets);
     ClipboardCapture capture(context);
     ClipboardChangeGate untilLoaded;
     QObject::connect(&clipboard, &ClipboardPort::changed, &untilLoaded, &ClipboardChangeGate::receive);

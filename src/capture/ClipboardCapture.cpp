@@ -6,6 +6,7 @@
 #include "ItemAdmission.h"
 #include "core/SettingKeys.h"
 #include "formats/rtf/RtfBytes.h"
+#include "formats/rtf/RtfText.h"
 #include "formats/text/KeptUtf8.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
@@ -211,6 +212,12 @@ void ClipboardCapture::captureRichText(Attempt &state)
     const QString rtf = WithCrLfLineEnds(RtfFromBytes(state.change.richText));
     if (rtf.isEmpty() || state.change.fromWithin)
         return;
+    // A rich text with no text to read (damaged, cut short) is nothing to show or copy back;
+    // the plain text beside it still is.
+    if (RtfToPlainText(state.change.richText).trimmed().isEmpty()) {
+        captureText(state, state.change.formats.testFlag(ClipboardPort::Html));
+        return;
+    }
     const ItemContent stored(rtf);
     if (FindItemByContent(m_context, stored, {ContentCode::RichText}) || storeRichText(state, rtf, stored)) {
         noteCurrentRow(state);

@@ -3,6 +3,8 @@
 #include "SideFileSource.h"
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
+#include "formats/rtf/RtfParser.h"
+#include "formats/rtf/RtfReader.h"
 #include "platform/ShellPort.h"
 
 #include <QUrl>
@@ -19,4 +21,12 @@ void OpenItemOutside(AppContext &context, const ItemRecord &item)
         return;
     }
     shell.open(QUrl::fromLocalFile(ReadySideFile(context, item)));
+}
+
+bool EditableInPlace(const ItemRecord &item)
+{
+    if (item.contentType != ContentCode::RichText)
+        return true;
+    const QString rtf = item.theContent.toString();
+    return !IsRtf(rtf) || !RtfLeavesOutContent(rtf);
 }

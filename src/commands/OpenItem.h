@@ -9,3 +9,7 @@ struct ItemRecord;
 // Only addresses and paths are handed over, never a command line. Throws StorageError when the
 // side file is gone.
 void OpenItemOutside(AppContext &context, const ItemRecord &item);
+
+// Whether the preview's editor can take a text or rich-text item and save it without losing any
+// of it: not a rich text that holds parts the editor cannot show (RtfLeavesOutContent).
+bool EditableInPlace(const ItemRecord &item);

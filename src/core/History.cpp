@@ -85,7 +85,7 @@ void History::markUsed(bool showLastCopied)
     if (!row)
         return;
     if (showLastCopied)
-        emit lastCopiedChanged(row->caption, row->contentType);
+        emit lastCopiedChanged(row->caption, row->contentType, row->id);
     ItemRecord used = *row;
     used.lastUsed = QDateTime::currentDateTime();
     used.timesUsed += 1;

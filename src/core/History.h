@@ -86,7 +86,7 @@ signals:
     void itemKept(qint32 id, bool refresh);
     void itemUsed(qint32 id);
     // The "Last copied:" box shows this item.
-    void lastCopiedChanged(const QString &caption, qint32 contentType);
+    void lastCopiedChanged(const QString &caption, qint32 contentType, qint32 id);
     // Rows were kept, changed, deleted or loaded.
     void changed();
     // The file holds everything in memory again.

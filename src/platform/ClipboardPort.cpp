@@ -14,6 +14,11 @@ void ClipboardPort::setText(const QString &text)
     writing([&] { writeText(text); });
 }
 
+void ClipboardPort::setNewText(const QString &text)
+{
+    writeText(text);
+}
+
 void ClipboardPort::setHtml(const QString &html, const QString &text)
 {
     writing([&] { writeHtml(html, text); });

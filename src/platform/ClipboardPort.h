@@ -38,6 +38,9 @@ public:
     // clipboard. A change reported while the program writes is its own: it comes marked
     // fromWithin, so that a history does not record its own copy as new.
     void setText(const QString &text);
+    // A text the program puts there as new ("Add Text Item"): unlike the writes above, its
+    // change is reported as any other program's copy is, for the capture to keep.
+    void setNewText(const QString &text);
     // Markup with its plain-text twin; Windows wants it in the "HTML Format" layout
     // (BuildHtmlClipboardData).
     void setHtml(const QString &html, const QString &text);
@@ -58,6 +61,9 @@ protected:
     virtual void writeFile(const QString &path) = 0;
     // Hands a change to the watchers, marked when the program's own write caused it.
     void report(ClipboardSnapshot snapshot);
+    // A write in progress is the program's own copy back, not a new copy: a port that marks
+    // its writes on the clipboard marks this one.
+    bool writingOwnCopy() const { return m_writing; }
 
 private:
     template<typename Write>

@@ -5,6 +5,7 @@
 #include "views/model/ItemTableModel.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -107,10 +108,6 @@ CustomFilterDialog::ConditionRow CustomFilterDialog::addConditionRow(const QStri
 
 QVariant CustomFilterDialog::valueOf(const QString &text) const
 {
-    for (const ColumnValue &value : m_values) {
-        if (value.text == text)
-            return value.value;
-    }
     const auto field = ItemField(m_column);
     if (IsTextField(field))
         return text;
@@ -135,7 +132,13 @@ std::optional<FilterCondition> CustomFilterDialog::condition(const ConditionRow 
     if (text.isEmpty())
         return std::nullopt;
     const bool pattern = op == FilterOperator::Like || op == FilterOperator::NotLike || op >= FilterOperator::BeginsWith;
-    // Patterns match the text as typed.
+    // Patterns match the text as typed; a value from the list stands for every value shown so.
+    if (!pattern) {
+        const auto listed = std::find_if(m_values.begin(), m_values.end(),
+                                         [&text](const ColumnValue &value) { return value.text == text; });
+        if (listed != m_values.end())
+            return ConditionForShownValue(m_column, op, *listed);
+    }
     const QVariant value = pattern ? QVariant(text) : valueOf(text);
     if (IsDateField(ItemField(m_column)) && !pattern && !value.toDate().isValid())
         return std::nullopt;

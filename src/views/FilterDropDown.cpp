@@ -55,7 +55,7 @@ void FilterDropDown::addEntries()
     if (IsDateField(ItemField(column)))
         addDateEntries();
     for (const ColumnValue &value : DistinctColumnValues(m_model.source(), column))
-        m_entries.push_back({value.text, Kind::Filter, FilterForValue(column, value.value)});
+        m_entries.push_back({value.text, Kind::Filter, FilterForValue(column, value)});
 
     QStringList texts;
     texts.reserve(qsizetype(m_entries.size()));

@@ -112,6 +112,11 @@ int ItemGrid::focusedRowIndex() const
     return position;
 }
 
+int ItemGrid::focusedItemRow() const
+{
+    return activeModel().itemRow(activeView()->currentIndex());
+}
+
 bool ItemGrid::isGroupRowFocused() const
 {
     return activeModel().isGroupRow(activeView()->currentIndex());

@@ -50,6 +50,9 @@ public:
     // The position of the focused row among the shown rows, or -1.
     int focusedRowIndex() const;
     bool isGroupRowFocused() const;
+    // The item-table row of the record the active view focuses; -1 for a group row or none (a
+    // search or filter that leaves no row).
+    int focusedItemRow() const;
     bool hasSelection() const;
     // Focuses and selects the first row or card alone.
     void focusFirstRow();

@@ -6,6 +6,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TempFolder.h"
+#include "views/ItemGrid.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -67,6 +68,27 @@ void whenTheFormShows(const QStringList &xdotool)
     poll->start(50);
 }
 
+// Drags over the colour window, from and to points relative to its middle, once Add Image Item
+// shows its selection window; escape cancels instead.
+void addImageByDragging(TfrmMain &window, ScriptedDialogs &dialogs, QPoint from, QPoint to, bool escape = false)
+{
+    ColourWindow colours;
+    colours.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&colours));
+    const QPoint middle = colours.mapToGlobal(QPoint(colours.width() / 2, colours.height() / 2));
+    // On the screen, not only mapped: the picture is taken from there.
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0),
+                  kRight);
+    const QPoint start = middle + from;
+    const QPoint end = middle + to;
+    const auto at = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
+    QStringList actions = at(start) + QStringList{"mousedown", "1"} + at((start + end) / 2) + at(end);
+    actions += escape ? QStringList{"key", "Escape", "mouseup", "1"} : QStringList{"mouseup", "1"};
+    whenTheFormShows(actions);
+    dialogs.answers = {Dialogs::Answer::Yes};
+    window.dxNavBar1AddImageClick();
+}
+
 } // namespace
 
 class TestE2eRegionCapture : public QObject
@@ -97,22 +119,7 @@ private slots:
         AppContext context(dialogs);
         TfrmMain window(context, tmp.path(QStringLiteral("StowIt")));
         QVERIFY(window.FormCreate());
-        ColourWindow colours;
-        colours.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&colours));
-        const QPoint middle = colours.mapToGlobal(QPoint(colours.width() / 2, colours.height() / 2));
-        // On the screen, not only mapped: the picture is taken from there.
-        QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0),
-                      kRight);
-        const QPoint start = middle + from;
-        const QPoint end = middle + to;
-        const auto at = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
-        QStringList actions = at(start) + QStringList{"mousedown", "1"} + at((start + end) / 2) + at(end);
-        actions += escape ? QStringList{"key", "Escape", "mouseup", "1"} : QStringList{"mouseup", "1"};
-        whenTheFormShows(actions);
-
-        dialogs.answers = {Dialogs::Answer::Yes};
-        window.dxNavBar1AddImageClick();
+        addImageByDragging(window, dialogs, from, to, escape);
 
         // The start message, then (for a stored picture) copy back's question, and no error.
         QVERIFY2(dialogs.shown.size() == (stored.isValid() ? 2 : 1), qPrintable(dialogs.shown.join(u'|')));
@@ -130,6 +137,31 @@ private slots:
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 QCOMPARE(picture.pixelColor(x, y), topLeft.x() + x < 0 ? kLeft : kRight);
+    }
+
+    // The new picture is the focused and only selected row, as after a copy; the row focused
+    // before is not.
+    void newPictureIsFocusedAndSelected()
+    {
+        TempFolder tmp;
+        ScriptedDialogs dialogs;
+        AppContext context(dialogs);
+        TfrmMain window(context, tmp.path(QStringLiteral("StowIt")));
+        QVERIFY(window.FormCreate());
+        window.show();
+        ItemRecord text;
+        text.theContent = text.caption = QStringLiteral("a text");
+        for (int i = 0; i < 2; ++i)
+            context.history.keep(text);
+        auto *grid = window.findChild<ItemGrid *>(QStringLiteral("cxGrid1"));
+        QVERIFY(grid->focusItemRow(0));
+
+        addImageByDragging(window, dialogs, QPoint(-10, -5), QPoint(10, 15));
+        QCOMPARE(context.history.items().rowCount(), 3);
+        QCOMPARE(grid->focusedItemRow(), 2);
+        const QModelIndexList selected = grid->activeView()->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(grid->activeModel().itemRow(selected.first()), 2);
     }
 };
 

@@ -22,6 +22,21 @@ void copyInTurn(QProcess &copier, const QStringList &texts, int gapMs)
     QVERIFY(copier.waitForStarted());
 }
 
+// The watch is in place once a copy is seen: one made before that goes unseen. Clears what was
+// read meanwhile; false when no copy was ever seen.
+bool waitUntilWatching(QStringList &read)
+{
+    for (int attempt = 0; attempt < 10 && read.isEmpty(); ++attempt) {
+        QProcess ready;
+        copyInTurn(ready, {QStringLiteral("ready")}, 0);
+        ready.waitForFinished();
+        QTest::qWaitFor([&] { return !read.isEmpty(); }, 1000);
+    }
+    const bool seen = !read.isEmpty();
+    read.clear();
+    return seen;
+}
+
 } // namespace
 
 // The clipboard port against a real X server.
@@ -45,16 +60,7 @@ private slots:
                 QThread::msleep(kBusyMs);
         });
         port.startWatching();
-        // The watch is in place once a copy is seen: one made before that goes unseen.
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            QProcess ready;
-            copyInTurn(ready, {QStringLiteral("ready")}, 0);
-            QVERIFY(ready.waitForFinished());
-            if (QTest::qWaitFor([&] { return !read.isEmpty(); }, 1000))
-                break;
-        }
-        QVERIFY(!read.isEmpty());
-        read.clear();
+        QVERIFY(waitUntilWatching(read));
 
         holdUp = true;
         QProcess copier;
@@ -65,6 +71,43 @@ private slots:
         for (const QString &text : copied)
             kept << KeptText(text);
         QCOMPARE(read, kept);
+        port.stopWatching();
+    }
+
+    // The program's copy back is no new copy and is not reported; a text it puts there as new
+    // (a text typed in by hand) is reported as any other program's copy.
+    void ownWritesReportedOnlyWhenNew_data()
+    {
+        QTest::addColumn<bool>("asNew");
+        QTest::newRow("copy back") << false;
+        QTest::newRow("new text") << true;
+    }
+    void ownWritesReportedOnlyWhenNew()
+    {
+        QFETCH(bool, asNew);
+        X11ClipboardPort port;
+        QStringList read;
+        connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
+            read << QString::fromUtf8(snapshot.text);
+        });
+        port.startWatching();
+        QVERIFY(waitUntilWatching(read));
+
+        const QString typed = QStringLiteral("typed by hand");
+        if (asNew)
+            port.setNewText(typed);
+        else
+            port.setText(typed);
+        // This process serves the content: the watch reads it while the event loop runs. Changes
+        // are reported in turn, so a later copy by another program marks the end.
+        QTest::qWaitFor([&] { return !read.isEmpty(); }, 2000);
+        QProcess later;
+        copyInTurn(later, {QStringLiteral("later")}, 0);
+        QVERIFY(later.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(read.contains(KeptText(QStringLiteral("later"))), 10000);
+        const QStringList expected = asNew ? QStringList{KeptText(typed), KeptText(QStringLiteral("later"))}
+                                           : QStringList{KeptText(QStringLiteral("later"))};
+        QCOMPARE(read, expected);
         port.stopWatching();
     }
 };

@@ -64,6 +64,10 @@ struct RtfTable
 
 using RtfContent = std::vector<std::variant<RtfParagraph, RtfTable>>;
 
+// The property of a picture's image format that holds the picture's bytes as the RTF gave them
+// (PNG or JPEG).
+inline constexpr int kRtfPictureBytes = QTextFormat::UserProperty + 1;
+
 // Lengths: RTF counts twips, a text document pixels at 96 per inch.
 inline double PixelsOfTwips(int twips)
 {

@@ -123,6 +123,7 @@ public:
     }
 
     RtfContent takeContent() { return std::exchange(m_content, {}); }
+    bool leftOutContent() const { return m_leftOutContent; }
 
 private:
     void take(const RtfToken &token)
@@ -240,6 +241,10 @@ private:
         switch (word) {
         case RtfWord::Skipped:
         case RtfWord::ListText: setDestination(Destination::Skip); break;
+        case RtfWord::UnshownContent:
+            setDestination(Destination::Skip);
+            m_leftOutContent = true;
+            break;
         case RtfWord::FontTable: setDestination(Destination::FontTable); break;
         case RtfWord::ColorTable: setDestination(Destination::ColorTable); break;
         case RtfWord::ListTable: setDestination(Destination::ListTable); break;
@@ -370,20 +375,25 @@ private:
         }
     }
 
-    // The picture's bytes read as whatever Qt knows (PNG, JPEG); nothing when it knows none.
+    // The picture's bytes read as whatever Qt knows (PNG, JPEG); nothing when it knows none. The
+    // bytes go with the picture, so that a writer gives back the picture as it came.
     void endPicture()
     {
         const Picture picture = std::exchange(m_picture, Picture{});
         if (m_state.destination != Destination::Body)
             return;
-        const QImage image = QImage::fromData(QByteArray::fromHex(picture.hex));
-        if (image.isNull())
+        const QByteArray bytes = QByteArray::fromHex(picture.hex);
+        const QImage image = QImage::fromData(bytes);
+        if (image.isNull()) {
+            m_leftOutContent = true;
             return;
+        }
         auto shownSize = [](int goalTwips, int pixels, int scale) {
             const double size = goalTwips > 0 ? PixelsOfTwips(goalTwips) : pixels;
             return size * (scale > 0 ? scale : 100) / 100.0;
         };
         QTextImageFormat format;
+        format.setProperty(kRtfPictureBytes, bytes);
         format.setWidth(shownSize(picture.widthTwips, image.width(), picture.scaleX));
         format.setHeight(shownSize(picture.heightTwips, image.height(), picture.scaleY));
         flushText();
@@ -719,6 +729,7 @@ private:
 
     RtfTokenizer m_tokens;
     bool m_finished = false;
+    bool m_leftOutContent = false;
     GroupState m_state;
     std::vector<GroupState> m_stack;
     bool m_destinationStarred = false;
@@ -771,6 +782,18 @@ bool RtfParser::readMore(qsizetype characters)
 RtfContent RtfParser::takeContent()
 {
     return m_reader->takeContent();
+}
+
+bool RtfParser::leftOutContent() const
+{
+    return m_reader->leftOutContent();
+}
+
+bool RtfLeavesOutContent(QStringView rtf)
+{
+    RtfParser parser(rtf);
+    parser.readMore(rtf.size());
+    return parser.leftOutContent();
 }
 
 RtfContent ParseRtf(QStringView rtf)

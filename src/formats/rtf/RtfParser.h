@@ -17,6 +17,12 @@
 // out. Damaged RTF gives what could be read.
 RtfContent ParseRtf(QStringView rtf);
 
+// Whether ParseRtf leaves out something that a reader of the document sees: a picture that Qt
+// cannot read, an object, a header or footer, a note or comment, a drawn shape. A document made
+// from the RTF and written again would lose it. (Document information, style sheets and other
+// bookkeeping are no such part.)
+bool RtfLeavesOutContent(QStringView rtf);
+
 // The same, a part at a time. The RTF text must outlive the parser.
 class RtfParser
 {
@@ -28,6 +34,8 @@ public:
     bool readMore(qsizetype characters);
     // The paragraphs and tables read completely so far, taken out.
     RtfContent takeContent();
+    // What RtfLeavesOutContent tells, for what was read so far.
+    bool leftOutContent() const;
 
 private:
     class Reader;

@@ -115,6 +115,7 @@ private:
             return;
         switch (entry.word) {
         case RtfWord::Skipped:
+        case RtfWord::UnshownContent:
         case RtfWord::FontTable:
         case RtfWord::ColorTable:
         case RtfWord::ListTable:

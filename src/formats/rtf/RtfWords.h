@@ -9,6 +9,7 @@ enum class RtfWord : unsigned char {
     Unknown,
     // Destinations
     Skipped, // a destination that holds no body text
+    UnshownContent, // one that a reader of the document sees, but that is not read: objects, headers, notes, shapes
     ListText, // a list item's number or bullet as text, for readers without lists
     FontTable,
     ColorTable,

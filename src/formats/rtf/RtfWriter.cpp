@@ -2,11 +2,14 @@
 #include "RtfContent.h"
 #include "RtfListStyles.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <cmath>
 
@@ -241,6 +244,12 @@ private:
     void writeRun(QByteArray &out, const QTextFragment &fragment)
     {
         const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+            // One fragment holds each of a row of equal pictures.
+            for (qsizetype i = 0; i < fragment.length(); ++i)
+                writePicture(out, format.toImageFormat());
+            return;
+        }
         const QStringList families = format.fontFamilies().toStringList();
         const QString family = families.isEmpty() ? m_document.defaultFont().family() : families.first();
         const double points = format.fontPointSize() > 0 ? format.fontPointSize() : m_document.defaultFont().pointSizeF();
@@ -270,6 +279,45 @@ private:
         QString target = href;
         target.replace(u'"', QLatin1String("%22"));
         out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escaped(target) + "\"}}{\\fldrslt" + run + "}}";
+    }
+
+    // As the RTF it came from gave it (PNG or JPEG), otherwise the picture the document shows
+    // as PNG; at the size it is shown.
+    void writePicture(QByteArray &out, const QTextImageFormat &format)
+    {
+        const QImage shown = shownPicture(format.name());
+        if (shown.isNull())
+            return;
+        const QByteArray given = format.property(kRtfPictureBytes).toByteArray();
+        QByteArray bytes = given;
+        QByteArray kind = blipKind(given);
+        if (kind.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            shown.save(&buffer, "PNG");
+            kind = "\\pngblip";
+        }
+        const double width = format.width() > 0 ? format.width() : shown.width();
+        const double height = format.height() > 0 ? format.height() : shown.height();
+        out += "{\\pict" + kind + "\\picw" + number(shown.width()) + "\\pich" + number(shown.height()) + "\\picwgoal"
+            + number(twipsOfPixels(width)) + "\\pichgoal" + number(twipsOfPixels(height)) + '\n' + bytes.toHex() + '}';
+    }
+
+    static QByteArray blipKind(const QByteArray &bytes)
+    {
+        if (bytes.startsWith("\x89PNG"))
+            return "\\pngblip";
+        if (bytes.startsWith("\xFF\xD8"))
+            return "\\jpegblip";
+        return {};
+    }
+
+    QImage shownPicture(const QString &name) const
+    {
+        const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(name));
+        if (resource.canConvert<QImage>())
+            return resource.value<QImage>();
+        return QImage::fromData(resource.toByteArray());
     }
 
     const QTextDocument &m_document;

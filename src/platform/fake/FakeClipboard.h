@@ -21,7 +21,8 @@ public:
     bool watching = false;
     int writes = 0; // by the program
     int reads = 0;  // of the whole content, one per change reported
-    // As the Windows clipboard does, the program's own writes are reported as changes too.
+    // As the Windows clipboard does, the program's own copies back are reported as changes too.
+    // Its new copies always are.
     bool reportsOwnWrites = false;
 
     // Puts new content on the clipboard and tells the watcher, as a real copy does.
@@ -60,7 +61,7 @@ private:
         rtfData = rtf;
         image = picture;
         files = paths;
-        if (reportsOwnWrites)
+        if (reportsOwnWrites || !writingOwnCopy())
             tell();
     }
     void tell()

@@ -27,7 +27,8 @@ const QList<TextTarget> kTextTargets{
 };
 const QList<QByteArray> kRichTextTargets{"text/rtf", "application/rtf", "text/richtext"};
 const QByteArray kHtml = "text/html";
-const QByteArray kHtmlSource = "text/x-moz-url-priv";
+// The page's address, as Firefox and as Chromium offer it beside the page.
+const QList<QByteArray> kHtmlSourceTargets{"text/x-moz-url-priv", "chromium/x-source-url"};
 const QByteArray kUriList = "text/uri-list";
 const QByteArray kPng = "image/png";
 
@@ -48,12 +49,22 @@ const TextTarget *textTarget(const QList<QByteArray> &offered, const QByteArray 
     return nullptr;
 }
 
-const QByteArray *richTextTarget(const QList<QByteArray> &offered)
+const QByteArray *firstOf(const QList<QByteArray> &offered, const QList<QByteArray> &names)
 {
-    for (const QByteArray &name : kRichTextTargets)
+    for (const QByteArray &name : names)
         if (const QByteArray *target = find(offered, name))
             return target;
     return nullptr;
+}
+
+const QByteArray *richTextTarget(const QList<QByteArray> &offered)
+{
+    return firstOf(offered, kRichTextTargets);
+}
+
+const QByteArray *htmlSourceTarget(const QList<QByteArray> &offered)
+{
+    return firstOf(offered, kHtmlSourceTargets);
 }
 
 // PNG when offered, since it loses nothing; otherwise the first picture type that can be read.
@@ -104,7 +115,7 @@ QList<QByteArray> Wanted(const QList<QByteArray> &offered)
     const QByteArray *text = nullptr;
     textTarget(offered, &text);
     const QByteArray *html = find(offered, kHtml);
-    for (const QByteArray *target : {text, html, html ? find(offered, kHtmlSource) : nullptr,
+    for (const QByteArray *target : {text, html, html ? htmlSourceTarget(offered) : nullptr,
                                      richTextTarget(offered), pictureTarget(offered), find(offered, kUriList)})
         if (target)
             wanted << *target;
@@ -156,7 +167,7 @@ ClipboardSnapshot SnapshotOf(const QList<QByteArray> &offered, const QHash<QByte
             snapshot.formats |= ClipboardPort::Text;
     }
     if (const QByteArray *html = find(offered, kHtml)) {
-        const QByteArray *source = find(offered, kHtmlSource);
+        const QByteArray *source = htmlSourceTarget(offered);
         const QString address = source ? DecodeMimeText(read.value(*source)).section(u'\n', 0, 0).trimmed() : QString();
         snapshot.formats |= ClipboardPort::Html;
         snapshot.html = HtmlFormatFromMime(read.value(*html), address);

@@ -62,13 +62,14 @@ QMimeData *withText(const QString &text)
     return data;
 }
 
-void put(QMimeData *data)
+} // namespace
+
+void X11ClipboardPort::put(QMimeData *data)
 {
-    data->setData(QString::fromLatin1(ClipboardTargets::kOwnCopy), QByteArray("1"));
+    if (writingOwnCopy())
+        data->setData(QString::fromLatin1(ClipboardTargets::kOwnCopy), QByteArray("1"));
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
-
-} // namespace
 
 void X11ClipboardPort::writeText(const QString &text)
 {

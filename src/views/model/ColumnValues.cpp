@@ -1,4 +1,5 @@
 #include "ColumnValues.h"
+#include "BidiControls.h"
 #include "CellValues.h"
 #include "ItemTableModel.h"
 #include "storage/ItemTable.h"
@@ -40,7 +41,7 @@ std::vector<ColumnValue> DistinctColumnValues(const ItemTableModel &model, int c
                 texts.insert(TextOf(row, field));
         }
         for (const QString &text : texts)
-            values.push_back({text, text});
+            values.push_back({WithBidiControlsShown(text), text});
         std::stable_sort(values.begin(), values.end(), [](const ColumnValue &a, const ColumnValue &b) {
             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
         });
@@ -63,8 +64,14 @@ std::vector<ColumnValue> DistinctColumnValues(const ItemTableModel &model, int c
         std::map<double, int> numbers; // value -> a row that holds it
         for (int row = 0; row < table.rowCount(); ++row)
             numbers.emplace(NumberOf(table.row(row), field), row);
-        for (const auto &[number, row] : numbers)
-            values.push_back({model.displayText(table.row(row), column), number});
+        // In ascending order, numbers shown alike (rounded) follow one another.
+        for (const auto &[number, row] : numbers) {
+            const QString text = model.displayText(table.row(row), column);
+            if (!values.empty() && values.back().text == text)
+                values.back().highest = number;
+            else
+                values.push_back({text, number, {}});
+        }
     }
     return values;
 }
@@ -84,9 +91,22 @@ FilterCondition ConditionForValue(int column, FilterOperator op, const QVariant 
     }
 }
 
-FilterGroup FilterForValue(int column, const QVariant &value)
+FilterCondition ConditionForShownValue(int column, FilterOperator op, const ColumnValue &value)
+{
+    if (!value.highest.isValid())
+        return ConditionForValue(column, op, value.value);
+    switch (op) {
+    case FilterOperator::Equal: return {column, FilterOperator::Between, value.value, value.highest};
+    case FilterOperator::NotEqual: return {column, FilterOperator::NotBetween, value.value, value.highest};
+    case FilterOperator::LessEqual:
+    case FilterOperator::Greater: return {column, op, value.highest, {}};
+    default: return {column, op, value.value, {}};
+    }
+}
+
+FilterGroup FilterForValue(int column, const ColumnValue &value)
 {
     FilterGroup group;
-    group.conditions.push_back(ConditionForValue(column, FilterOperator::Equal, value));
+    group.conditions.push_back(ConditionForShownValue(column, FilterOperator::Equal, value));
     return group;
 }

@@ -1,4 +1,5 @@
 #include "GridModel.h"
+#include "BidiControls.h"
 #include "CellValues.h"
 #include "GridColumns.h"
 #include "ItemTableModel.h"
@@ -572,7 +573,7 @@ QString GridModel::groupValueText(const Node &node) const
         const bool yes = column == int(ItemField::WithReminder) ? node.key.toInt() == 4 : node.key.toBool();
         return TranslateText(yes ? QStringLiteral("Yes") : QStringLiteral("No"));
     }
-    return m_source.displayText(m_source.table().row(node.firstItemRow()), column);
+    return WithBidiControlsShown(m_source.displayText(m_source.table().row(node.firstItemRow()), column));
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const

@@ -1,4 +1,5 @@
 #include "ItemTableModel.h"
+#include "BidiControls.h"
 #include "NumberFormat.h"
 #include "SmallImages.h"
 #include "core/History.h"
@@ -94,7 +95,7 @@ QVariant ItemTableModel::data(const QModelIndex &index, int role) const
         return {};
     const ItemRecord &item = m_table.row(index.row());
     switch (role) {
-    case Qt::DisplayRole: return displayText(item, index.column());
+    case Qt::DisplayRole: return WithBidiControlsShown(displayText(item, index.column()));
     case Qt::DecorationRole: return decoration(item, index.column());
     case Qt::EditRole: return index.column() == kImageColumn ? QVariant() : item.value(ItemField(index.column()));
     case Qt::TextAlignmentRole:

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -187,6 +188,26 @@ private slots:
         QCOMPARE(f.entries("LastUsed1"), (QStringList{"oldest", "newest", "middle"}));
         QCOMPARE(f.entries("MostUsed1"), (QStringList{"oldest", "newest"}));
         QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50), "old"}));
+    }
+
+    // A caption's bidirectional controls would make "\u202Egnp.exe" read "exe.png": the quick menu
+    // and the "Last copied:" box show them as codes.
+    void captionsShowTheirBidiControls()
+    {
+        Fixture f({QStringLiteral("HotKey=CTRL+ALT+V")});
+        QVERIFY(f.window->FormCreate());
+        f.window->show();
+        f.keep(QStringLiteral("\u202Egnp.exe"), 1);
+        const QString shown = QStringLiteral("[U+202E]gnp.exe");
+        f.openQuickMenu();
+        QCOMPARE(f.entries("LastUsed1"), QStringList{shown});
+        QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(0)->toolTip(), shown);
+        f.context.history.setCurrentRow(0);
+        f.context.history.markUsed(true);
+        auto *lastCopied = f.find<QListWidget>("lvSelected");
+        QCOMPARE(lastCopied->count(), 1);
+        QCOMPARE(lastCopied->item(0)->text(), shown);
+        QCOMPARE(lastCopied->item(0)->toolTip(), shown);
     }
 
     // Choosing an entry clears the search, copies the item, marks it used and pastes it into

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/ClipboardCapture.h"
 #include "gui/views/ViewsProgram.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeShell.h"
@@ -20,6 +21,16 @@ struct ItemsProgram : ViewsProgram
     {
         context.ports.setShell(shell);
         context.ports.setClipboard(clipboard);
+    }
+
+    // The capture watching the clipboard for the started window, as the program connects it.
+    std::unique_ptr<ClipboardCapture> startCapture()
+    {
+        auto capture = std::make_unique<ClipboardCapture>(context);
+        window->connectCapture(*capture);
+        QObject::connect(&clipboard, &ClipboardPort::changed, capture.get(), &ClipboardCapture::handleChange);
+        clipboard.startWatching();
+        return capture;
     }
 
     QString working() const { return tmp.path(QStringLiteral("data/")); }

@@ -6,6 +6,8 @@
 #include "views/model/GroupNameList.h"
 #include "views/preview/PreviewPane.h"
 
+#include <QBuffer>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -301,7 +303,7 @@ private slots:
         QTest::addColumn<QString>("leave"); // save, escape, press
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("saved, caption follows") << "  new first\nsecond  " << "save" << "new first\nsecond" << "new first";
+        QTest::newRow("saved as kept, caption follows") << "  new first\nsecond  " << "save" << "new first\r\nsecond\r\n" << "new first";
         QTest::newRow("emptied: kept") << "   \n " << "save" << "old line\nmore" << "old line";
         QTest::newRow("escape drops") << "changed" << "escape" << "old line\nmore" << "old line";
         QTest::newRow("press in grid drops") << "changed" << "press" << "old line\nmore" << "old line";
@@ -338,6 +340,26 @@ private slots:
         QCOMPARE(stored.row(0).theContent, content);
     }
 
+    // An edited text is kept as a copied one is: copying the same text later counts a use of it.
+    void editedTextCopiedAgainIsUsed()
+    {
+        ItemsProgram p;
+        // Two rows, so that no welcome item follows the copy.
+        p.writeRecords({p.text("old line"), p.text("other")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.focus(QStringLiteral("old line"));
+        const auto capture = p.startCapture();
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        textBox(p)->selectAll();
+        textBox(p)->insertPlainText(QStringLiteral("first\nsecond"));
+        QTest::mouseClick(saveChanges(p), Qt::LeftButton);
+        const int usesBefore = p.item(QStringLiteral("first")).timesUsed;
+        p.clipboard.copy(ClipboardPort::Text, QStringLiteral("first\r\nsecond"));
+        QCOMPARE(p.context.history.items().rowCount(), 2);
+        QCOMPARE(p.item(QStringLiteral("first")).timesUsed, usesBefore + 1);
+    }
+
     // A rich-text item edited keeps its formatting and its caption; saved unchanged, it is not
     // written at all.
     void editRichTextItem()
@@ -370,24 +392,106 @@ private slots:
         QVERIFY(plain.charFormat().fontWeight() < QFont::Bold);
     }
 
-    // A typed text goes onto the clipboard trimmed, for the capture to keep; blank text does not.
+    // An edit keeps the pictures the editor shows; a rich text with parts it cannot show (here a
+    // metafile picture) is not opened for editing, and the user is told why.
+    void editRichTextKeepsItsPictures_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("editable");
+        QImage red(8, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        QTest::newRow("PNG") << "{\\pict\\pngblip " + QString::fromLatin1(png.toHex()) + u'}' << true;
+        QTest::newRow("metafile") << "{\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00}" << false;
+    }
+    void editRichTextKeepsItsPictures()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, editable);
+        const QString rtf = "{\\rtf1\\ansi text " + picture + " after\\par}";
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::RichText, "rich", rtf)});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
+        QCOMPARE(!textBox(p)->isReadOnly(), editable);
+        QCOMPARE(saveChanges(p)->isVisible(), editable);
+        QCOMPARE(p.dialogs.shown.size(), editable ? 0 : 1);
+        if (!editable) {
+            QCOMPARE(p.window->editMode(), TfrmMain::EditMode::None);
+            return;
+        }
+        QTextCursor end(textBox(p)->document());
+        end.movePosition(QTextCursor::End);
+        textBox(p)->setTextCursor(end);
+        QTest::keyClicks(textBox(p), QStringLiteral(" more"));
+        QTest::mouseClick(saveChanges(p), Qt::LeftButton);
+        QTextDocument reread;
+        ReadRtf(p.context.history.items().row(0).theContent.toString(), reread);
+        QCOMPARE(reread.toPlainText().trimmed(), QStringLiteral("text \uFFFC after more"));
+        QTextCursor atPicture(&reread);
+        atPicture.setPosition(6);
+        QVERIFY(atPicture.charFormat().isImageFormat());
+    }
+
+    // Ctrl+C in the "Last copied:" box copies that item back, whole, as in the grid: never the
+    // caption the box shows cut short, whichever row the grid focuses meanwhile.
+    void copyKeyInTheLastCopiedBoxCopiesTheItem()
+    {
+        const QString longText = QStringLiteral("a caption far too long for the narrow box ") + QString(80, u'x');
+        ItemsProgram p;
+        p.writeRecords({p.text(longText), p.text("other")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        p.focus(longText);
+        p.link(QStringLiteral("dxNavBar1CopyClipboard"))->trigger();
+        auto *box = p.find<QListWidget>(QStringLiteral("lvSelected"));
+        QCOMPARE(box->count(), 1);
+        QVERIFY(box->item(0)->text() != longText);
+        p.focus(QStringLiteral("other"));
+        p.clipboard.plainText.clear();
+
+        box->setFocus();
+        box->setCurrentRow(0);
+        QTest::keySequence(box, QKeySequence::Copy);
+        QCOMPARE(p.clipboard.plainText, longText);
+        QCOMPARE(p.item(longText).timesUsed, 2);
+        QCOMPARE(p.item(QStringLiteral("other")).timesUsed, 0);
+        QCOMPARE(p.context.history.items().rowCount(), 2);
+    }
+
+    // A typed text goes onto the clipboard trimmed, where the capture keeps it under its
+    // settings as any copy; blank text goes nowhere.
     void addTextItem_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("copyText");
         QTest::addColumn<int>("writes");
         QTest::addColumn<QString>("onClipboard");
-        QTest::newRow("trimmed") << "  hello there \n" << 1 << "hello there";
-        QTest::newRow("blank") << " \t \n" << 0 << "";
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("trimmed, kept") << "  hello there \n" << "1" << 1 << "hello there"
+                                       << QStringList{"existing", "hello there", "other"};
+        QTest::newRow("text not captured") << "hello there" << "0" << 1 << "hello there"
+                                           << QStringList{"existing", "other"};
+        QTest::newRow("blank") << " \t \n" << "1" << 0 << "" << QStringList{"existing", "other"};
     }
     void addTextItem()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, copyText);
         QFETCH(int, writes);
         QFETCH(QString, onClipboard);
+        QFETCH(QStringList, captions);
         ItemsProgram p;
-        p.writeRecords({p.text("existing")});
-        p.writeSettings({"ActiveLevel=1"});
+        // Two rows, so that no welcome item follows the copy.
+        p.writeRecords({p.text("existing"), p.text("other")});
+        p.writeSettings({"ActiveLevel=1", "CopyText=" + copyText});
         QVERIFY(p.start());
+        p.focus(QStringLiteral("existing"));
+        const auto capture = p.startCapture();
         p.link(QStringLiteral("dxNavBar1AddText"))->trigger();
         QVERIFY(!textBox(p)->isReadOnly());
         QCOMPARE(textBox(p)->toPlainText(), QString());
@@ -397,6 +501,7 @@ private slots:
         QCOMPARE(p.clipboard.plainText, onClipboard);
         QCOMPARE(textBox(p)->toPlainText(), writes ? onClipboard : QStringLiteral("existing"));
         QVERIFY(textBox(p)->isReadOnly());
+        QCOMPARE(p.storedCaptions(), captions);
     }
 
     // An item captured while the user types is kept, but does not replace the typed text.

@@ -4,6 +4,7 @@
 #include "storage/FolderArchive.h"
 #include "storage/SideFiles.h"
 #include "support/ImmutableFile.h"
+#include "views/model/GridFilter.h"
 #include "views/preview/WebEngineSetup.h"
 
 #include <QDirIterator>
@@ -253,6 +254,47 @@ private slots:
             QCOMPARE(url.toString(QUrl::FullyEncoded), opened);
         }
         QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    // With the search or a column filter leaving no row, no command acts on the hidden item.
+    void commandsNeedAVisibleRow_data()
+    {
+        QTest::addColumn<QString>("hiding"); // search, column filter
+        QTest::addColumn<QString>("command");
+        for (const char *hiding : {"search", "column filter"})
+            for (const char *command : {"dxNavBar1CopyClipboard", "ctrl+c", "dxNavBar1SaveItem", "dxNavBar1OpenEdit"})
+                QTest::addRow("%s, %s", hiding, command) << hiding << command;
+    }
+    void commandsNeedAVisibleRow()
+    {
+        QFETCH(QString, hiding);
+        QFETCH(QString, command);
+        ItemsProgram p;
+        p.writeRecords({p.record(ContentCode::Url, "https://www.example.com/"), p.text("plain text")});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        for (const QString &focused : {QStringLiteral("plain text"), QStringLiteral("https://www.example.com/")}) {
+            p.focus(focused);
+            if (hiding == u"search") {
+                p.search(QStringLiteral("nowhere"));
+            } else {
+                FilterGroup blanks;
+                blanks.conditions.push_back({int(ItemField::Caption), FilterOperator::IsBlank, {}, {}});
+                p.table()->setColumnFilter(int(ItemField::Caption), blanks);
+            }
+            QCOMPARE(p.grid()->tableModel().rowCount(), 0);
+            if (command == u"ctrl+c")
+                QTest::keyClick(p.table(), Qt::Key_C, Qt::ControlModifier);
+            else
+                p.link(command)->trigger();
+            QCOMPARE(p.clipboard.writes, 0);
+            QVERIFY(p.dialogs.proposals.isEmpty());
+            QVERIFY(p.shell.opened.isEmpty());
+            QCOMPARE(p.window->editMode(), TfrmMain::EditMode::None);
+            QCOMPARE(p.item(focused).timesUsed, 0);
+            p.search({});
+            p.table()->clearFilter();
+        }
     }
 
     void openingAFileThatIsGoneSaysSo()

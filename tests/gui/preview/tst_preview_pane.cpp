@@ -11,6 +11,7 @@
 #include "storage/SideFiles.h"
 #include "support/LoopbackHttp.h"
 #include "support/TempFolder.h"
+#include "views/ItemGrid.h"
 #include "views/TableView.h"
 #include "views/model/GridModel.h"
 #include "views/preview/PictureView.h"
@@ -171,6 +172,7 @@ struct Program
     // Focuses the item and shows it, as a click on one of its cells does.
     void click(const QString &caption, int column = int(ItemField::Caption))
     {
+        child<ItemGrid>(QStringLiteral("cxGrid1"))->focusItemRow(rows.value(caption));
         auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
         window->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
     }

@@ -159,6 +159,51 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Use % to represent any series of characters")));
     }
 
+    // Sizes show rounded to two places: each shown size is offered once, in the list and in the
+    // custom filter, and stands for every row that shows it.
+    void numbersShownAlikeAreOneValue_data()
+    {
+        QTest::addColumn<QString>("op"); // empty: the entry of the drop-down
+        QTest::addColumn<QStringList>("shown");
+        const QStringList small{QString(17, u'a'), QString(20, u'b'), QString(25, u'c')};
+        const QString large(31, u'd');
+        QTest::newRow("the entry") << "" << small;
+        QTest::newRow("equals") << "equals" << small;
+        QTest::newRow("does not equal") << "does not equal" << QStringList{large};
+        QTest::newRow("is greater than") << "is greater than" << QStringList{large};
+        QTest::newRow("is less than or equal to") << "is less than or equal to" << small;
+    }
+    void numbersShownAlikeAreOneValue()
+    {
+        QFETCH(QString, op);
+        QFETCH(QStringList, shown);
+        ViewsProgram p;
+        // Sizes of 17, 20 and 25 characters all show as 0.02 KB; 31 as 0.03.
+        p.writeItems({Item(QString(17, u'a')), Item(QString(20, u'b')), Item(QString(25, u'c')), Item(QString(31, u'd'))});
+        p.writeSettings({"ActiveLevel=1"});
+        QVERIFY(p.start());
+        const int size = int(ItemField::ItemSize);
+        FilterDropDown *dropDown = openDropDown(p, size);
+        QCOMPARE(entries(dropDown).mid(4), (QStringList{"0.02", "0.03"}));
+        if (op.isEmpty()) {
+            choose(dropDown, QStringLiteral("0.02"));
+        } else {
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<CustomFilterDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto *firstOp = dialog->findChild<QComboBox *>(QStringLiteral("cbFirstOperator"));
+                firstOp->setCurrentIndex(firstOp->findText(op));
+                auto *value = dialog->findChild<QComboBox *>(QStringLiteral("cbFirstValue"));
+                QCOMPARE(value->findText(QStringLiteral("0.02")), 0);
+                QCOMPARE(value->count(), 2);
+                value->setCurrentIndex(0);
+                dialog->accept();
+            });
+            choose(dropDown, QStringLiteral("(Custom...)"));
+        }
+        QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), shown);
+    }
+
     // A column filter and a search after it both apply; a new search keeps the column filter.
     void columnFiltersAndTheSearch()
     {

@@ -205,6 +205,38 @@ private slots:
         QCOMPARE(rich.applicationName, QStringLiteral("writer"));
     }
 
+    // A rich text with no text to read keeps the plain text beside it, under the text's settings.
+    void unreadableRichTextKeepsThePlainText_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("copyText");
+        QTest::addColumn<QString>("kept"); // empty: nothing
+        QTest::newRow("binary of a huge size") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line" << "1"
+                                               << "One line\r\n";
+        QTest::newRow("binary, several lines of plain text")
+            << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "First\nSecond" << "1" << "First\r\nSecond\r\n";
+        QTest::newRow("cut short before its text")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}") << "One line" << "1" << "One line\r\n";
+        QTest::newRow("text not wanted") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line" << "0" << "";
+    }
+    void unreadableRichTextKeepsThePlainText()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, plain);
+        QFETCH(QString, copyText);
+        QFETCH(QString, kept);
+        Capture c;
+        c.seed();
+        c.set("CopyText", copyText);
+        c.clipboard.copy(F::RichText | F::Text, plain, {}, rtf);
+        QCOMPARE(c.items().size(), kept.isEmpty() ? 1 : 2);
+        if (kept.isEmpty())
+            return;
+        QCOMPARE(c.items().last().contentType, ContentCode::Text);
+        QCOMPARE(c.items().last().theContent.toString(), kept);
+    }
+
     void nothingKept_data()
     {
         QTest::addColumn<QString>("key");

@@ -1,3 +1,4 @@
+#include "formats/rtf/RtfParser.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 
@@ -83,8 +84,12 @@ private slots:
     void readsTables();
     void readsPictures_data();
     void readsPictures();
+    void tellsWhatIsLeftOut_data();
+    void tellsWhatIsLeftOut();
     void roundTripIsLossless_data();
     void roundTripIsLossless();
+    void picturesAreWrittenAsTheyCame_data();
+    void picturesAreWrittenAsTheyCame();
     void editedDocumentRoundTrips();
     void writesSevenBitText();
 };
@@ -337,6 +342,39 @@ void TestRtfDocument::readsPictures()
              qPrintable(centre.name()));
 }
 
+// What a reader of the document sees but the text box cannot show is told, so that an edit
+// does not lose it; bookkeeping that nobody sees is not.
+void TestRtfDocument::tellsWhatIsLeftOut_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<bool>("leftOut");
+    const QString png = pictureHex("PNG", {8, 4}, Qt::red);
+    const auto doc = [](const QString &body) { return rtf(body.toLatin1().constData()); };
+    QTest::newRow("text and formatting") << rtf(kEverything) << false;
+    QTest::newRow("bookkeeping") << rtf("{\\*\\generator W;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
+                                        "{\\*\\rsidtbl \\rsid1}{\\*\\bkmkstart b}x{\\*\\bkmkend b}")
+                                 << false;
+    QTest::newRow("PNG picture") << doc("a{\\pict\\pngblip " + png + "}") << false;
+    QTest::newRow("shape picture beside its metafile twin")
+        << doc("{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100090000033a00}}") << false;
+    QTest::newRow("metafile only") << doc("a{\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00}") << true;
+    QTest::newRow("damaged picture") << doc("a{\\pict\\pngblip " + png.left(60) + "}") << true;
+    QTest::newRow("binary picture") << doc("a{\\pict\\pngblip\\bin4 \x89PNG}") << true;
+    QTest::newRow("object") << doc("{\\object\\objemb{\\*\\objdata 0102}}a") << true;
+    QTest::newRow("header") << doc("{\\header \\pard page head\\par}a") << true;
+    QTest::newRow("footer") << doc("{\\footerr \\pard page foot\\par}a") << true;
+    QTest::newRow("footnote") << doc("a{\\super\\chftn}{\\footnote \\pard note\\par}") << true;
+    QTest::newRow("comment") << doc("a{\\*\\annotation \\pard said\\par}") << true;
+    QTest::newRow("drawn shape") << doc("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}}a") << true;
+}
+
+void TestRtfDocument::tellsWhatIsLeftOut()
+{
+    QFETCH(QString, rtf);
+    QFETCH(bool, leftOut);
+    QCOMPARE(RtfLeavesOutContent(rtf), leftOut);
+}
+
 void TestRtfDocument::roundTripIsLossless_data()
 {
     QTest::addColumn<QString>("rtf");
@@ -346,6 +384,10 @@ void TestRtfDocument::roundTripIsLossless_data()
     QTest::newRow("empty") << rtf("");
     QTest::newRow("control characters in text") << rtf("{\\f0 a\\{b\\}\\\\c \\~d}");
     QTest::newRow("older list") << rtf("{\\*\\pn\\pnlvlblt}a\\par b\\par");
+    QTest::newRow("pictures") << rtf(("a{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + pictureHex("PNG", {8, 4}, Qt::red)
+                                      + "}b{\\pict\\jpegblip " + pictureHex("JPEG", {20, 10}, Qt::blue) + "}\\par")
+                                         .toLatin1()
+                                         .constData());
 }
 
 // Reading the RTF that the writer makes of a read document gives that document again.
@@ -359,6 +401,34 @@ void TestRtfDocument::roundTripIsLossless()
     ReadRtf(QString::fromLatin1(written), again);
     QCOMPARE(again.toHtml(), read.toHtml());
     QCOMPARE(WriteRtf(again), written);
+}
+
+// A picture goes back in the bytes it came in (a JPEG is not encoded again), at the size shown.
+void TestRtfDocument::picturesAreWrittenAsTheyCame_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("blip");
+    QTest::newRow("PNG") << QByteArray("PNG") << QByteArray("\\pngblip");
+    QTest::newRow("JPEG") << QByteArray("JPEG") << QByteArray("\\jpegblip");
+}
+
+void TestRtfDocument::picturesAreWrittenAsTheyCame()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, blip);
+    const QString hex = pictureHex(format.constData(), {20, 10}, Qt::blue);
+    QTextDocument document;
+    ReadRtf(rtf(("Before {\\pict" + blip + "\\picwgoal600\\pichgoal300 " + hex.toLatin1() + "}after\\par").constData()),
+            document);
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" typed"));
+    const QByteArray written = WriteRtf(document);
+    QVERIFY(written.contains(blip));
+    QVERIFY(written.contains(hex.toLatin1()));
+    QTextDocument again;
+    ReadRtf(QString::fromLatin1(written), again);
+    QCOMPARE(again.toHtml(), document.toHtml());
 }
 
 // Text typed into the box takes the format at the caret; that survives the round trip too.

@@ -1,3 +1,4 @@
+#include "formats/html/HtmlFormat.h"
 #include "platform/linux/ClipboardTargets.h"
 
 #include <QStringEncoder>
@@ -22,6 +23,8 @@ private slots:
                                                << Targets{"text/plain;charset=UTF-8"};
         QTest::newRow("browser page") << Targets{"text/x-moz-url-priv", "text/html", "text/plain", "UTF8_STRING"}
                                       << Targets{"UTF8_STRING", "text/html", "text/x-moz-url-priv"};
+        QTest::newRow("Chromium page") << Targets{"text/html", "chromium/x-source-url", "text/plain", "UTF8_STRING"}
+                                       << Targets{"UTF8_STRING", "text/html", "chromium/x-source-url"};
         QTest::newRow("page address without a page") << Targets{"text/x-moz-url-priv", "UTF8_STRING"}
                                                      << Targets{"UTF8_STRING"};
         QTest::newRow("one picture type, PNG first") << Targets{"image/bmp", "image/jpeg", "image/png"}
@@ -101,6 +104,33 @@ private slots:
         QCOMPARE(QString::fromUtf8(snapshot.text), text);
         QCOMPARE(snapshot.files, files);
         QCOMPARE(snapshot.fromWithin, fromWithin);
+    }
+
+    // A browser's page keeps its address, whichever browser's form gives it.
+    void pageAddress_data()
+    {
+        QTest::addColumn<Targets>("offered");
+        QTest::addColumn<Read>("read");
+        QTest::addColumn<QString>("address");
+        const QByteArray page = "<b>page</b>";
+        QTest::newRow("Firefox: UTF-16, the title on a second line")
+            << Targets{"text/html", "text/x-moz-url-priv"}
+            << Read{{"text/html", page},
+                    {"text/x-moz-url-priv", QStringEncoder(QStringEncoder::Utf16LE)(u"https://example.org/a\nA page")}}
+            << "https://example.org/a";
+        QTest::newRow("Chromium: UTF-8") << Targets{"text/html", "chromium/x-source-url"}
+                                         << Read{{"text/html", page}, {"chromium/x-source-url", "https://example.org/b"}}
+                                         << "https://example.org/b";
+        QTest::newRow("no address") << Targets{"text/html"} << Read{{"text/html", page}} << "";
+    }
+    void pageAddress()
+    {
+        QFETCH(Targets, offered);
+        QFETCH(Read, read);
+        QFETCH(QString, address);
+        const ClipboardSnapshot snapshot = ClipboardTargets::SnapshotOf(offered, read, {});
+        QVERIFY(snapshot.formats.testFlag(ClipboardPort::Html));
+        QCOMPARE(ParseHtmlFormat(snapshot.html).sourceUrl, address);
     }
 };
 

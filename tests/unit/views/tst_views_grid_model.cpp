@@ -1,5 +1,6 @@
 #include "storage/ContentTypeIcons.h"
 #include "support/FolderHistory.h"
+#include "views/model/ColumnValues.h"
 #include "views/model/GridModel.h"
 #include "views/model/ItemTableModel.h"
 
@@ -121,6 +122,43 @@ private slots:
         QCOMPARE(model.index(1, 0).data(GridModel::GroupSummaryRole).toString(), QStringLiteral("1 Items"));
         QCOMPARE(model.itemRow(model.index(0, 0, model.index(1, 0))), 0);
         QCOMPARE(model.indexOfItemRow(0).parent(), model.index(1, 0));
+    }
+
+    // Bidirectional controls in a caption would reorder what a cell shows ("\u202Egnp.exe" reads
+    // "exe.png"): cells, group rows and the filter's list show them as codes; the stored value
+    // and what is edited stay as they are.
+    void bidiControlsAreShownNotObeyed_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("override") << "\u202Egnp.exe" << "[U+202E]gnp.exe";
+        QTest::newRow("embedding and its end") << "a\u202Bb\u202Cc" << "a[U+202B]b[U+202C]c";
+        QTest::newRow("isolates") << "\u2066x\u2069 \u2067y\u2069 \u2068z\u2069"
+                                  << "[U+2066]x[U+2069] [U+2067]y[U+2069] [U+2068]z[U+2069]";
+        QTest::newRow("right-to-left text as it is") << "\u05E9\u05DC\u05D5\u05DD.txt" << "\u05E9\u05DC\u05D5\u05DD.txt";
+        QTest::newRow("marks as they are") << "a\u200Fb" << "a\u200Fb";
+    }
+    void bidiControlsAreShownNotObeyed()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        FolderHistory f;
+        ContentTypeIcons icons;
+        ItemTableModel source(f.history, icons);
+        ItemRecord r;
+        r.caption = r.group = caption;
+        f.history.keep(r);
+        GridModel model(source);
+        const QModelIndex cell = model.index(0, int(ItemField::Caption));
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(), shown);
+        QCOMPARE(cell.data(Qt::EditRole).toString(), caption);
+
+        model.setGrouping({{int(ItemField::Group), Qt::AscendingOrder}});
+        QCOMPARE(model.index(0, 0).data(GridModel::GroupTextRole).toString(), "Group: " + shown);
+        const std::vector<ColumnValue> values = DistinctColumnValues(source, int(ItemField::Caption));
+        QCOMPARE(values.size(), size_t(1));
+        QCOMPARE(values[0].text, shown);
+        QCOMPARE(values[0].value.toString(), caption);
     }
 };
 
