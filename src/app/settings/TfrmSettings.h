@@ -146,6 +146,9 @@ public:
     QPushButton *btnCheckData = nullptr;
     QPlainTextEdit *mLog = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // One key of the document and its control: how it is loaded and written back.
     struct Binding

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,7 +61,7 @@ void TfrmSettings::connectRules()
     connect(beNewExtension, &QLineEdit::textChanged, this,
             [this](const QString &text) { btnAddExtension->setEnabled(!text.isEmpty()); });
     connect(btnAddExtension, &QToolButton::clicked, this, [this] { addExtension(beNewExtension->text()); });
-    connect(beNewExtension, &QLineEdit::returnPressed, this, [this] { addExtension(beNewExtension->text()); });
+    beNewExtension->installEventFilter(this);
     connect(lblCreateShortcut, &QLabel::linkActivated, this, &TfrmSettings::CreateDesktopShortcut);
 
     // The states the rules give before the first change.
@@ -69,6 +70,19 @@ void TfrmSettings::connectRules()
         box->setChecked(false);
     }
     btnAddExtension->setEnabled(false);
+}
+
+// Enter in the extension field adds the extension; passed on, it would press OK.
+bool TfrmSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == beNewExtension && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addExtension(beNewExtension->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSettings::hotKeyBoxChanged(QComboBox *changed)

@@ -286,6 +286,30 @@ private slots:
         QCOMPARE(dialog->beNewExtension->text().isEmpty(), added == 1);
     }
 
+    // Enter in the field adds what it holds and leaves the dialog open, saving nothing.
+    void enterInTheExtensionFieldAddsIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+    }
+    void enterInTheExtensionFieldAddsIt()
+    {
+        QFETCH(int, key);
+        Fixture fixture;
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Sources);
+        dialog->cbShell->setChecked(true);
+        dialog->beNewExtension->setFocus();
+        QTest::keyClicks(dialog->beNewExtension, "md");
+        QTest::keyClick(dialog->beNewExtension, Qt::Key(key));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(checked(dialog->clbExtensions).contains(".md"));
+        QVERIFY(dialog->beNewExtension->text().isEmpty());
+        QVERIFY(fixture.context.settings.isEmpty());
+    }
+
     // Nothing checked is stored as the empty text; the lists keep their entries and show them
     // all unchecked the next time.
     void uncheckingEveryEntryOfBothLists()
