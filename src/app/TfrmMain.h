@@ -163,6 +163,7 @@ private:
     void minimizeToTray();
     bool trayUsable() const;
     bool closeButtonMinimizes() const;
+    // The taskbar button as ShowTaskbarEntry says; at every show and after OK in the settings.
     void applyTaskbarEntry();
     void showCaptureState(bool active);
     void createQuickMenu();
