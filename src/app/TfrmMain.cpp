@@ -133,6 +133,7 @@ bool TfrmMain::FormCreate()
     addTrayIcon();
     // The window's texts are translated here once translations are built.
     RegisterGlobalHotKey();
+    tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
     FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings))

@@ -168,6 +168,8 @@ private:
     void showCaptureState(bool active);
     void createQuickMenu();
     void hotKeyPressed();
+    // A note at the start when another program holds the stored hot key.
+    void tellHotKeyTaken();
     void connectItemCommands();
     void popUpItemMenu(const QPoint &globalPosition);
     void askNewGroup();

@@ -242,9 +242,18 @@ QWidget *TfrmSettings::buildApplication()
     cbHK1 = choice("cbHK1", HotKeyText::modifierEntries(), "First modifier of the hot key");
     cbHK2 = choice("cbHK2", HotKeyText::modifierEntries(), "Second modifier of the hot key");
     cbHK3 = choice("cbHK3", HotKeyText::keyEntries(), "The hot key's key; it needs at least one modifier");
-    lblHotKeyTaken = named(new QLabel(tr("Another program holds this hot key.")), "lblHotKeyTaken", nullptr);
-    lblHotKeyTaken->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
-    form->addRow(tr("Define a hot key:"), row({cbHK1, cbHK2, cbHK3, lblHotKeyTaken}));
+    lblHotKeyTaken = named(note("Another program holds this hot key: it does nothing until you choose another one."),
+                           "lblHotKeyTaken", nullptr);
+    lblHotKeyTypesCharacter = named(note(""), "lblHotKeyTypesCharacter", nullptr);
+    auto *hotKey = new QWidget;
+    auto *hotKeyLines = new QVBoxLayout(hotKey);
+    hotKeyLines->setContentsMargins(0, 0, 0, 0);
+    hotKeyLines->addWidget(row({cbHK1, cbHK2, cbHK3}));
+    for (QLabel *warning : {lblHotKeyTaken, lblHotKeyTypesCharacter}) {
+        warning->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
+        hotKeyLines->addWidget(warning);
+    }
+    form->addRow(tr("Define a hot key:"), hotKey);
 
     auto *menu = new QGroupBox(tr("Hotkey will show"));
     auto *menuForm = new QFormLayout(menu);

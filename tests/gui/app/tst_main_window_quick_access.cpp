@@ -6,6 +6,7 @@
 #include "platform/fake/FakeHotKey.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeShell.h"
+#include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/ScrambledFile.h"
 #include "support/TempFolder.h"
@@ -30,6 +31,7 @@ struct Fixture
     FakeHotKey hotKey;
     FakeKeySender keys;
     FakeShell shell;
+    RecordingAlerts alerts;
     AppContext context{dialogs};
     std::unique_ptr<TfrmMain> window;
 
@@ -39,6 +41,7 @@ struct Fixture
         context.ports.setHotKey(hotKey);
         context.ports.setKeys(keys);
         context.ports.setShell(shell);
+        context.ports.setAlerts(alerts);
         const QString settingsFolder = tmp.path(QStringLiteral("data/kvScrapbookSettings"));
         QDir().mkpath(settingsFolder);
         SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + settings,
@@ -209,6 +212,28 @@ private slots:
         QCOMPARE(f.keys.pastes, QList<quint64>{0x4200007});
         QCOMPARE(search->text(), QString());
         QCOMPARE(f.context.history.items().row(0).timesUsed, 1);
+    }
+
+    // A stored hot key that another program holds does nothing: the start says so, once.
+    void aHotKeyHeldElsewhereIsToldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<int>("notes");
+        QTest::newRow("held elsewhere") << true << 1;
+        QTest::newRow("free") << false << 0;
+    }
+    void aHotKeyHeldElsewhereIsToldAtTheStart()
+    {
+        QFETCH(bool, heldElsewhere);
+        QFETCH(int, notes);
+        Fixture f({QStringLiteral("HotKey=CTRL++F9")});
+        if (heldElsewhere)
+            f.hotKey.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl, HotKeyCombination::kF1 + 8};
+        QVERIFY(f.window->FormCreate());
+        f.window->show();
+        QCOMPARE(f.alerts.shown.size(), notes);
+        if (notes)
+            QVERIFY2(f.alerts.shown.first().contains(QStringLiteral("CTRL+F9")), qPrintable(f.alerts.shown.first()));
     }
 
     // Without a notification area the tray cannot bring the window back: minimised it keeps its

@@ -1,5 +1,6 @@
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
+#include "core/GlobalHotKey.h"
 #include "core/SettingKeys.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/RecordingSound.h"
@@ -31,10 +32,14 @@ public:
     bool registerHotKey(const HotKeyCombination &keys) override
     {
         registered << keys;
-        return !heldElsewhere.contains(keys);
+        m_taken = heldElsewhere.contains(keys);
+        return !m_taken;
     }
-    void unregisterHotKey() override {}
-    bool isTaken() const override { return false; }
+    void unregisterHotKey() override { m_taken = false; }
+    bool isTaken() const override { return m_taken; }
+
+private:
+    bool m_taken = false;
 };
 
 // A working folder, the ports the dialog uses and a scratch XDG configuration folder.
@@ -257,6 +262,83 @@ private slots:
         dialog->cbHK3->setCurrentText("B");
         QVERIFY(!dialog->lblHotKeyTaken->isVisible());
         QVERIFY(fixture.hotKeys.registered.last() == (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'B'}));
+    }
+
+    // The program registered the stored key at its start: the dialog says at once whether
+    // another program holds it.
+    void aStoredHotKeyHeldElsewhereIsPointedOutOnOpening_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::newRow("held elsewhere") << true;
+        QTest::newRow("free") << false;
+    }
+    void aStoredHotKeyHeldElsewhereIsPointedOutOnOpening()
+    {
+        QFETCH(bool, heldElsewhere);
+        Fixture fixture;
+        fixture.set("HotKey", "CTRL+ALT+V");
+        if (heldElsewhere)
+            fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'};
+        RegisterGlobalHotKey(fixture.hotKeys, fixture.get("HotKey"));
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Application);
+        QCOMPARE(dialog->lblHotKeyTaken->isVisible(), heldElsewhere);
+    }
+
+    // SHIFT alone with a character key takes that character from every program: the dialog
+    // says so under the boxes and asks before keeping a new such combination.
+    void aHotKeyThatTypesACharacterIsPointedOutAndAskedFor_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("chosen"); // empty: the boxes are left alone
+        QTest::addColumn<Dialogs::Answer>("answer");
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("written"); // empty: the dialog stays open and writes nothing
+        QTest::newRow("shift and a letter, kept") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "A"} << Dialogs::Answer::Yes
+                                                  << true << true << "SHIFT++A";
+        QTest::newRow("shift and a letter, refused") << "CTRL+ALT+V" << QStringList{"", "SHIFT", "A"}
+                                                     << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a digit, refused") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "7"}
+                                                    << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a function key") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "F5"}
+                                                  << Dialogs::Answer::No << false << false << "SHIFT++F5";
+        QTest::newRow("shift and control") << "CTRL+ALT+V" << QStringList{"SHIFT", "CTRL", "V"} << Dialogs::Answer::No
+                                           << false << false << "SHIFT+CTRL+V";
+        QTest::newRow("stored before: pointed out, not asked again")
+            << "SHIFT++B" << QStringList{} << Dialogs::Answer::No << true << false << "SHIFT++B";
+    }
+    void aHotKeyThatTypesACharacterIsPointedOutAndAskedFor()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, chosen);
+        QFETCH(Dialogs::Answer, answer);
+        QFETCH(bool, noted);
+        QFETCH(bool, asked);
+        QFETCH(QString, written);
+        Fixture fixture;
+        fixture.set("HotKey", stored);
+        fixture.dialogs.answers << answer;
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Personalization);
+        if (!chosen.isEmpty()) {
+            dialog->cbHK1->setCurrentText(chosen[0]);
+            dialog->cbHK2->setCurrentText(chosen[1]);
+            dialog->cbHK3->setCurrentText(chosen[2]);
+        }
+        dialog->showPage(TfrmSettings::Application);
+        QCOMPARE(dialog->lblHotKeyTypesCharacter->isVisible(), noted);
+        if (noted)
+            QVERIFY(dialog->lblHotKeyTypesCharacter->text().startsWith(QStringLiteral("SHIFT+")));
+        dialog->showPage(TfrmSettings::Personalization);
+        dialog->btnOKClick();
+        QCOMPARE(fixture.dialogs.shown.size(), asked ? 1 : 0);
+        QCOMPARE(fixture.get("HotKey"), written.isEmpty() ? stored : written);
+        QCOMPARE(dialog->result() == QDialog::Accepted, !written.isEmpty());
+        if (written.isEmpty())
+            QCOMPARE(dialog->pageControl->currentIndex(), int(TfrmSettings::Application));
     }
 
     void extensionsAreAddedOnce_data()
