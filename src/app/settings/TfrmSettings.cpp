@@ -58,7 +58,6 @@ TfrmSettings::TfrmSettings(AppContext &context, const QString &executablePath, Q
     setWindowTitle(TranslateText(QStringLiteral("Settings")));
     setWindowFlag(Qt::Tool);
     setModal(true);
-    resize(820, 560);
 
     dxNavBar1 = new QListWidget(this);
     dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));

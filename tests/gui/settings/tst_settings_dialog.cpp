@@ -8,6 +8,9 @@
 #include "storage/FileNames.h"
 #include "support/TempFolder.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +134,52 @@ private slots:
         auto *widget = dialog->findChild<QWidget *>(control);
         QVERIFY2(widget, qPrintable(control));
         QCOMPARE(shown(widget), value);
+    }
+
+    // The dialog fits a 1024 x 700 screen with every page whole: no control cut or scrolled
+    // away or made smaller than it needs, no note squeezed into more than two lines, and the
+    // sound file's field wide enough to show a path.
+    void everyPageFitsASmallScreen_data()
+    {
+        QTest::addColumn<int>("page");
+        const char *names[] = {"Personalization", "Clipboard", "Data Folders", "Translations",
+                               "Email/Facebook", "Application", "Sources", "Integrity"};
+        for (int page = TfrmSettings::Personalization; page <= TfrmSettings::Integrity; ++page)
+            QTest::newRow(names[page]) << page;
+    }
+    void everyPageFitsASmallScreen()
+    {
+        QFETCH(int, page);
+        Fixture fixture;
+        fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kShift, 'A'};
+        fixture.set("HotKey", "SHIFT++A");
+        RegisterGlobalHotKey(fixture.hotKeys, fixture.get("HotKey")); // both hot key notes shown
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Page(page));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A window manager's frame and a panel take some of the screen.
+        QVERIFY2(dialog->width() <= 1000 && dialog->height() <= 640,
+                 qPrintable(QStringLiteral("%1 x %2").arg(dialog->width()).arg(dialog->height())));
+        QWidget *sheet = dialog->pageControl->currentWidget();
+        const QList<QWidget *> controls = sheet->findChildren<QWidget *>();
+        int checked = 0;
+        for (QWidget *control : controls) {
+            const bool isControl = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                                   || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control)
+                                   || qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QLabel *>(control);
+            if (!isControl || !control->isVisibleTo(sheet) || control->parent() && control->parent()->inherits("QAbstractSpinBox"))
+                continue;
+            ++checked;
+            const QRect shown(control->mapTo(sheet, QPoint(0, 0)), control->size());
+            QVERIFY2(sheet->rect().contains(shown), qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+            QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+            if (auto *label = qobject_cast<QLabel *>(control); label && label->wordWrap())
+                QVERIFY2(label->height() <= 2 * label->fontMetrics().lineSpacing() + 2, qPrintable(label->text()));
+        }
+        QVERIFY(checked > 0);
+        if (page == TfrmSettings::Personalization)
+            QVERIFY2(dialog->beSoundFile->width() >= 300, qPrintable(QString::number(dialog->beSoundFile->width())));
     }
 
     void theListsStartAsBuiltIn()
