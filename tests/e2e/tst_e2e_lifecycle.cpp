@@ -2,9 +2,11 @@
 #include "support/PrivateXServer.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -54,6 +56,24 @@ private:
     bool m_mounted = false;
     bool m_readOnly = false;
 };
+
+// The command lines of the processes that run on the display: those whose environment names it.
+QStringList processesOn(const QString &display)
+{
+    QStringList found;
+    const QByteArray wanted = "DISPLAY=" + display.toLatin1();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (pid.toLongLong() == QCoreApplication::applicationPid() || !environment.open(QIODevice::ReadOnly)
+            || !environment.readAll().split('\0').contains(wanted))
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly))
+            found << QString::fromLocal8Bit(command.readAll().replace('\0', ' ')).trimmed();
+    }
+    found.removeAll(QString()); // ended, a zombie left
+    return found;
+}
 
 } // namespace
 
@@ -239,6 +259,28 @@ private slots:
             QVERIFY2(!errors.contains(QStringLiteral("another thread")), qPrintable(errors));
             copier.waitForFinished();
         }
+    }
+
+    // Started where no session bus is named (a bare X session), the program starts no bus of its
+    // own, which would outlive it.
+    void startWithoutASessionBusLeavesNothingBehind()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty())
+            QSKIP("the D-Bus libraries start a bus through X11 only with dbus-launch (dbus-x11)");
+        PrivateXServer server(QSize(1280, 1024), PrivateXServer::WithoutWindowManager);
+        QVERIFY(server.isRunning());
+        ProgramUnderTest program;
+        QProcessEnvironment environment = server.environment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        program.process().setProcessEnvironment(environment);
+        program.start();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty(); }, 15000));
+        program.process().terminate();
+        QVERIFY(program.process().waitForFinished(10000));
+        QTest::qWait(500);
+        const QStringList left = processesOn(server.display());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
     }
 
     void updaterCopyOnlyWaits()
