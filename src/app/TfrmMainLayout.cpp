@@ -20,6 +20,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// Neither the grid nor the preview may vanish behind the splitter's handle, however narrow the
+// window or wide the stored grid.
+constexpr int kLeastPaneExtent = 160;
+
+} // namespace
+
 void TfrmMain::buildLayout()
 {
     auto *central = new QWidget(this);
@@ -70,6 +80,7 @@ void TfrmMain::buildLayout()
     cxSplitter1->addWidget(pnlGrid);
     pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
+    cxSplitter1->setChildrenCollapsible(false);
     connectViews();
     connectPreview();
     connectItemCommands();
@@ -87,17 +98,25 @@ void TfrmMain::applyLayoutSetting()
     if (layout == 1)
         cxSplitter1->setOrientation(Qt::Vertical);
     const bool byHeight = layout != 0;
+    const bool vertical = cxSplitter1->orientation() == Qt::Vertical;
+    for (QWidget *pane : {pnlGrid, static_cast<QWidget *>(pnlPreview)}) {
+        pane->setMinimumWidth(vertical ? 0 : kLeastPaneExtent);
+        pane->setMinimumHeight(vertical ? kLeastPaneExtent : 0);
+    }
     const auto &gridSize = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
     // The grid keeps its size as the window changes; the preview takes the rest.
     cxSplitter1->setStretchFactor(0, 0);
     cxSplitter1->setStretchFactor(1, 1);
     // A height given to a grid beside the preview has nothing to size.
-    if ((cxSplitter1->orientation() == Qt::Vertical) == byHeight) {
+    if (vertical == byHeight) {
         // Sizes given before the window has its own are scaled to it: they are given once it has.
-        const int size = int(gridSize.read(m_context.settings));
-        QTimer::singleShot(0, cxSplitter1, [this, size] {
+        const int stored = int(gridSize.read(m_context.settings));
+        QTimer::singleShot(0, cxSplitter1, [this, stored] {
             const int whole = cxSplitter1->orientation() == Qt::Horizontal ? cxSplitter1->width() : cxSplitter1->height();
-            cxSplitter1->setSizes({size, std::max(1, whole - size - cxSplitter1->handleWidth())});
+            const int room = whole - cxSplitter1->handleWidth();
+            // A grid stored wider than this window allows leaves the preview its least width.
+            const int size = std::max(kLeastPaneExtent, std::min(stored, room - kLeastPaneExtent));
+            cxSplitter1->setSizes({size, std::max(kLeastPaneExtent, room - size)});
         });
         connect(cxSplitter1, &QSplitter::splitterMoved, this, [this, &gridSize] {
             gridSize.write(m_context.settings, cxSplitter1->sizes().constFirst());

@@ -280,6 +280,37 @@ private slots:
         QCOMPARE(other.read(f.context.settings), 450);
     }
 
+    // Neither side of the splitter vanishes: not when the window is made smaller after the grid
+    // was made larger, nor when the stored grid is larger than the window.
+    void bothSidesOfTheSplitterStay_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("storedGrid");
+        QTest::addColumn<int>("gridGrowsBy");
+        QTest::newRow("beside: grid widened, window narrowed") << "Layout=0" << "" << 500;
+        QTest::newRow("below: grid made taller, window lowered") << "Layout=1" << "" << 300;
+        QTest::newRow("beside: stored grid wider than the window") << "Layout=0" << "Main Splitter Horizontal=3000" << 0;
+        QTest::newRow("below: stored grid taller than the window") << "Layout=1" << "Main Splitter Vertical=3000" << 0;
+    }
+    void bothSidesOfTheSplitterStay()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, storedGrid);
+        QFETCH(int, gridGrowsBy);
+        Fixture f({layout, storedGrid});
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto *splitter = f.find<QSplitter>("cxSplitter1");
+        dragHandle(splitter, gridGrowsBy);
+        f.window->resize(600, 420);
+        const bool byHeight = splitter->orientation() == Qt::Vertical;
+        const auto extent = [byHeight](const QWidget *pane) { return byHeight ? pane->height() : pane->width(); };
+        QTRY_VERIFY(extent(f.find<QWidget>("pnlGrid")) >= 160);
+        QTRY_VERIFY(extent(f.find<QWidget>("pnlPreview")) >= 160);
+    }
+
     void leftPanelStaysNarrowerThan178()
     {
         Fixture f;
