@@ -127,6 +127,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Minimised, the window goes into the tray.
     void changeEvent(QEvent *event) override;
@@ -144,6 +145,8 @@ private:
     void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
+    // Once the window manager has framed the window, the frame too must fit on the screen.
+    void keepWholeOnceFramed();
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType);
@@ -185,6 +188,7 @@ private:
     ItemTableModel *m_model = nullptr;
     bool m_closing = false; // the close request is waiting for its answer
     bool m_closed = false;
+    bool m_placedWithoutFrame = false; // placed before the window manager's frame was known
 
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;
