@@ -24,6 +24,7 @@ class QTimer;
 class QuickLists;
 class QuickMenu;
 class SearchBox;
+class SplitKeeper;
 class TrayIcon;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
@@ -211,6 +212,7 @@ private:
 
     TrayIcon *m_tray = nullptr;
     bool m_trayShown = false;
+    SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
     MainMenu *pmMain = nullptr;
     bool m_exitRequested = false; // "Exit" closes even where the close button minimises
     QuickLists *m_quickLists = nullptr;

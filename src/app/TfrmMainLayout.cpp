@@ -1,6 +1,7 @@
 // The main window's regions: ribbon line, left panel ("Last copied:" box and navigation bar),
 // grid area and preview area with the splitter between them.
 #include "RibbonBar.h"
+#include "SplitKeeper.h"
 #include "TfrmMain.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
@@ -17,10 +18,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -80,7 +78,7 @@ void TfrmMain::buildLayout()
     cxSplitter1->addWidget(pnlGrid);
     pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
-    cxSplitter1->setChildrenCollapsible(false);
+    m_gridSize = new SplitKeeper(cxSplitter1, kLeastPaneExtent);
     connectViews();
     connectPreview();
     connectItemCommands();
@@ -108,16 +106,8 @@ void TfrmMain::applyLayoutSetting()
     cxSplitter1->setStretchFactor(0, 0);
     cxSplitter1->setStretchFactor(1, 1);
     // A height given to a grid beside the preview has nothing to size.
+    m_gridSize->setWanted(vertical == byHeight ? int(gridSize.read(m_context.settings)) : -1);
     if (vertical == byHeight) {
-        // Sizes given before the window has its own are scaled to it: they are given once it has.
-        const int stored = int(gridSize.read(m_context.settings));
-        QTimer::singleShot(0, cxSplitter1, [this, stored] {
-            const int whole = cxSplitter1->orientation() == Qt::Horizontal ? cxSplitter1->width() : cxSplitter1->height();
-            const int room = whole - cxSplitter1->handleWidth();
-            // A grid stored wider than this window allows leaves the preview its least width.
-            const int size = std::max(kLeastPaneExtent, std::min(stored, room - kLeastPaneExtent));
-            cxSplitter1->setSizes({size, std::max(kLeastPaneExtent, room - size)});
-        });
         connect(cxSplitter1, &QSplitter::splitterMoved, this, [this, &gridSize] {
             gridSize.write(m_context.settings, cxSplitter1->sizes().constFirst());
             m_context.saveSettings();

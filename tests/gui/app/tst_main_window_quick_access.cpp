@@ -303,12 +303,20 @@ private slots:
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         auto *splitter = f.find<QSplitter>("cxSplitter1");
-        dragHandle(splitter, gridGrowsBy);
-        f.window->resize(600, 420);
         const bool byHeight = splitter->orientation() == Qt::Vertical;
+        auto *grid = f.find<QWidget>("pnlGrid");
+        auto *preview = f.find<QWidget>("pnlPreview");
         const auto extent = [byHeight](const QWidget *pane) { return byHeight ? pane->height() : pane->width(); };
-        QTRY_VERIFY(extent(f.find<QWidget>("pnlGrid")) >= 160);
-        QTRY_VERIFY(extent(f.find<QWidget>("pnlPreview")) >= 160);
+        QTRY_VERIFY(extent(preview) >= 160);
+        dragHandle(splitter, gridGrowsBy);
+        const int given = extent(grid);
+
+        f.window->resize(600, 420);
+        QTRY_VERIFY(extent(grid) >= 160);
+        QTRY_VERIFY(extent(preview) >= 160);
+        // Larger again, the window gives the grid back the size it was given.
+        f.window->resize(1000, 720);
+        QTRY_COMPARE(extent(grid), given);
     }
 
     void leftPanelStaysNarrowerThan178()

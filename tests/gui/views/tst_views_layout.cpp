@@ -187,6 +187,7 @@ private slots:
         p.writeItems(kHistory);
         p.writeSettings({"Main Splitter Horizontal=450"});
         QVERIFY(p.start());
+        p.window->resize(1000, 720);
         auto *splitter = p.find<QSplitter>(QStringLiteral("cxSplitter1"));
         QTRY_COMPARE(splitter->sizes().constFirst(), 450);
         p.window->resize(1300, 800);
