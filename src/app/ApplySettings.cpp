@@ -25,6 +25,7 @@ void TfrmMain::ApplySettings()
         m_model->setLastUsedFormat(
             LastUsedDisplayFormat(Preferences::DateFormat.read(settings), Preferences::TimeFormat.read(settings)));
         applyLayoutSetting();
+        applyTaskbarEntry();
         pnlPreview->update();
     }
     // The dialog tried each combination chosen in it by taking it; the stored one (the old one

@@ -46,6 +46,16 @@ bool isUpdaterName(const QString &executablePath)
     return name == u"acu" || name == u"acu.exe";
 }
 
+// The screens' available areas, the primary first.
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens{QApplication::primaryScreen()->availableGeometry()};
+    for (const QScreen *other : QApplication::screens())
+        if (other != QApplication::primaryScreen())
+            screens << other->availableGeometry();
+    return screens;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent)
@@ -135,6 +145,7 @@ bool TfrmMain::FormCreate()
     addTrayIcon();
     // The window's texts are translated here once translations are built.
     RegisterGlobalHotKey();
+    tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
     FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings))
@@ -184,8 +195,9 @@ void TfrmMain::FormActivate()
     firstTimeActivate = false;
     if (m_isUpdater)
         return;
-    const QSize screen = (this->screen() ? this->screen() : QApplication::primaryScreen())->availableSize();
-    const WindowPlacement placement = PlacementFromSettings(m_context.settings, screen);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const WindowPlacement placement = PlacementFromSettings(m_context.settings, availableScreens(), frame);
+    m_placedWithoutFrame = frame.isNull() && !placement.maximized;
     resize(placement.geometry.size());
     // The saved place is the frame's, as is the one written at close; move() would place the
     // client area there while the window has no frame yet.
@@ -200,6 +212,26 @@ void TfrmMain::FormActivate()
         return;
     cxLabel1->clear();
     VersionChecked = true;
+}
+
+void TfrmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    keepWholeOnceFramed();
+}
+
+void TfrmMain::keepWholeOnceFramed()
+{
+    QWindow *window = windowHandle();
+    if (!m_placedWithoutFrame || !window || window->frameMargins().isNull())
+        return;
+    m_placedWithoutFrame = false;
+    const QRect placed(frameGeometry().topLeft(), size());
+    const QRect whole = KeptWhole(placed, availableScreens(), window->frameMargins());
+    if (whole == placed)
+        return;
+    resize(whole.size());
+    window->setFramePosition(whole.topLeft());
 }
 
 bool TfrmMain::FormCloseQuery()

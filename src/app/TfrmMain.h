@@ -25,6 +25,7 @@ class QTimer;
 class QuickLists;
 class QuickMenu;
 class SearchBox;
+class SplitKeeper;
 class TrayIcon;
 
 // The main window: its frame, start-up, first activation, closing and the hourly timer.
@@ -128,6 +129,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Minimised, the window goes into the tray.
     void changeEvent(QEvent *event) override;
@@ -145,6 +147,8 @@ private:
     void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
+    // Once the window manager has framed the window, the frame too must fit on the screen.
+    void keepWholeOnceFramed();
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
@@ -165,10 +169,13 @@ private:
     void minimizeToTray();
     bool trayUsable() const;
     bool closeButtonMinimizes() const;
+    // The taskbar button as ShowTaskbarEntry says; at every show and after OK in the settings.
     void applyTaskbarEntry();
     void showCaptureState(bool active);
     void createQuickMenu();
     void hotKeyPressed();
+    // A note at the start when another program holds the stored hot key.
+    void tellHotKeyTaken();
     void connectItemCommands();
     void popUpItemMenu(const QPoint &globalPosition);
     void askNewGroup();
@@ -188,6 +195,7 @@ private:
     ItemTableModel *m_model = nullptr;
     bool m_closing = false; // the close request is waiting for its answer
     bool m_closed = false;
+    bool m_placedWithoutFrame = false; // placed before the window manager's frame was known
 
     QWidget *dxRibbon1 = nullptr;
     QCheckBox *cbActive = nullptr;
@@ -210,6 +218,7 @@ private:
 
     TrayIcon *m_tray = nullptr;
     bool m_trayShown = false;
+    SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
     MainMenu *pmMain = nullptr;
     bool m_exitRequested = false; // "Exit" closes even where the close button minimises
     QuickLists *m_quickLists = nullptr;

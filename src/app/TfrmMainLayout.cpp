@@ -2,6 +2,7 @@
 // grid area and preview area with the splitter between them.
 #include "LastCopiedBox.h"
 #include "RibbonBar.h"
+#include "SplitKeeper.h"
 #include "TfrmMain.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
@@ -17,8 +18,15 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Neither the grid nor the preview may vanish behind the splitter's handle, however narrow the
+// window or wide the stored grid.
+constexpr int kLeastPaneExtent = 160;
+
+} // namespace
 
 void TfrmMain::buildLayout()
 {
@@ -65,6 +73,7 @@ void TfrmMain::buildLayout()
     cxSplitter1->addWidget(pnlGrid);
     pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
+    m_gridSize = new SplitKeeper(cxSplitter1, kLeastPaneExtent);
     connectViews();
     connectPreview();
     connectItemCommands();
@@ -82,18 +91,18 @@ void TfrmMain::applyLayoutSetting()
     if (layout == 1)
         cxSplitter1->setOrientation(Qt::Vertical);
     const bool byHeight = layout != 0;
+    const bool vertical = cxSplitter1->orientation() == Qt::Vertical;
+    for (QWidget *pane : {pnlGrid, static_cast<QWidget *>(pnlPreview)}) {
+        pane->setMinimumWidth(vertical ? 0 : kLeastPaneExtent);
+        pane->setMinimumHeight(vertical ? kLeastPaneExtent : 0);
+    }
     const auto &gridSize = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
     // The grid keeps its size as the window changes; the preview takes the rest.
     cxSplitter1->setStretchFactor(0, 0);
     cxSplitter1->setStretchFactor(1, 1);
     // A height given to a grid beside the preview has nothing to size.
-    if ((cxSplitter1->orientation() == Qt::Vertical) == byHeight) {
-        // Sizes given before the window has its own are scaled to it: they are given once it has.
-        const int size = int(gridSize.read(m_context.settings));
-        QTimer::singleShot(0, cxSplitter1, [this, size] {
-            const int whole = cxSplitter1->orientation() == Qt::Horizontal ? cxSplitter1->width() : cxSplitter1->height();
-            cxSplitter1->setSizes({size, std::max(1, whole - size - cxSplitter1->handleWidth())});
-        });
+    m_gridSize->setWanted(vertical == byHeight ? int(gridSize.read(m_context.settings)) : -1);
+    if (vertical == byHeight) {
         connect(cxSplitter1, &QSplitter::splitterMoved, this, [this, &gridSize] {
             gridSize.write(m_context.settings, cxSplitter1->sizes().constFirst());
             m_context.saveSettings();

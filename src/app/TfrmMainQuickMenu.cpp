@@ -4,16 +4,27 @@
 #include "TfrmMain.h"
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
+#include "core/HotKeyText.h"
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
+#include "platform/Alerts.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
+#include "storage/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/SearchBox.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QImage>
 #include <QScopeGuard>
+
+namespace {
+
+// Long enough to be read by someone who looks up from another window.
+constexpr int kHotKeyNoteMs = 20000;
+
+} // namespace
 
 void TfrmMain::createQuickMenu()
 {
@@ -32,6 +43,18 @@ void TfrmMain::RegisterGlobalHotKey()
     pmHK->UpdateHKMenu = false;
     ::RegisterGlobalHotKey(m_context.ports.hotKey(), Preferences::HotKey.read(m_context.settings));
     pmHK->UpdateHKMenu = true;
+}
+
+void TfrmMain::tellHotKeyTaken()
+{
+    if (!m_context.ports.hotKey().isTaken())
+        return;
+    const QString keys = HotKeyText::readable(Preferences::HotKey.read(m_context.settings));
+    m_context.ports.alerts().show(QStringLiteral("Stow.it"),
+                                  TranslateText(QStringLiteral("Another program holds the hot key %1: it does nothing "
+                                                               "until you choose another one in Settings."))
+                                      .arg(keys),
+                                  QImage(), kHotKeyNoteMs);
 }
 
 void TfrmMain::hotKeyPressed()

@@ -160,12 +160,12 @@ bool TfrmMain::closeButtonMinimizes() const
 
 void TfrmMain::applyTaskbarEntry()
 {
-    if (!trayUsable() || Preferences::ShowTaskbarEntry.read(m_context.settings))
-        return;
+    // Without a tray the taskbar is the only way back to the window.
+    const bool skip = trayUsable() && !Preferences::ShowTaskbarEntry.read(m_context.settings);
     // The window manager takes the request once the window is mapped.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, skip] {
         if (isVisible())
-            m_context.ports.desktop().setSkipTaskbar(winId(), true);
+            m_context.ports.desktop().setSkipTaskbar(winId(), skip);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/X11ClipboardPort.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11HotKey.h"
@@ -40,6 +41,7 @@ QString intendedWorkingFolder(const QString &executableFolder)
 
 int main(int argc, char *argv[])
 {
+    UseOnlyTheSessionsBus();
     PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stow.it"));

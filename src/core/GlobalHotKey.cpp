@@ -53,6 +53,13 @@ std::optional<HotKeyCombination> ParseHotKey(const QString &text)
     return keys;
 }
 
+bool TypesACharacter(const HotKeyCombination &keys)
+{
+    const bool letter = keys.keyCode >= 'A' && keys.keyCode <= 'Z';
+    const bool digit = keys.keyCode >= '0' && keys.keyCode <= '9';
+    return keys.modifiers == HotKeyCombination::kShift && (letter || digit);
+}
+
 bool RegisterGlobalHotKey(HotKeyPort &port, const QString &text)
 {
     port.unregisterHotKey();

@@ -11,6 +11,10 @@
 // letter or a digit gives key code 0.
 std::optional<HotKeyCombination> ParseHotKey(const QString &text);
 
+// SHIFT alone with a letter or a digit: held as a hot key, that character can no longer be
+// typed in any program.
+bool TypesACharacter(const HotKeyCombination &keys);
+
 // Drops the hot key, then registers the one the text names, if any. False only when the system
 // refused the combination (another program holds it); the port remembers that.
 bool RegisterGlobalHotKey(HotKeyPort &port, const QString &text);

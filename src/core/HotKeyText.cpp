@@ -35,3 +35,10 @@ QString HotKeyText::join(const QString &modifier1, const QString &modifier2, con
     return modifier1 + u'+' + modifier2 + u'+' + key;
 }
 
+QString HotKeyText::readable(const QString &text)
+{
+    QStringList parts = split(text);
+    parts.removeAll(QString());
+    return parts.join(u'+');
+}
+

@@ -12,5 +12,7 @@ QStringList keyEntries();
 // The three parts: the text before the first "+", the text before the next "+", the rest.
 QStringList split(const QString &text);
 QString join(const QString &modifier1, const QString &modifier2, const QString &key);
+// The parts that are there, as a user reads them: "CTRL++F9" is "CTRL+F9".
+QString readable(const QString &text);
 
 } // namespace HotKeyText

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int kButtonWidth = 14;
+constexpr int kSortArrowWidth = 12;
+// Between the sort arrow and the filter button, so that the two read as two things.
+constexpr int kArrowGap = 4;
 
 int columnFromMime(const QMimeData *mime)
 {
@@ -50,42 +53,104 @@ void GridHeaderView::setGroupable(int logicalIndex, bool groupable)
     groupable ? void(m_groupable.insert(logicalIndex)) : void(m_groupable.remove(logicalIndex));
 }
 
+GridHeaderView::SectionParts GridHeaderView::partsOf(const QRect &section, int logicalIndex) const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    SectionParts parts;
+    int right = section.right() - margin;
+    if (m_filterable.contains(logicalIndex)) {
+        parts.filterButton = QRect(section.right() - kButtonWidth - 1, section.top(), kButtonWidth, section.height());
+        right = parts.filterButton.left() - kArrowGap;
+    }
+    parts.sortArrow = QRect(right - kSortArrowWidth + 1, section.top(), kSortArrowWidth, section.height());
+    const int left = section.left() + margin;
+    parts.caption = QRect(left, section.top(), std::max(0, parts.sortArrow.left() - margin / 2 - left), section.height());
+    return parts;
+}
+
+QRect GridHeaderView::sectionRect(int logicalIndex) const
+{
+    if (isSectionHidden(logicalIndex))
+        return {};
+    return {sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height()};
+}
+
 QRect GridHeaderView::filterButtonRect(int logicalIndex) const
 {
-    if (!m_filterable.contains(logicalIndex) || isSectionHidden(logicalIndex))
-        return {};
-    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
-    return {right - kButtonWidth - 2, 0, kButtonWidth, height()};
+    const QRect section = sectionRect(logicalIndex);
+    return section.isNull() ? QRect() : partsOf(section, logicalIndex).filterButton;
+}
+
+QRect GridHeaderView::sortArrowRect(int logicalIndex) const
+{
+    const QRect section = sectionRect(logicalIndex);
+    return section.isNull() ? QRect() : partsOf(section, logicalIndex).sortArrow;
+}
+
+QRect GridHeaderView::captionRect(int logicalIndex) const
+{
+    const QRect section = sectionRect(logicalIndex);
+    return section.isNull() ? QRect() : partsOf(section, logicalIndex).caption;
+}
+
+int GridHeaderView::leastSectionWidth(int logicalIndex) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    // What a section of any width keeps for other things than its caption.
+    const QRect probe(0, 0, 1000, height());
+    const int besideCaption = probe.width() - partsOf(probe, logicalIndex).caption.width();
+    return fontMetrics().horizontalAdvance(caption) + 1 + besideCaption;
 }
 
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    if (!m_filterable.contains(logicalIndex) || rect.width() < 2 * kButtonWidth) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
-    // The section's caption and sort arrow stay left of the filter button, which gets a header
-    // background of its own.
+    const SectionParts parts = partsOf(rect, logicalIndex);
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    // The arrow is ours: the style's is a small grey triangle, easily taken for the filter button.
+    option.sortIndicator = QStyleOptionHeader::None;
     painter->save();
-    QStyleOptionHeader background;
-    initStyleOption(&background);
-    background.rect = rect;
-    style()->drawControl(QStyle::CE_HeaderSection, &background, painter, this);
+    option.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     painter->restore();
     painter->save();
-    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -kButtonWidth - 2, 0), logicalIndex);
+    option.rect = parts.caption;
+    style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
     painter->restore();
     painter->save();
     // The style leaves the painter clipped to nothing after drawing the section.
     painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRect button(rect.right() - kButtonWidth - 1, rect.top(), kButtonWidth, rect.height());
-    const bool filtered = m_filtered.contains(logicalIndex);
-    // A filtered column's button is filled, so that a filter that hides rows is seen at once.
-    const QColor highlight = palette().color(QPalette::Highlight);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        paintSortArrow(painter, parts.sortArrow, sortIndicatorOrder());
+    if (!parts.filterButton.isNull())
+        paintFilterButton(painter, parts.filterButton, m_filtered.contains(logicalIndex));
+    painter->restore();
+}
+
+// An arrow with a shaft, pointing up for ascending (the smallest first): its head on one side of
+// the middle, its shaft on the other.
+void GridHeaderView::paintSortArrow(QPainter *painter, const QRect &room, Qt::SortOrder order) const
+{
+    const QPointF centre = QRectF(room).center();
+    const qreal towards = order == Qt::AscendingOrder ? -1 : 1;
+    QPainterPath head;
+    head.moveTo(centre + QPointF(0, 7 * towards));
+    head.lineTo(centre + QPointF(-5.5, 0));
+    head.lineTo(centre + QPointF(5.5, 0));
+    head.closeSubpath();
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter->fillPath(head, colour);
+    painter->fillRect(QRectF(centre.x() - 1.5, towards < 0 ? centre.y() : centre.y() - 5, 3, 5), colour);
+}
+
+// A filtered column's button is filled, so that a filter that hides rows is seen at once.
+void GridHeaderView::paintFilterButton(QPainter *painter, const QRect &button, bool filtered) const
+{
     if (filtered) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(highlight);
+        painter->setBrush(palette().color(QPalette::Highlight));
         painter->drawRoundedRect(QRectF(button).adjusted(0.5, 3.5, -0.5, -3.5), 2, 2);
     }
     QPainterPath arrow;
@@ -95,7 +160,6 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     arrow.lineTo(centre + QPointF(0, 2.5));
     arrow.closeSubpath();
     painter->fillPath(arrow, filtered ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
-    painter->restore();
 }
 
 void GridHeaderView::mousePressEvent(QMouseEvent *event)

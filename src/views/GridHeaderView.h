@@ -3,9 +3,10 @@
 #include <QHeaderView>
 #include <QSet>
 
-// The table view's column headers: a filter button on the right of every filterable header, and
-// a header dragged up out of the row becomes a drag of its column (onto the group-by panel).
-// A column dragged from the group-by panel and dropped here is ungrouped.
+// The table view's column headers: a filter button on the right of every filterable header, the
+// sort arrow left of it (pointing up for ascending, in the highlight colour), and a header
+// dragged up out of the row becomes a drag of its column (onto the group-by panel). A column
+// dragged from the group-by panel and dropped here is ungrouped.
 class GridHeaderView : public QHeaderView
 {
     Q_OBJECT
@@ -17,8 +18,13 @@ public:
     void setFilterable(int logicalIndex, bool filterable);
     void setFiltered(int logicalIndex, bool filtered);
     void setGroupable(int logicalIndex, bool groupable);
-    // Where the filter button of a section is, in the header's coordinates.
+    // Where the filter button, the sort arrow and the caption of a section are, in the header's
+    // coordinates. The sort arrow has its room whether the column is sorted or not.
     QRect filterButtonRect(int logicalIndex) const;
+    QRect sortArrowRect(int logicalIndex) const;
+    QRect captionRect(int logicalIndex) const;
+    // The least width that shows the whole caption beside the sort arrow and the filter button.
+    int leastSectionWidth(int logicalIndex) const;
 
 signals:
     void filterButtonClicked(int logicalIndex);
@@ -34,6 +40,16 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    struct SectionParts
+    {
+        QRect caption;
+        QRect sortArrow;
+        QRect filterButton; // empty when the column has none
+    };
+    SectionParts partsOf(const QRect &section, int logicalIndex) const;
+    QRect sectionRect(int logicalIndex) const;
+    void paintSortArrow(QPainter *painter, const QRect &room, Qt::SortOrder order) const;
+    void paintFilterButton(QPainter *painter, const QRect &button, bool filtered) const;
     void cancelSectionMove();
     void dragColumnOut();
 

@@ -64,8 +64,8 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
     connect(m_header, &QWidget::customContextMenuRequested, this, &TableView::showColumnChooser);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         const GridColumnSpec *spec = FindColumn(TableViewColumns(), column);
-        if (spec && size > 0 && size < spec->minWidth)
-            m_header->resizeSection(column, spec->minWidth);
+        if (spec && size > 0 && size < leastWidth(*spec))
+            m_header->resizeSection(column, leastWidth(*spec));
     });
     connect(&m_model, &GridModel::rebuilt, this, &TableView::updateHeaderMarks);
     // Numbers and dates are never cut: their columns widen to what the rows in sight show.
@@ -77,18 +77,27 @@ TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
 
 // Only the rows in sight are measured: Qt's own measure of a column takes up to a thousand rows
 // when the view is hidden or shows the last row, which a capture into a large history pays twice.
+// Every column is at least as wide as its caption needs, in the font the header has by now.
 void TableView::fitColumnsToContent()
 {
     const QModelIndexList rows = rowsInSight();
     for (const GridColumnSpec &spec : TableViewColumns()) {
         const int column = spec.modelColumn;
-        if (!spec.has(FitsContent) || isColumnHidden(column))
+        if (isColumnHidden(column))
             continue;
-        int width = m_header->sectionSizeHint(column) + m_header->filterButtonRect(column).width();
-        for (const QModelIndex &row : rows)
-            width = std::max(width, sizeHintForIndex(row.siblingAtColumn(column)).width());
+        int width = leastWidth(spec);
+        if (spec.has(FitsContent)) {
+            for (const QModelIndex &row : rows)
+                width = std::max(width, sizeHintForIndex(row.siblingAtColumn(column)).width());
+        }
         widenColumn(column, width);
     }
+}
+
+// The designed least width, or what the caption needs when that is more: a caption is never cut.
+int TableView::leastWidth(const GridColumnSpec &spec) const
+{
+    return std::max(spec.minWidth, m_header->leastSectionWidth(spec.modelColumn));
 }
 
 QModelIndexList TableView::rowsInSight() const
@@ -127,10 +136,10 @@ void TableView::setUpColumns()
         m_header->setSectionResizeMode(spec.modelColumn, spec.has(FixedWidth) ? QHeaderView::Fixed : QHeaderView::Interactive);
         m_header->setFilterable(spec.modelColumn, !spec.has(NoFiltering));
         m_header->setGroupable(spec.modelColumn, !spec.has(NotGroupable));
-        m_header->resizeSection(spec.modelColumn, spec.width);
+        m_header->resizeSection(spec.modelColumn, std::max(spec.width, leastWidth(spec)));
         if (spec.has(HiddenByDefault)) {
             m_hiddenByUser.insert(spec.modelColumn);
-            m_hiddenWidths[spec.modelColumn] = spec.width;
+            m_hiddenWidths[spec.modelColumn] = std::max(spec.width, leastWidth(spec));
             setColumnHidden(spec.modelColumn, true);
         }
     }
@@ -329,7 +338,7 @@ void TableView::applyLayout(const GridLayout &layout)
             continue;
         const int column = spec->modelColumn;
         m_header->moveSection(m_header->visualIndex(column), position++);
-        const int width = spec->has(FixedWidth) ? spec->width : std::max(entry.width, spec->minWidth);
+        const int width = std::max(spec->has(FixedWidth) ? spec->width : entry.width, leastWidth(*spec));
         entry.visible ? void(m_hiddenByUser.erase(column)) : void(m_hiddenByUser.insert(column));
         m_hiddenWidths[column] = width;
         m_header->resizeSection(column, width);

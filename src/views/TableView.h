@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+struct GridColumnSpec;
 class GridHeaderView;
 class GridModel;
 class GroupNameList;
@@ -66,6 +67,7 @@ protected:
 private:
     void fitColumnsToContent();
     QModelIndexList rowsInSight() const;
+    int leastWidth(const GridColumnSpec &spec) const;
     void setUpColumns();
     void updateColumnVisibility(int column);
     void updateHeaderMarks();

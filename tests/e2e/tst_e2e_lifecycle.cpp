@@ -1,11 +1,15 @@
 #include "storage/ScrambledFile.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,6 +56,24 @@ private:
     bool m_mounted = false;
     bool m_readOnly = false;
 };
+
+// The command lines of the processes that run on the display: those whose environment names it.
+QStringList processesOn(const QString &display)
+{
+    QStringList found;
+    const QByteArray wanted = "DISPLAY=" + display.toLatin1();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (pid.toLongLong() == QCoreApplication::applicationPid() || !environment.open(QIODevice::ReadOnly)
+            || !environment.readAll().split('\0').contains(wanted))
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly))
+            found << QString::fromLocal8Bit(command.readAll().replace('\0', ' ')).trimmed();
+    }
+    found.removeAll(QString()); // ended, a zombie left
+    return found;
+}
 
 } // namespace
 
@@ -190,6 +212,75 @@ private slots:
             if (mapped.contains(QLatin1String(library)))
                 loaded << QLatin1String(library);
         QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
+    }
+
+    // The display goes away (a logout, a display server that ends) while a large text is shown:
+    // the program ends without a crash, whichever of its threads meets the broken connection
+    // first. A crash came in about one run of three: each case runs three times.
+    void losingTheDisplayEndsWithoutACrash_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::newRow("the window manager outlives the display") << true;
+        QTest::newRow("no window manager") << false;
+    }
+    void losingTheDisplayEndsWithoutACrash()
+    {
+        QFETCH(bool, windowManager);
+        QTemporaryDir scratch;
+        QFile text(scratch.filePath(QStringLiteral("large.txt")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        for (int line = 0; text.size() < 4 << 20; ++line)
+            text.write(QByteArray("line ") + QByteArray::number(line) + " of a large text shown when the display goes\n");
+        text.close();
+        for (int round = 1; round <= 3; ++round) {
+            PrivateXServer server(QSize(1280, 1024), windowManager ? PrivateXServer::WithWindowManager
+                                                                     : PrivateXServer::WithoutWindowManager);
+            QVERIFY(server.isRunning());
+            ProgramUnderTest program;
+            program.process().setProcessEnvironment(server.environment());
+            program.start();
+            QVERIFY(QTest::qWaitFor(
+                [&] { return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty(); }, 15000));
+            QProcess copier;
+            copier.setProcessEnvironment(server.environment());
+            copier.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i", text.fileName()});
+            // Kept, and with it focused and shown.
+            const auto kept = [&program] {
+                const QList<QJsonObject> items = program.items();
+                return std::any_of(items.begin(), items.end(), [](const QJsonObject &item) {
+                    return item.value("Caption").toString().startsWith(QStringLiteral("line 0 of a large text"));
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(kept(), 20000);
+            server.stop();
+            QVERIFY(program.process().waitForFinished(15000));
+            const QString errors = QString::fromLocal8Bit(program.process().readAllStandardError());
+            QVERIFY2(program.process().exitStatus() == QProcess::NormalExit, qPrintable(errors));
+            QVERIFY2(!errors.contains(QStringLiteral("another thread")), qPrintable(errors));
+            copier.waitForFinished();
+        }
+    }
+
+    // Started where no session bus is named (a bare X session), the program starts no bus of its
+    // own, which would outlive it.
+    void startWithoutASessionBusLeavesNothingBehind()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty())
+            QSKIP("the D-Bus libraries start a bus through X11 only with dbus-launch (dbus-x11)");
+        PrivateXServer server(QSize(1280, 1024), PrivateXServer::WithoutWindowManager);
+        QVERIFY(server.isRunning());
+        ProgramUnderTest program;
+        QProcessEnvironment environment = server.environment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        program.process().setProcessEnvironment(environment);
+        program.start();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty(); }, 15000));
+        program.process().terminate();
+        QVERIFY(program.process().waitForFinished(10000));
+        QTest::qWait(500);
+        const QStringList left = processesOn(server.display());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
     }
 
     void updaterCopyOnlyWaits()

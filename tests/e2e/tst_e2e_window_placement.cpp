@@ -1,4 +1,5 @@
 #include "storage/ScrambledFile.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QJsonObject>
@@ -8,13 +9,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("Stow.It 2.3.2");
 
-void seedPosition(const ProgramUnderTest &program, int left, int top)
+void seedPosition(const ProgramUnderTest &program, int left, int top, int width = 900, int height = 640)
 {
     const QString folder = program.dataFolder() + QStringLiteral("kvScrapbookSettings/");
     QDir().mkpath(folder);
     SaveScrambledText({QStringLiteral("[General Settings]"), QStringLiteral("StartWizard=0"),
                        QStringLiteral("[Application Position]"), QStringLiteral("Left=%1").arg(left),
-                       QStringLiteral("Top=%1").arg(top), QStringLiteral("Width=900"), QStringLiteral("Height=640")},
+                       QStringLiteral("Top=%1").arg(top), QStringLiteral("Width=%1").arg(width),
+                       QStringLiteral("Height=%1").arg(height)},
                       folder + QStringLiteral("kvScrapbookSettings.stm"));
 }
 
@@ -25,20 +27,35 @@ QJsonObject savedPosition(const ProgramUnderTest &program)
     return QJsonDocument::fromJson(out.toUtf8()).object().value("Application Position").toObject();
 }
 
-// The outer corner of the window with its frame, as the window manager placed it.
-QPoint framePosition(const QString &window)
+QString runOn(const QProcessEnvironment &display, const QString &program, const QStringList &args)
 {
-    const QString out = ProgramUnderTest::run(QStringLiteral("xwininfo"), {"-id", window});
+    QProcess p;
+    p.setProcessEnvironment(display);
+    p.start(program, args);
+    p.waitForFinished(15000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The window with the frame the window manager put around it, as placed on the screen.
+QRect frameRect(const QString &window, const QProcessEnvironment &display = QProcessEnvironment::systemEnvironment())
+{
+    const QString out = runOn(display, QStringLiteral("xwininfo"), {"-id", window});
     const auto value = [&out](const char *label) {
         const qsizetype at = out.indexOf(QLatin1String(label));
         return at < 0 ? -1 : out.mid(at + qsizetype(strlen(label))).section(u'\n', 0, 0).trimmed().toInt();
     };
-    const int left = value("Absolute upper-left X:"), top = value("Absolute upper-left Y:");
-    const QString extents = ProgramUnderTest::run(QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
+    QRect frame(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+    const QString extents = runOn(display, QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
     const QStringList sizes = extents.section(u'=', 1).split(u',');
-    if (sizes.size() != 4)
-        return {left, top};
-    return {left - sizes[0].trimmed().toInt(), top - sizes[2].trimmed().toInt()};
+    if (sizes.size() == 4) // left, right, top, bottom
+        frame.adjust(-sizes[0].trimmed().toInt(), -sizes[2].trimmed().toInt(), sizes[1].trimmed().toInt(),
+                     sizes[3].trimmed().toInt());
+    return frame;
+}
+
+QPoint framePosition(const QString &window)
+{
+    return frameRect(window).topLeft();
 }
 
 } // namespace
@@ -73,6 +90,30 @@ private slots:
             QCOMPARE(QPoint(position.value("Left").toString().toInt(), position.value("Top").toString().toInt()), shown);
             QCOMPARE(position.value("Width").toString(), QStringLiteral("900"));
         }
+    }
+
+    // A place saved on a large screen (1920 x 1080) and a start on a small one: the window
+    // shows whole on the screen that exists, frame included.
+    void aPlaceOnALargerScreenIsShownWholeOnASmallerOne()
+    {
+        const QSize small(1024, 700);
+        PrivateXServer server(small);
+        QVERIFY(server.isRunning());
+        ProgramUnderTest program;
+        seedPosition(program, 800, 300, 1000, 720);
+        program.process().setProcessEnvironment(server.environment());
+        program.start();
+        QString window;
+        QVERIFY(QTest::qWaitFor([&] {
+            window = server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).section(u'\n', 0, 0).trimmed();
+            return !window.isEmpty();
+        }, 15000));
+        const QRect screen(QPoint(0, 0), small);
+        const auto shown = [&] { return frameRect(window, server.environment()); };
+        QTRY_VERIFY_WITH_TIMEOUT(screen.contains(shown()), 5000);
+        // Still so once the window manager is done with it.
+        QTest::qWait(500);
+        QVERIFY2(screen.contains(shown()), QTest::toString(shown()));
     }
 };
 

@@ -1,11 +1,14 @@
 #include "formats/text/LineEnds.h"
 #include "platform/linux/X11ClipboardPort.h"
+#include "platform/linux/XcbClipboardReader.h"
+#include "support/PrivateXServer.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -109,6 +112,37 @@ private slots:
                                            : QStringList{KeptText(QStringLiteral("later"))};
         QCOMPARE(read, expected);
         port.stopWatching();
+    }
+
+    // The reader's connection breaks when its X server goes away: the reader ends, and the
+    // process lives on; ending it is the window thread's business.
+    void theReaderEndsQuietlyWhenItsDisplayGoesAway()
+    {
+        PrivateXServer server(QSize(640, 480), PrivateXServer::WithoutWindowManager);
+        QVERIFY(server.isRunning());
+        XcbClipboardReader reader;
+        bool read = false;
+        connect(&reader, &XcbClipboardReader::changed, this, [&read] { read = true; }, Qt::QueuedConnection);
+        // The reader opens the display that DISPLAY names when it starts.
+        const QByteArray ownDisplay = qgetenv("DISPLAY");
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        std::unique_ptr<QThread> thread(QThread::create([&reader] { reader.run(); }));
+        thread->start();
+        // Its connection is open once it reads a copy made on that display.
+        QProcess copier;
+        copier.setProcessEnvironment(server.environment());
+        for (int attempt = 0; attempt < 10 && !read; ++attempt) {
+            copier.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-i"});
+            copier.write("ready");
+            copier.closeWriteChannel();
+            copier.waitForFinished();
+            QTest::qWaitFor([&read] { return read; }, 1000);
+        }
+        qputenv("DISPLAY", ownDisplay);
+        QVERIFY(read);
+
+        server.stop();
+        QVERIFY(thread->wait(10000));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/HotKeyText.h"
 #include "core/SecretSettings.h"
 #include "core/SettingKeys.h"
+#include "platform/HotKeyPort.h"
 #include "platform/SecretStore.h"
 #include "platform/SoundPort.h"
 #include "platform/linux/XdgAutostart.h"
@@ -57,7 +58,6 @@ TfrmSettings::TfrmSettings(AppContext &context, const QString &executablePath, Q
     setWindowTitle(TranslateText(QStringLiteral("Settings")));
     setWindowFlag(Qt::Tool);
     setModal(true);
-    resize(820, 560);
 
     dxNavBar1 = new QListWidget(this);
     dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
@@ -175,10 +175,7 @@ void TfrmSettings::bindInSaveOrder()
              SelectedFolders.write(document, checkedEntries(clbFolders));
              FoldersList.write(document, allEntries(clbFolders));
          });
-    bind([=] { loadHotKey(); },
-         [=, &document] {
-             HotKey.write(document, HotKeyText::join(cbHK1->currentText(), cbHK2->currentText(), cbHK3->currentText()));
-         });
+    bind([=] { loadHotKey(); }, [=, &document] { HotKey.write(document, chosenHotKey()); });
     bind(cbLastUsed, LastUsed);
     bind(cbMostUsed, MostUsed);
     bind(cbFavorites, Favorites);
@@ -234,7 +231,8 @@ void TfrmSettings::FormShow()
     for (const Binding &binding : m_bindings)
         binding.load();
     ChangeHotKey = false;
-    lblHotKeyTaken->hide();
+    // The stored key was registered last: the port knows whether another program holds it.
+    showHotKeyNotes(m_context.ports.hotKey().isTaken());
     CurrentlyZipped = cbZip->isChecked();
 
     const QString expiry = Preferences::AccessTokenExpiration.read(m_context.settings);
@@ -302,6 +300,11 @@ void TfrmSettings::loadSoundFile()
 
 void TfrmSettings::btnOKClick()
 {
+    if (!hotKeyConfirmed()) {
+        showPage(Application);
+        cbHK3->setFocus();
+        return;
+    }
     bool failed = false;
     {
         const BusyCursor busy;

@@ -109,6 +109,7 @@ public:
     QComboBox *cbHK2 = nullptr;
     QComboBox *cbHK3 = nullptr;
     QLabel *lblHotKeyTaken = nullptr;
+    QLabel *lblHotKeyTypesCharacter = nullptr;
     QCheckBox *cbLastUsed = nullptr;
     QSpinBox *seLastUsedCount = nullptr;
     QCheckBox *cbMostUsed = nullptr;
@@ -146,6 +147,9 @@ public:
     QPushButton *btnCheckData = nullptr;
     QPlainTextEdit *mLog = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // One key of the document and its control: how it is loaded and written back.
     struct Binding
@@ -177,6 +181,14 @@ private:
     void loadSoundFile();
     // What a change of the three hot-key boxes implies; the note when another program holds it.
     void hotKeyBoxChanged(QComboBox *changed);
+    // The hot key as the three boxes name it, in the stored form.
+    QString chosenHotKey() const;
+    // The notes under the boxes: another program holds the key; it takes a character from
+    // every program.
+    void showHotKeyNotes(bool taken);
+    // A new combination that takes a character from every program is kept only when the user
+    // says so.
+    bool hotKeyConfirmed();
     void updatePlayButton();
     void PlaySoundFile();
     void keepSoundFile();

@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QStyle>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +69,7 @@ QToolButton *toolButton(const char *name, const QString &text, const char *hint)
     return button;
 }
 
+// A text on a line of its own, wrapped to the width it gets.
 QLabel *note(const char *text)
 {
     auto *label = new QLabel(tr(text));
@@ -76,34 +77,95 @@ QLabel *note(const char *text)
     return label;
 }
 
-// A row of widgets, stretched at its end.
-QWidget *row(std::initializer_list<QWidget *> widgets)
+// A word or two beside other controls in a row: never wrapped.
+QLabel *words(const char *text)
+{
+    return new QLabel(tr(text));
+}
+
+// A row of widgets: `widest` takes the room left, or the row ends in empty room.
+QWidget *row(std::initializer_list<QWidget *> widgets, QWidget *widest = nullptr)
 {
     auto *line = new QWidget;
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget *widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch(1);
+        layout->addWidget(widget, widget == widest ? 1 : 0);
+    if (!widest)
+        layout->addStretch(1);
     return line;
 }
 
-QWidget *scrolled(QWidget *content, const char *name)
+// Widgets one below the other, with no margins of their own.
+QWidget *column(std::initializer_list<QWidget *> widgets)
 {
-    auto *area = new QScrollArea;
-    area->setObjectName(QString::fromLatin1(name));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(content);
-    return area;
+    auto *block = new QWidget;
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    return block;
+}
+
+// A check box with a note under it, indented to the box's text.
+QWidget *withNote(QCheckBox *box, QLabel *explanation)
+{
+    const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                       + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    explanation->setContentsMargins(indent, 0, 0, 0);
+    QWidget *block = column({box, explanation});
+    block->layout()->setSpacing(0);
+    return block;
+}
+
+QGroupBox *group(const char *caption, std::initializer_list<QWidget *> widgets)
+{
+    auto *box = new QGroupBox(tr(caption));
+    auto *layout = new QVBoxLayout(box);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    return box;
+}
+
+// The pages are never scrolled: the dialog is as large as its largest page, laid out to fit
+// small screens (1024 x 700).
+QWidget *page(const char *name)
+{
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(name));
+    return sheet;
+}
+
+// Two columns side by side, each filled from the top.
+QWidget *twoColumns(std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right)
+{
+    auto *both = new QWidget;
+    auto *columns = new QHBoxLayout(both);
+    columns->setContentsMargins(0, 0, 0, 0);
+    for (const auto &widgets : {left, right}) {
+        auto *side = new QVBoxLayout;
+        for (QWidget *widget : widgets)
+            side->addWidget(widget);
+        side->addStretch(1);
+        columns->addLayout(side, 1);
+    }
+    return both;
+}
+
+// Widgets one below the other filling a page.
+void stack(QWidget *sheet, std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QVBoxLayout(sheet);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
 }
 
 } // namespace
 
 QWidget *TfrmSettings::buildPersonalization()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsPersonalization");
+    auto *form = new QFormLayout(sheet);
     cbPlaySound = check("cbPlaySound", "When an action occurs, please play the following sound file:",
                         "Play this sound whenever an item is kept");
     beSoundFile = field("beSoundFile", "An MP3 or WAV file; it is copied into the settings folder");
@@ -111,7 +173,7 @@ QWidget *TfrmSettings::buildPersonalization()
     btnChooseSound = toolButton("btnChooseSound", QStringLiteral("..."), "Choose the sound file");
     btnPlaySound = toolButton("btnPlaySound", QStringLiteral("▶"), "Play the sound file");
     form->addRow(cbPlaySound);
-    form->addRow(row({beSoundFile, btnChooseSound, btnPlaySound}));
+    form->addRow(row({beSoundFile, btnChooseSound, btnPlaySound}, beSoundFile));
     cbDCOptions = choice("cbDCOptions", {QStringLiteral("Copy to clipboard"), QStringLiteral("Open/Edit content")},
                          "What a double click on an item does");
     form->addRow(tr("When I doubleclick an item, please: "), cbDCOptions);
@@ -127,7 +189,7 @@ QWidget *TfrmSettings::buildPersonalization()
     limitsForm->addRow(note("0 means unlimit"));
     form->addRow(limits);
     seOlderThanDays = spin("seOlderThanDays", 0, kUnlimited, "Items older than this are deleted at start; 0 never");
-    form->addRow(tr("Delete items older than:"), row({seOlderThanDays, note("days"), note("0 means unlimit")}));
+    form->addRow(tr("Delete items older than:"), row({seOlderThanDays, words("days"), words("0 means unlimit")}));
     seFileVersions = spin("seFileVersions", 1, 50, "Versions kept of each watched file");
     form->addRow(tr("Versions to keep:"), seFileVersions);
     cbAero = check("cbAero", "Aero effect", "The glass effect of the main window");
@@ -138,53 +200,48 @@ QWidget *TfrmSettings::buildPersonalization()
     cbLayout = choice("cbLayout", {QStringLiteral("Horizontal Layout"), QStringLiteral("Vertical Layout")},
                       "The item list beside or above the preview");
     form->addRow(cbLayout);
-    return scrolled(page, "tsPersonalization");
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildClipboard()
 {
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    auto *keep = new QGroupBox(tr("Stow.it should keep:"));
-    auto *form = new QFormLayout(keep);
+    QWidget *sheet = page("tsClipboard");
     cbText = check("cbText", "Text", "Keep plain text");
-    form->addRow(cbText);
     cbGraphics = check("cbGraphics", "Graphics", "Keep pictures");
     cbGraphicsStore = choice("cbGraphicsStore", {QStringLiteral("Ask"), QStringLiteral("Image"), QStringLiteral("File")},
                              "How a picture goes back to the clipboard");
-    form->addRow(row({cbGraphics, note("Store:"), cbGraphicsStore}));
     cbFiles = check("cbFiles", "Files", "Keep copied files");
     seFileSize = spin("seFileSize", 0, kUnlimited, "Keep a file only when smaller than this; 0 means no limit");
-    form->addRow(row({cbFiles, note("Only when size <"), seFileSize, note("KB")}));
     cbFolders = check("cbFolders", "Folders", "Keep copied folders");
     seFolderSize = spin("seFolderSize", 0, kUnlimited, "Keep a folder only when smaller than this; 0 means no limit");
-    form->addRow(row({cbFolders, note("Only when size <"), seFolderSize, note("KB")}));
     cbEmails = check("cbEmails", "Emails", "Keep e-mail addresses");
-    form->addRow(cbEmails);
     cbURLs = check("cbURLs", "URLs", "Keep web addresses");
-    form->addRow(cbURLs);
-    seClippedTextSize = spin("seClippedTextSize", 6, 76, "Font size of the text preview");
-    form->addRow(tr("Clipped text size:"), row({seClippedTextSize, note("px")}));
     cbHTML = check("cbHTML", "HTML", "Keep web pages");
     cbHTMLStore = choice("cbHTMLStore", {QStringLiteral("HTML"), QStringLiteral("TEXT"), QStringLiteral("Both")},
                          "Keep the page, its text or both");
-    form->addRow(row({cbHTML, note("Keep:"), cbHTMLStore}));
     cbRTF = check("cbRTF", "RTF", "Keep rich text");
-    form->addRow(cbRTF);
+    QGroupBox *keep = group("Stow.it should keep:",
+                            {cbText, row({cbGraphics, words("Store:"), cbGraphicsStore}),
+                             row({cbFiles, words("Only when size <"), seFileSize, words("KB")}),
+                             row({cbFolders, words("Only when size <"), seFolderSize, words("KB")}), cbEmails, cbURLs,
+                             row({cbHTML, words("Keep:"), cbHTMLStore}), cbRTF, note("0 means unlimit")});
+
+    seClippedTextSize = spin("seClippedTextSize", 6, 76, "Font size of the text preview");
     seWarnLimit = spin("seWarnLimit", 0, kUnlimited, "With no size limit, ask before keeping anything larger");
-    form->addRow(tr("If no limits were set, Warn if files/folders are larger than:"), row({seWarnLimit, note("MB")}));
     mApps = named(new QPlainTextEdit, "mApps", "Programs whose copies are not kept, one executable name a line");
     btnAddApp = toolButton("btnAddApp", QStringLiteral("..."), "Choose a program");
-    form->addRow(tr("Apps not to store:"), row({mApps, btnAddApp}));
-    column->addWidget(keep);
-    column->addWidget(note("0 means unlimit"));
-    return scrolled(page, "tsClipboard");
+    auto *appsLabel = words("Apps not to store:");
+    appsLabel->setBuddy(mApps);
+    stack(sheet, {twoColumns({keep}, {row({words("Clipped text size:"), seClippedTextSize, words("px")}),
+                                      note("If no limits were set, Warn if files/folders are larger than:"),
+                                      row({seWarnLimit, words("MB")}), appsLabel, row({mApps, btnAddApp}, mApps)})});
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildDataFolders()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsDataFolders");
+    auto *form = new QFormLayout(sheet);
     lbFolders = named(new QListWidget, "lbFolders", "The working folders; the first is the local data folder");
     form->addRow(tr("Working folders:"), lbFolders);
     txtCurrentFolder = field("txtCurrentFolder", "The working folder in use");
@@ -193,22 +250,22 @@ QWidget *TfrmSettings::buildDataFolders()
     cbZip = check("cbZip", "Keep files and folders zipped",
                   "Side files of files and folders are kept as zip archives; changing this converts them all");
     form->addRow(cbZip);
-    return scrolled(page, "tsDataFolders");
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildTranslations()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsTranslations");
+    auto *form = new QFormLayout(sheet);
     cbLangs = choice("cbLangs", {QStringLiteral("English")}, "The language of the program");
     form->addRow(tr("Language:"), cbLangs);
-    return scrolled(page, "tsTranslations");
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildEmailFacebook()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsEmailFacebook");
+    auto *form = new QFormLayout(sheet);
     form->addRow(note("The following is required for emailing and for sharing on Facebook"));
     txtName = field("txtName", "Sender name of e-mails");
     form->addRow(tr("Name:"), txtName);
@@ -232,66 +289,72 @@ QWidget *TfrmSettings::buildEmailFacebook()
                    "Secure connections use the system's own TLS library: nothing to download");
     btnSSL->setEnabled(false);
     form->addRow(btnSSL);
-    return scrolled(page, "tsEmailFacebook");
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildApplication()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsApplication");
     cbHK1 = choice("cbHK1", HotKeyText::modifierEntries(), "First modifier of the hot key");
     cbHK2 = choice("cbHK2", HotKeyText::modifierEntries(), "Second modifier of the hot key");
     cbHK3 = choice("cbHK3", HotKeyText::keyEntries(), "The hot key's key; it needs at least one modifier");
-    lblHotKeyTaken = named(new QLabel(tr("Another program holds this hot key.")), "lblHotKeyTaken", nullptr);
-    lblHotKeyTaken->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
-    form->addRow(tr("Define a hot key:"), row({cbHK1, cbHK2, cbHK3, lblHotKeyTaken}));
+    lblHotKeyTaken = named(note("Another program holds this hot key: it does nothing until you choose another one."),
+                           "lblHotKeyTaken", nullptr);
+    lblHotKeyTypesCharacter = named(note(""), "lblHotKeyTypesCharacter", nullptr);
+    for (QLabel *warning : {lblHotKeyTaken, lblHotKeyTypesCharacter})
+        warning->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
+    QGroupBox *hotKey = group("Define a hot key:", {row({cbHK1, cbHK2, cbHK3}), lblHotKeyTaken, lblHotKeyTypesCharacter});
 
-    auto *menu = new QGroupBox(tr("Hotkey will show"));
-    auto *menuForm = new QFormLayout(menu);
     cbLastUsed = check("cbLastUsed", "Last used", "The hot-key menu lists the last used items");
     seLastUsedCount = spin("seLastUsedCount", 1, 25, "How many last used items");
-    menuForm->addRow(row({cbLastUsed, seLastUsedCount}));
     cbMostUsed = check("cbMostUsed", "Most used", "The hot-key menu lists the most used items");
     seMostUsedCount = spin("seMostUsedCount", 1, 25, "How many most used items");
-    menuForm->addRow(row({cbMostUsed, seMostUsedCount}));
     cbFavorites = check("cbFavorites", "Favorites", "The hot-key menu lists the favorite items");
-    menuForm->addRow(cbFavorites);
-    form->addRow(menu);
+    QGroupBox *menu = group("Hotkey will show", {row({cbLastUsed, seLastUsedCount}), row({cbMostUsed, seMostUsedCount}),
+                                                 cbFavorites});
+
+    cbDateFormat = choice("cbDateFormat", {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy-mm-dd"}, "Date part of the last-used column");
+    cbTimeFormat = choice("cbTimeFormat", {"hh:nn", "h:nn ampm"}, "Time part of the last-used column");
+    auto *dateTimeLabel = words("Date/Time format:");
+    dateTimeLabel->setBuddy(cbDateFormat);
+
+    cbShowSideBar = check("cbShowSideBar", "I want the sidebar to be available", "Show the sidebar");
+    seSidebarTransparency = spin("seSidebarTransparency", 0, 255, "Opacity of the sidebar, 0 to 255");
+    auto *transparencyLabel = words("Sidebar transparency:");
+    transparencyLabel->setBuddy(seSidebarTransparency);
+    cbShowIconsInSidebar = check("cbShowIconsInSidebar", "Show icons in Sidebar", "The sidebar lists show icons");
+    QGroupBox *sidebar = group("Sidebar", {cbShowSideBar, row({transparencyLabel, seSidebarTransparency}),
+                                           cbShowIconsInSidebar});
 
     cbStartup = check("cbStartup", "I want the application to start when I log in",
                       "Adds the program to the desktop's autostart entries");
-    form->addRow(row({cbStartup, note("(Adds an entry to the autostart folder)")}));
-    cbShowSideBar = check("cbShowSideBar", "I want the sidebar to be available", "Show the sidebar");
-    form->addRow(cbShowSideBar);
-    cbDateFormat = choice("cbDateFormat", {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy-mm-dd"}, "Date part of the last-used column");
-    cbTimeFormat = choice("cbTimeFormat", {"hh:nn", "h:nn ampm"}, "Time part of the last-used column");
-    form->addRow(tr("Date/Time format:"), row({cbDateFormat, cbTimeFormat}));
     cbWizard = check("cbWizard", "I want to start with a wizard", "Open the welcome panel at start");
     cbStartMinimize = check("cbStartMinimize", "I want the application to start minimize", "Start minimised");
     cbConfirmExit = check("cbConfirmExit", "I want to confirm the closing of the application", "Ask before closing");
     cbMinimizeX = check("cbMinimizeX", "When I press X, I want the application to minimize",
                         "The window's close button minimises");
-    for (QCheckBox *box : {cbWizard, cbStartMinimize, cbConfirmExit, cbMinimizeX})
-        form->addRow(box);
-    seSidebarTransparency = spin("seSidebarTransparency", 0, 255, "Opacity of the sidebar, 0 to 255");
-    form->addRow(tr("Sidebar transparency:"), seSidebarTransparency);
-    cbShowIconsInSidebar = check("cbShowIconsInSidebar", "Show icons in Sidebar", "The sidebar lists show icons");
-    form->addRow(cbShowIconsInSidebar);
-    lblCreateShortcut = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Create Desktop shortcut"))),
-                              "lblCreateShortcut", "Puts a launcher for the program on the desktop");
-    form->addRow(lblCreateShortcut);
+    QGroupBox *startAndClose =
+        group("Start and close", {withNote(cbStartup, note("(Adds an entry to the autostart folder)")), cbWizard,
+                                  cbStartMinimize, cbConfirmExit, cbMinimizeX});
+
     cbTaskbarEntry = check("cbTaskbarEntry", "Show Taskbar entry", "The program has a taskbar button");
     cbShowProgressPopup = check("cbShowProgressPopup", "Show progress popup", "Pop-ups during long operations");
     cbConfirmDelete = check("cbConfirmDelete", "Confirm delete", "Ask before deleting items");
-    for (QCheckBox *box : {cbTaskbarEntry, cbShowProgressPopup, cbConfirmDelete})
-        form->addRow(box);
-    return scrolled(page, "tsApplication");
+    lblCreateShortcut = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Create Desktop shortcut"))),
+                              "lblCreateShortcut", "Puts a launcher for the program on the desktop");
+    QGroupBox *window =
+        group("Window", {cbTaskbarEntry, cbShowProgressPopup, cbConfirmDelete, lblCreateShortcut});
+
+    // The hot key's notes take the page's whole width: in a column they would need three lines.
+    stack(sheet, {hotKey, twoColumns({menu, row({dateTimeLabel, cbDateFormat, cbTimeFormat}), sidebar},
+                                     {startAndClose, window})});
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildSources()
 {
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
+    QWidget *sheet = page("tsSources");
+    auto *column = new QVBoxLayout(sheet);
     cbClipboard = check("cbClipboard", "Clipboard", "Keep what is copied to the clipboard");
     cbShell = check("cbShell", "Shell changes", "Keep versions of files saved in watched folders");
     column->addWidget(row({cbClipboard, cbShell}));
@@ -330,13 +393,13 @@ QWidget *TfrmSettings::buildSources()
     connect(allFolders, &QPushButton::clicked, this, [=] { checkAll(clbFolders, Qt::Checked); });
     connect(noFolders, &QPushButton::clicked, this, [=] { checkAll(clbFolders, Qt::Unchecked); });
     connect(addFolder, &QPushButton::clicked, this, &TfrmSettings::chooseFolderToWatch);
-    return scrolled(page, "tsSources");
+    return sheet;
 }
 
 QWidget *TfrmSettings::buildIntegrity()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
+    QWidget *sheet = page("tsIntegrity");
+    auto *form = new QFormLayout(sheet);
     btnCheckVersion = named(new QPushButton(tr("Check Version")), "btnCheckVersion", "Not available in this version");
     btnCheckVersion->setEnabled(false);
     txtVersionNote = field("txtVersionNote", nullptr);
@@ -352,5 +415,5 @@ QWidget *TfrmSettings::buildIntegrity()
     mLog->setReadOnly(true);
     form->addRow(btnCheckData);
     form->addRow(mLog);
-    return scrolled(page, "tsIntegrity");
+    return sheet;
 }

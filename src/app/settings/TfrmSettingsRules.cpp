@@ -3,8 +3,11 @@
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/HotKeyText.h"
+#include "core/SettingKeys.h"
+#include "platform/Dialogs.h"
 #include "platform/HotKeyPort.h"
 #include "platform/linux/DesktopLauncher.h"
+#include "storage/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,7 +64,7 @@ void TfrmSettings::connectRules()
     connect(beNewExtension, &QLineEdit::textChanged, this,
             [this](const QString &text) { btnAddExtension->setEnabled(!text.isEmpty()); });
     connect(btnAddExtension, &QToolButton::clicked, this, [this] { addExtension(beNewExtension->text()); });
-    connect(beNewExtension, &QLineEdit::returnPressed, this, [this] { addExtension(beNewExtension->text()); });
+    beNewExtension->installEventFilter(this);
     connect(lblCreateShortcut, &QLabel::linkActivated, this, &TfrmSettings::CreateDesktopShortcut);
 
     // The states the rules give before the first change.
@@ -69,6 +73,19 @@ void TfrmSettings::connectRules()
         box->setChecked(false);
     }
     btnAddExtension->setEnabled(false);
+}
+
+// Enter in the extension field adds the extension; passed on, it would press OK.
+bool TfrmSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == beNewExtension && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addExtension(beNewExtension->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSettings::hotKeyBoxChanged(QComboBox *changed)
@@ -82,10 +99,45 @@ void TfrmSettings::hotKeyBoxChanged(QComboBox *changed)
         if (cbHK1->currentText().isEmpty() && cbHK2->currentText().isEmpty())
             cbHK3->setCurrentIndex(-1);
     }
-    const std::optional<HotKeyCombination> keys =
-        ParseHotKey(HotKeyText::join(cbHK1->currentText(), cbHK2->currentText(), cbHK3->currentText()));
+    const std::optional<HotKeyCombination> keys = ParseHotKey(chosenHotKey());
     // Trying it takes it; whatever the dialog ends with is registered again afterwards.
-    lblHotKeyTaken->setVisible(keys && !m_context.ports.hotKey().registerHotKey(*keys));
+    showHotKeyNotes(keys && !m_context.ports.hotKey().registerHotKey(*keys));
+}
+
+QString TfrmSettings::chosenHotKey() const
+{
+    return HotKeyText::join(cbHK1->currentText(), cbHK2->currentText(), cbHK3->currentText());
+}
+
+namespace {
+
+QString typesCharacterWarning(const QString &hotKey)
+{
+    return TranslateText(QStringLiteral("%1 takes that character away from every program: while Stow.it runs, it "
+                                        "cannot be typed anywhere."))
+        .arg(HotKeyText::readable(hotKey));
+}
+
+} // namespace
+
+void TfrmSettings::showHotKeyNotes(bool taken)
+{
+    lblHotKeyTaken->setVisible(taken);
+    const QString chosen = chosenHotKey();
+    const std::optional<HotKeyCombination> keys = ParseHotKey(chosen);
+    lblHotKeyTypesCharacter->setVisible(keys && TypesACharacter(*keys));
+    lblHotKeyTypesCharacter->setText(typesCharacterWarning(chosen));
+}
+
+bool TfrmSettings::hotKeyConfirmed()
+{
+    const QString chosen = chosenHotKey();
+    const std::optional<HotKeyCombination> keys = ParseHotKey(chosen);
+    if (!keys || !TypesACharacter(*keys) || chosen == Preferences::HotKey.read(m_context.settings))
+        return true;
+    const QString question =
+        typesCharacterWarning(chosen) + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("Keep this hot key?"));
+    return m_context.ports.dialogs().askYesNo(question) == Dialogs::Answer::Yes;
 }
 
 void TfrmSettings::updatePlayButton()

@@ -1,5 +1,6 @@
 #include "XcbSelectionClient.h"
 #include "XResProcess.h"
+#include "XlibIoErrors.h"
 #include "memory/LargeBuffers.h"
 
 #include <QtEndian>
@@ -45,12 +46,13 @@ XcbSelectionClient::XcbSelectionClient(int stopFd)
     m_display = XOpenDisplay(nullptr);
     if (!m_display)
         return;
+    // The window thread ends the program when the display goes away; this thread only stops.
+    XlibIoErrors::surviveLossOf(m_display);
     xcb_connection_t *c = XGetXCBConnection(m_display);
     XSetEventQueueOwner(m_display, XCBOwnsEventQueue);
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (!xfixes || !xfixes->present) {
-        XCloseDisplay(m_display);
-        m_display = nullptr;
+        closeDisplay();
         return;
     }
     // The extension answers only clients that told it their version first.
@@ -77,8 +79,16 @@ XcbSelectionClient::XcbSelectionClient(int stopFd)
 
 XcbSelectionClient::~XcbSelectionClient()
 {
-    if (m_display)
-        XCloseDisplay(m_display);
+    closeDisplay();
+}
+
+void XcbSelectionClient::closeDisplay()
+{
+    if (!m_display)
+        return;
+    XCloseDisplay(m_display);
+    XlibIoErrors::forget(m_display);
+    m_display = nullptr;
 }
 
 bool XcbSelectionClient::takeLateAnswer()

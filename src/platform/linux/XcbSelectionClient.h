@@ -70,6 +70,7 @@ private:
         int newValues = 0; // INCR chunks announced and not read yet
     };
 
+    void closeDisplay();
     xcb_atom_t atom(const QByteArray &name);
     void handle(xcb_generic_event_t *event);
     // Waits until the request has an answer, a chunk or an end; the outcome when it does not.

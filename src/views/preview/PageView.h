@@ -20,11 +20,13 @@ public:
         QString html;
     };
     // What the pane is told: a page finished loading (or failed to); a link or page wanted to
-    // download a file, and the download was refused.
+    // download a file, and the download was refused; a web address could not be loaded, and
+    // why, in words for the user ("no network", or the engine's own error).
     struct Listener
     {
         std::function<void()> loadFinished;
         std::function<void()> downloadRefused;
+        std::function<void(const QString &reason)> webAddressFailed;
     };
 
     virtual ~PageView() = default;

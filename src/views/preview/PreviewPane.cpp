@@ -164,7 +164,8 @@ PageView *PreviewPane::browser()
     PreviewModule *module = LoadedPreviewModule();
     if (!module)
         return nullptr;
-    wbClipboardItem = module->createPageView(this, {[this] { documentComplete(); }, [this] { downloadRefused(); }});
+    wbClipboardItem = module->createPageView(this, {[this] { documentComplete(); }, [this] { downloadRefused(); },
+                                                    [this](const QString &reason) { webAddressFailed(reason); }});
     QWidget *view = wbClipboardItem->widget();
     view->setObjectName(QStringLiteral("wbClipboardItem"));
     view->hide();
@@ -496,6 +497,15 @@ void PreviewPane::downloadRefused()
 {
     showText(TranslateText(QStringLiteral("This is a link to a file, cannot preview")));
     wbClipboardItem->widget()->hide();
+}
+
+// Said in the text box: the browser would show a blank page.
+void PreviewPane::webAddressFailed(const QString &reason)
+{
+    if (wbClipboardItem->widget()->isHidden())
+        return; // another item is shown by now
+    wbClipboardItem->widget()->hide();
+    showText(TranslateText(QStringLiteral("Cannot load the page: %1")).arg(TranslateText(reason)));
 }
 
 // ---- Progress pop-ups

@@ -80,6 +80,7 @@ private:
     void versionDoubleClicked(QListWidgetItem *entry);
     void documentComplete();
     void downloadRefused();
+    void webAddressFailed(const QString &reason);
     bool progressPopups() const;
     void showProgress(const QString &text);
     void closeProgress();

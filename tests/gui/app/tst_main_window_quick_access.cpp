@@ -6,6 +6,7 @@
 #include "platform/fake/FakeHotKey.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeShell.h"
+#include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/ScrambledFile.h"
 #include "support/TempFolder.h"
@@ -31,6 +32,7 @@ struct Fixture
     FakeHotKey hotKey;
     FakeKeySender keys;
     FakeShell shell;
+    RecordingAlerts alerts;
     AppContext context{dialogs};
     std::unique_ptr<TfrmMain> window;
 
@@ -40,6 +42,7 @@ struct Fixture
         context.ports.setHotKey(hotKey);
         context.ports.setKeys(keys);
         context.ports.setShell(shell);
+        context.ports.setAlerts(alerts);
         const QString settingsFolder = tmp.path(QStringLiteral("data/kvScrapbookSettings"));
         QDir().mkpath(settingsFolder);
         SaveScrambledText(QStringList{QStringLiteral("[General Settings]")} + settings,
@@ -232,6 +235,28 @@ private slots:
         QCOMPARE(f.context.history.items().row(0).timesUsed, 1);
     }
 
+    // A stored hot key that another program holds does nothing: the start says so, once.
+    void aHotKeyHeldElsewhereIsToldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<int>("notes");
+        QTest::newRow("held elsewhere") << true << 1;
+        QTest::newRow("free") << false << 0;
+    }
+    void aHotKeyHeldElsewhereIsToldAtTheStart()
+    {
+        QFETCH(bool, heldElsewhere);
+        QFETCH(int, notes);
+        Fixture f({QStringLiteral("HotKey=CTRL++F9")});
+        if (heldElsewhere)
+            f.hotKey.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl, HotKeyCombination::kF1 + 8};
+        QVERIFY(f.window->FormCreate());
+        f.window->show();
+        QCOMPARE(f.alerts.shown.size(), notes);
+        if (notes)
+            QVERIFY2(f.alerts.shown.first().contains(QStringLiteral("CTRL+F9")), qPrintable(f.alerts.shown.first()));
+    }
+
     // Without a notification area the tray cannot bring the window back: minimised it keeps its
     // place in the taskbar, and the close button closes whatever MinimizeX says.
     void withoutATrayTheWindowStaysReachable()
@@ -274,6 +299,45 @@ private slots:
         QTRY_COMPARE(stored.read(f.context.settings), after);
         const IntegerSetting &other = byHeight ? Preferences::MainSplitterHorizontal : Preferences::MainSplitterVertical;
         QCOMPARE(other.read(f.context.settings), 450);
+    }
+
+    // Neither side of the splitter vanishes: not when the window is made smaller after the grid
+    // was made larger, nor when the stored grid is larger than the window.
+    void bothSidesOfTheSplitterStay_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("storedGrid");
+        QTest::addColumn<int>("gridGrowsBy");
+        QTest::newRow("beside: grid widened, window narrowed") << "Layout=0" << "" << 500;
+        QTest::newRow("below: grid made taller, window lowered") << "Layout=1" << "" << 300;
+        QTest::newRow("beside: stored grid wider than the window") << "Layout=0" << "Main Splitter Horizontal=3000" << 0;
+        QTest::newRow("below: stored grid taller than the window") << "Layout=1" << "Main Splitter Vertical=3000" << 0;
+    }
+    void bothSidesOfTheSplitterStay()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, storedGrid);
+        QFETCH(int, gridGrowsBy);
+        Fixture f({layout, storedGrid});
+        QVERIFY(f.window->FormCreate());
+        f.window->resize(1000, 720);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto *splitter = f.find<QSplitter>("cxSplitter1");
+        const bool byHeight = splitter->orientation() == Qt::Vertical;
+        auto *grid = f.find<QWidget>("pnlGrid");
+        auto *preview = f.find<QWidget>("pnlPreview");
+        const auto extent = [byHeight](const QWidget *pane) { return byHeight ? pane->height() : pane->width(); };
+        QTRY_VERIFY(extent(preview) >= 160);
+        dragHandle(splitter, gridGrowsBy);
+        const int given = extent(grid);
+
+        f.window->resize(600, 420);
+        QTRY_VERIFY(extent(grid) >= 160);
+        QTRY_VERIFY(extent(preview) >= 160);
+        // Larger again, the window gives the grid back the size it was given.
+        f.window->resize(1000, 720);
+        QTRY_COMPARE(extent(grid), given);
     }
 
     void leftPanelStaysNarrowerThan178()

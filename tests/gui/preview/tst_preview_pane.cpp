@@ -35,6 +35,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -246,6 +247,8 @@ private slots:
     void hostilePageStaysInside_data();
     void hostilePageStaysInside();
     void webAddressLoadsItsPageAlone();
+    void aWebAddressThatCannotLoadSaysWhy_data();
+    void aWebAddressThatCannotLoadSaysWhy();
     void emailAddressAsksForTheForm();
     void favoriteAndProtectedCells();
     void copyBack_data();
@@ -492,6 +495,31 @@ void TestPreviewPane::webAddressLoadsItsPageAlone()
     QCOMPARE(redirect.requests, QList<QByteArray>{"GET / HTTP/1.1"});
     QCOMPARE(site.requests, QList<QByteArray>{"GET /page HTTP/1.1"});
     QCOMPARE(elsewhere.connections, 0);
+}
+
+// The engine's own error page would show blank (it needs scripts): the text box says why instead.
+void TestPreviewPane::aWebAddressThatCannotLoadSaysWhy_data()
+{
+    QTest::addColumn<QString>("address");
+    QTcpServer closed; // a port that was free a moment ago: nobody listens there
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QTest::newRow("nobody listens") << QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    QTest::newRow("a name nobody knows") << "http://nowhere.invalid/";
+}
+
+void TestPreviewPane::aWebAddressThatCannotLoadSaysWhy()
+{
+    QFETCH(QString, address);
+    Program p;
+    QVERIFY(p.start());
+    p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), address, address);
+    p.click(address);
+    QTRY_COMPARE_WITH_TIMEOUT(p.shownDisplays(), QStringList{"mClipboardItemContent"}, kPageWaitMs);
+    const QString shown = p.textBox()->toPlainText();
+    const QString prefix = QStringLiteral("Cannot load the page: ");
+    QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size(), qPrintable(shown));
 }
 
 void TestPreviewPane::emailAddressAsksForTheForm()

@@ -1,5 +1,6 @@
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
+#include "core/GlobalHotKey.h"
 #include "core/SettingKeys.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/RecordingSound.h"
@@ -7,6 +8,9 @@
 #include "storage/FileNames.h"
 #include "support/TempFolder.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,10 +35,14 @@ public:
     bool registerHotKey(const HotKeyCombination &keys) override
     {
         registered << keys;
-        return !heldElsewhere.contains(keys);
+        m_taken = heldElsewhere.contains(keys);
+        return !m_taken;
     }
-    void unregisterHotKey() override {}
-    bool isTaken() const override { return false; }
+    void unregisterHotKey() override { m_taken = false; }
+    bool isTaken() const override { return m_taken; }
+
+private:
+    bool m_taken = false;
 };
 
 // A working folder, the ports the dialog uses and a scratch XDG configuration folder.
@@ -126,6 +134,52 @@ private slots:
         auto *widget = dialog->findChild<QWidget *>(control);
         QVERIFY2(widget, qPrintable(control));
         QCOMPARE(shown(widget), value);
+    }
+
+    // The dialog fits a 1024 x 700 screen with every page whole: no control cut or scrolled
+    // away or made smaller than it needs, no note squeezed into more than two lines, and the
+    // sound file's field wide enough to show a path.
+    void everyPageFitsASmallScreen_data()
+    {
+        QTest::addColumn<int>("page");
+        const char *names[] = {"Personalization", "Clipboard", "Data Folders", "Translations",
+                               "Email/Facebook", "Application", "Sources", "Integrity"};
+        for (int page = TfrmSettings::Personalization; page <= TfrmSettings::Integrity; ++page)
+            QTest::newRow(names[page]) << page;
+    }
+    void everyPageFitsASmallScreen()
+    {
+        QFETCH(int, page);
+        Fixture fixture;
+        fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kShift, 'A'};
+        fixture.set("HotKey", "SHIFT++A");
+        RegisterGlobalHotKey(fixture.hotKeys, fixture.get("HotKey")); // both hot key notes shown
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Page(page));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A window manager's frame and a panel take some of the screen.
+        QVERIFY2(dialog->width() <= 1000 && dialog->height() <= 640,
+                 qPrintable(QStringLiteral("%1 x %2").arg(dialog->width()).arg(dialog->height())));
+        QWidget *sheet = dialog->pageControl->currentWidget();
+        const QList<QWidget *> controls = sheet->findChildren<QWidget *>();
+        int checked = 0;
+        for (QWidget *control : controls) {
+            const bool isControl = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                                   || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control)
+                                   || qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QLabel *>(control);
+            if (!isControl || !control->isVisibleTo(sheet) || control->parent() && control->parent()->inherits("QAbstractSpinBox"))
+                continue;
+            ++checked;
+            const QRect shown(control->mapTo(sheet, QPoint(0, 0)), control->size());
+            QVERIFY2(sheet->rect().contains(shown), qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+            QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+            if (auto *label = qobject_cast<QLabel *>(control); label && label->wordWrap())
+                QVERIFY2(label->height() <= 2 * label->fontMetrics().lineSpacing() + 2, qPrintable(label->text()));
+        }
+        QVERIFY(checked > 0);
+        if (page == TfrmSettings::Personalization)
+            QVERIFY2(dialog->beSoundFile->width() >= 300, qPrintable(QString::number(dialog->beSoundFile->width())));
     }
 
     void theListsStartAsBuiltIn()
@@ -259,6 +313,83 @@ private slots:
         QVERIFY(fixture.hotKeys.registered.last() == (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'B'}));
     }
 
+    // The program registered the stored key at its start: the dialog says at once whether
+    // another program holds it.
+    void aStoredHotKeyHeldElsewhereIsPointedOutOnOpening_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::newRow("held elsewhere") << true;
+        QTest::newRow("free") << false;
+    }
+    void aStoredHotKeyHeldElsewhereIsPointedOutOnOpening()
+    {
+        QFETCH(bool, heldElsewhere);
+        Fixture fixture;
+        fixture.set("HotKey", "CTRL+ALT+V");
+        if (heldElsewhere)
+            fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'};
+        RegisterGlobalHotKey(fixture.hotKeys, fixture.get("HotKey"));
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Application);
+        QCOMPARE(dialog->lblHotKeyTaken->isVisible(), heldElsewhere);
+    }
+
+    // SHIFT alone with a character key takes that character from every program: the dialog
+    // says so under the boxes and asks before keeping a new such combination.
+    void aHotKeyThatTypesACharacterIsPointedOutAndAskedFor_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("chosen"); // empty: the boxes are left alone
+        QTest::addColumn<Dialogs::Answer>("answer");
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("written"); // empty: the dialog stays open and writes nothing
+        QTest::newRow("shift and a letter, kept") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "A"} << Dialogs::Answer::Yes
+                                                  << true << true << "SHIFT++A";
+        QTest::newRow("shift and a letter, refused") << "CTRL+ALT+V" << QStringList{"", "SHIFT", "A"}
+                                                     << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a digit, refused") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "7"}
+                                                    << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a function key") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "F5"}
+                                                  << Dialogs::Answer::No << false << false << "SHIFT++F5";
+        QTest::newRow("shift and control") << "CTRL+ALT+V" << QStringList{"SHIFT", "CTRL", "V"} << Dialogs::Answer::No
+                                           << false << false << "SHIFT+CTRL+V";
+        QTest::newRow("stored before: pointed out, not asked again")
+            << "SHIFT++B" << QStringList{} << Dialogs::Answer::No << true << false << "SHIFT++B";
+    }
+    void aHotKeyThatTypesACharacterIsPointedOutAndAskedFor()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, chosen);
+        QFETCH(Dialogs::Answer, answer);
+        QFETCH(bool, noted);
+        QFETCH(bool, asked);
+        QFETCH(QString, written);
+        Fixture fixture;
+        fixture.set("HotKey", stored);
+        fixture.dialogs.answers << answer;
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Personalization);
+        if (!chosen.isEmpty()) {
+            dialog->cbHK1->setCurrentText(chosen[0]);
+            dialog->cbHK2->setCurrentText(chosen[1]);
+            dialog->cbHK3->setCurrentText(chosen[2]);
+        }
+        dialog->showPage(TfrmSettings::Application);
+        QCOMPARE(dialog->lblHotKeyTypesCharacter->isVisible(), noted);
+        if (noted)
+            QVERIFY(dialog->lblHotKeyTypesCharacter->text().startsWith(QStringLiteral("SHIFT+")));
+        dialog->showPage(TfrmSettings::Personalization);
+        dialog->btnOKClick();
+        QCOMPARE(fixture.dialogs.shown.size(), asked ? 1 : 0);
+        QCOMPARE(fixture.get("HotKey"), written.isEmpty() ? stored : written);
+        QCOMPARE(dialog->result() == QDialog::Accepted, !written.isEmpty());
+        if (written.isEmpty())
+            QCOMPARE(dialog->pageControl->currentIndex(), int(TfrmSettings::Application));
+    }
+
     void extensionsAreAddedOnce_data()
     {
         QTest::addColumn<QString>("typed");
@@ -284,6 +415,30 @@ private slots:
         QCOMPARE(dialog->clbExtensions->count(), 41 + added);
         QVERIFY(checked(dialog->clbExtensions).contains(entry));
         QCOMPARE(dialog->beNewExtension->text().isEmpty(), added == 1);
+    }
+
+    // Enter in the field adds what it holds and leaves the dialog open, saving nothing.
+    void enterInTheExtensionFieldAddsIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+    }
+    void enterInTheExtensionFieldAddsIt()
+    {
+        QFETCH(int, key);
+        Fixture fixture;
+        auto dialog = fixture.open();
+        dialog->show();
+        dialog->showPage(TfrmSettings::Sources);
+        dialog->cbShell->setChecked(true);
+        dialog->beNewExtension->setFocus();
+        QTest::keyClicks(dialog->beNewExtension, "md");
+        QTest::keyClick(dialog->beNewExtension, Qt::Key(key));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(checked(dialog->clbExtensions).contains(".md"));
+        QVERIFY(dialog->beNewExtension->text().isEmpty());
+        QVERIFY(fixture.context.settings.isEmpty());
     }
 
     // Nothing checked is stored as the empty text; the lists keep their entries and show them

@@ -2,9 +2,14 @@
 #include "views/GridHeaderView.h"
 #include "views/GroupByPanel.h"
 #include "views/FilterDropDown.h"
+#include "views/model/GridColumns.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,17 +28,24 @@ void clickHeader(ViewsProgram &p, int column, Qt::KeyboardModifiers modifiers = 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, middle);
 }
 
-// Pixels of a part of a widget clearly darker than the widget's background there.
-int inkIn(QWidget *widget, const QRect &area)
+// The pixels of a part of a widget clearly darker than the widget's background there, in the
+// part's coordinates.
+QList<QPoint> inkPoints(QWidget *widget, const QRect &area)
 {
     const QImage image = widget->grab(area).toImage();
     const int background = qGray(image.pixel(0, 0));
-    int ink = 0;
+    QList<QPoint> ink;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            ink += qGray(image.pixel(x, y)) < background - 60 ? 1 : 0;
+            if (qGray(image.pixel(x, y)) < background - 60)
+                ink << QPoint(x, y);
     }
     return ink;
+}
+
+int inkIn(QWidget *widget, const QRect &area)
+{
+    return int(inkPoints(widget, area).size());
 }
 
 ViewsProgram *researchOn(ViewsProgram &p)
@@ -117,6 +129,84 @@ private slots:
         clickHeader(p, caption(), Qt::ControlModifier);
         QVERIFY(p.grid()->tableModel().sorting().empty());
         QVERIFY(!header->isSortIndicatorShown());
+    }
+
+    // The designed width is the least a column gets: a caption is never cut, sorted or not, in
+    // a larger font, or with the column narrowed by hand.
+    void captionsAreNeverCut_data()
+    {
+        QTest::addColumn<int>("pointSize"); // 0: the font as it is
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("designed layout") << 0 << false << false;
+        QTest::newRow("sorted by the column") << 0 << true << false;
+        QTest::newRow("larger font") << 16 << false << false;
+        QTest::newRow("narrowed by hand") << 0 << false << true;
+    }
+    void captionsAreNeverCut()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(bool, sorted);
+        QFETCH(bool, narrowed);
+        const QFont oldFont = QApplication::font();
+        if (pointSize) {
+            QFont larger = oldFont;
+            larger.setPointSize(pointSize);
+            QApplication::setFont(larger);
+        }
+        const auto restoreFont = qScopeGuard([&oldFont] { QApplication::setFont(oldFont); });
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        GridHeaderView *header = p.table()->gridHeader();
+        for (const GridColumnSpec &spec : TableViewColumns()) {
+            const int column = spec.modelColumn;
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            if (caption.isEmpty() || header->isSectionHidden(column))
+                continue;
+            if (sorted)
+                clickHeader(p, column);
+            if (narrowed)
+                header->resizeSection(column, 10);
+            const int needed = header->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(header->captionRect(column).width() >= needed,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(header->captionRect(column).width()).arg(needed)));
+        }
+    }
+
+    // The sort arrow stands apart from the filter button, in a colour of its own, and points up
+    // for ascending, down for descending.
+    void sortArrowShowsTheDirection_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("ascending") << 1 << true;
+        QTest::newRow("descending") << 2 << false;
+    }
+    void sortArrowShowsTheDirection()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, up);
+        ViewsProgram p;
+        QVERIFY(researchOn(p)->start());
+        GridHeaderView *header = p.table()->gridHeader();
+        QVERIFY(!header->sortArrowRect(caption()).isEmpty());
+        QVERIFY(!header->sortArrowRect(caption()).intersects(header->filterButtonRect(caption())));
+        // The section's own border lines left out.
+        const QRect arrow = header->sortArrowRect(caption()).adjusted(0, 2, 0, -2);
+        QCOMPARE(inkIn(header->viewport(), arrow), 0);
+        for (int click = 0; click < clicks; ++click)
+            clickHeader(p, caption());
+        const QList<QPoint> ink = inkPoints(header->viewport(), arrow);
+        QVERIFY2(ink.size() > 20, qPrintable(QString::number(ink.size())));
+        // An arrow's head holds more ink than its shaft: most ink lies on the side it points to.
+        const auto above = std::count_if(ink.begin(), ink.end(), [&arrow](const QPoint &point) {
+            return point.y() < arrow.height() / 2;
+        });
+        const auto below = ink.size() - above;
+        QVERIFY2(up ? above > below : below > above, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+        const QImage shown = header->viewport()->grab(arrow).toImage();
+        const QColor arrowColour = shown.pixelColor(ink.first());
+        QVERIFY(arrowColour != header->palette().color(QPalette::ButtonText));
     }
 
     // Every filterable header shows its drop-down button, and the button opens the drop-down;

@@ -7,6 +7,8 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QList<TestItem> kHistory = {Item("alpha", "Writer"), Item("beta", "Mail"), Item("gamma", "Writer")};
@@ -17,12 +19,16 @@ int caption()
 }
 
 // Columns of numbers and dates widen to what their rows show: once found no narrower than
-// designed, they count as designed.
-GridLayout asDesignedWhenFitted(GridLayout layout)
+// designed, they count as designed. Any other column is as designed when it is as wide as
+// designed or, where its caption needs more, as its caption needs.
+GridLayout asDesignedWhenFitted(GridLayout layout, const GridHeaderView &header)
 {
     for (ColumnLayout &column : layout.columns) {
         const GridColumnSpec *spec = FindColumn(TableViewColumns(), column.name);
-        if (spec && spec->has(FitsContent) && column.width >= spec->width)
+        if (!spec)
+            continue;
+        const int fitted = std::max(spec->width, header.leastSectionWidth(spec->modelColumn));
+        if (spec->has(FitsContent) ? column.width >= spec->width : column.width == fitted)
             column.width = spec->width;
     }
     return layout;
@@ -118,7 +124,7 @@ private slots:
         p.link(QStringLiteral("dxNavBar1DefaultLayout"))->trigger();
         QCOMPARE(p.table()->currentLayout(), designed);
         QCOMPARE(ReadGridLayout(LoadScrambledBytes(p.layoutFile())), designed);
-        QCOMPARE(asDesignedWhenFitted(designed), DesignedTableLayout());
+        QCOMPARE(asDesignedWhenFitted(designed, *p.table()->gridHeader()), DesignedTableLayout());
         QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
     }
 
@@ -155,7 +161,7 @@ private slots:
         QVERIFY(p.start());
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.shown.first(), QStringLiteral("The saved data layout could not be read, the default layout is used"));
-        QCOMPARE(asDesignedWhenFitted(p.table()->currentLayout()), DesignedTableLayout());
+        QCOMPARE(asDesignedWhenFitted(p.table()->currentLayout(), *p.table()->gridHeader()), DesignedTableLayout());
         QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
         QCOMPARE(LoadScrambledBytes(p.layoutFile()), content);
     }
@@ -187,6 +193,7 @@ private slots:
         p.writeItems(kHistory);
         p.writeSettings({"Main Splitter Horizontal=450"});
         QVERIFY(p.start());
+        p.window->resize(1000, 720);
         auto *splitter = p.find<QSplitter>(QStringLiteral("cxSplitter1"));
         QTRY_COMPARE(splitter->sizes().constFirst(), 450);
         p.window->resize(1300, 800);

@@ -63,6 +63,28 @@ private slots:
         QCOMPARE(port.registered->keyCode, keyCode);
     }
 
+    // SHIFT alone with a character key takes that character from every program.
+    void combinationsThatTypeACharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("types");
+        QTest::newRow("shift and a letter") << "SHIFT++A" << true;
+        QTest::newRow("shift second, a digit") << "+SHIFT+1" << true;
+        QTest::newRow("control twice adds up to shift") << "CTRL+CTRL+Q" << true;
+        QTest::newRow("shift and control") << "SHIFT+CTRL+A" << false;
+        QTest::newRow("shift and a function key") << "SHIFT++F5" << false;
+        QTest::newRow("alt and a letter") << "ALT++A" << false;
+        QTest::newRow("shift and a key this keyboard lacks") << "SHIFT++-" << false;
+    }
+    void combinationsThatTypeACharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, types);
+        const std::optional<HotKeyCombination> keys = ParseHotKey(text);
+        QVERIFY(keys);
+        QCOMPARE(TypesACharacter(*keys), types);
+    }
+
     // A combination another program holds is refused quietly; the port knows until the next try.
     void takenCombinationIsKnownToThePort()
     {

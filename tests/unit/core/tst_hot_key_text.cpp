@@ -25,6 +25,22 @@ private slots:
             QCOMPARE(HotKeyText::join(parts[0], parts[1], parts[2]), text);
     }
 
+    void readableLeavesEmptyPartsOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("three parts") << "CTRL+ALT+V" << "CTRL+ALT+V";
+        QTest::newRow("empty middle") << "CTRL++F9" << "CTRL+F9";
+        QTest::newRow("empty first") << "+SHIFT+A" << "SHIFT+A";
+        QTest::newRow("none") << "++" << "";
+    }
+    void readableLeavesEmptyPartsOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readable);
+        QCOMPARE(HotKeyText::readable(text), readable);
+    }
+
     void theKeyBoxOffersFortyNineEntries()
     {
         QCOMPARE(HotKeyText::keyEntries().size(), 49);

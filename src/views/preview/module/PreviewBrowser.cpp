@@ -65,6 +65,16 @@ private:
     const PreviewRequestFilter &m_filter;
 };
 
+// Chromium's net::ERR_INTERNET_DISCONNECTED: the machine has no network at all.
+constexpr int kInternetDisconnected = -106;
+
+QString failureReason(const QWebEngineLoadingInfo &info)
+{
+    if (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain && info.errorCode() == kInternetDisconnected)
+        return QStringLiteral("no network");
+    return info.errorString();
+}
+
 } // namespace
 
 PreviewBrowser::PreviewBrowser(QWidget *parent, Listener listener)
@@ -92,6 +102,9 @@ PreviewBrowser::PreviewBrowser(QWidget *parent, Listener listener)
         const bool ours = info.url() == m_target || page()->requestedUrl() == m_target;
         if (ours && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             m_loaded = true;
+        // The engine's own error page needs scripts, which are off: it would show blank.
+        if (ours && info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_filter->expectsWebAddress())
+            m_listener.webAddressFailed(failureReason(info));
     });
 }
 
