@@ -41,7 +41,7 @@ std::vector<ColumnValue> DistinctColumnValues(const ItemTableModel &model, int c
                 texts.insert(TextOf(row, field));
         }
         for (const QString &text : texts)
-            values.push_back({WithBidiControlsShown(text), text});
+            values.push_back({WithBidiControlsShown(text), text, {}});
         std::stable_sort(values.begin(), values.end(), [](const ColumnValue &a, const ColumnValue &b) {
             return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
         });
@@ -53,13 +53,13 @@ std::vector<ColumnValue> DistinctColumnValues(const ItemTableModel &model, int c
         }
         const QLocale locale;
         for (const QDate &day : days)
-            values.push_back({locale.toString(day, QLocale::ShortFormat), day});
+            values.push_back({locale.toString(day, QLocale::ShortFormat), day, {}});
     } else if (field == ItemField::Protected || field == ItemField::Favorite || field == ItemField::WithReminder) {
         std::set<double> flags;
         for (const ItemRecord &row : table.rows())
             flags.insert(NumberOf(row, field));
         for (double flag : flags)
-            values.push_back({yesNo(field == ItemField::WithReminder ? flag == 4 : flag != 0), flag});
+            values.push_back({yesNo(field == ItemField::WithReminder ? flag == 4 : flag != 0), flag, {}});
     } else {
         std::map<double, int> numbers; // value -> a row that holds it
         for (int row = 0; row < table.rowCount(); ++row)
