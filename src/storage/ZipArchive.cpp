@@ -65,7 +65,8 @@ QStringList safeParts(const QString &name)
 }
 
 // Makes the folders of parts below root, one name at a time, so that a link met on the way
-// (one that was there before) is never followed. Returns the folder's path, or empty.
+// (one that was there before) is never followed; new ones are for the owner alone, as the rest
+// of the working folder. Returns the folder's path, or empty.
 QString makeFolders(const QString &root, const QStringList &parts)
 {
     QString folder = root;
@@ -74,7 +75,7 @@ QString makeFolders(const QString &root, const QStringList &parts)
         const QFileInfo info(folder);
         if (info.isSymLink() || (info.exists() && !info.isDir()))
             return {};
-        if (!info.exists() && !QDir().mkdir(folder))
+        if (!info.exists() && !MakePrivateFolder(folder))
             throw StorageError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
     return folder;
@@ -84,9 +85,9 @@ void writeEntry(zip_t *archive, zip_uint64_t index, const QString &path)
 {
     Entry entry(zip_fopen_index(archive, index, 0));
     QFile out(path);
-    if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate, kPrivateFile))
         throw StorageError(QStringLiteral("Cannot unpack %1").arg(QDir::toNativeSeparators(path)));
-    out.setPermissions(kPrivateFile);
+    out.setPermissions(kPrivateFile); // a file that was there keeps its mode on open
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);
@@ -119,7 +120,7 @@ void ExtractZip(const QString &archivePath, const QString &targetFolder)
     if (!archive)
         throw StorageError(QStringLiteral("Cannot open the archive %1").arg(QDir::toNativeSeparators(archivePath)));
     QString root = QDir::cleanPath(targetFolder);
-    if (!QDir().mkpath(root))
+    if (!MakePrivateFolder(root))
         throw StorageError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(root)));
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);

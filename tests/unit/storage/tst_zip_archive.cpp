@@ -46,6 +46,26 @@ QStringList everythingUnder(const QString &folder)
     return found;
 }
 
+// Sets the process umask for the life of the object.
+struct Umask
+{
+    mode_t previous;
+    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    ~Umask() { ::umask(previous); }
+};
+
+// Relative path → permission bits of everything under a folder.
+QMap<QString, int> modesUnder(const QString &folder)
+{
+    QMap<QString, int> modes;
+    for (const QString &name : everythingUnder(folder)) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info);
+        modes[name] = int(info.st_mode & 07777);
+    }
+    return modes;
+}
+
 } // namespace
 
 class TestZipArchive : public QObject
@@ -111,6 +131,30 @@ private slots:
         writeArchive(tmp.path(QStringLiteral("a.zip")), {{"via/evil.txt", "evil"}, {"file.txt", "evil"}});
         ExtractZip(tmp.path(QStringLiteral("a.zip")), target);
         QCOMPARE(everythingUnder(outside), QStringList{});
+    }
+
+    // What an archive unpacks to is as private as the rest of the working folder, whatever the
+    // umask: folders 0700, files 0600.
+    void unpacksForTheOwnerAlone_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+    }
+    void unpacksForTheOwnerAlone()
+    {
+        QFETCH(int, umask);
+        TempFolder tmp;
+        writeArchive(tmp.path(QStringLiteral("a.zip")),
+                     {{"top.txt", "top"}, {"empty/", ""}, {"sub/deeper/file.bin", "deep"}});
+        {
+            const Umask open(mode_t(umask & 0777));
+            ExtractZip(tmp.path(QStringLiteral("a.zip")), tmp.path(QStringLiteral("out/new")));
+        }
+        const QMap<QString, int> expected{{"empty", 0700}, {"sub", 0700}, {"sub/deeper", 0700},
+                                          {"sub/deeper/file.bin", 0600}, {"top.txt", 0600}};
+        QCOMPARE(modesUnder(tmp.path(QStringLiteral("out/new"))), expected);
+        QCOMPARE(modesUnder(tmp.path(QStringLiteral("out"))).value(QStringLiteral("new")), 0700);
     }
 
     void unreadableArchiveThrows()
