@@ -48,7 +48,7 @@ double libzipDeflateMs(const QByteArray &bytes)
     clock.start();
     zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
     const zip_int64_t index = zip_file_add(archive, "entry", source, 0);
-    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
     zip_close(archive);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     zip_source_free(memory);
@@ -77,9 +77,11 @@ void reportConversion(int files, qint64 totalBytes)
     const qint64 each = totalBytes / files;
     double deflateMs = 0;
     double libzipMs = 0;
+    QList<SideFileConversion::Item> items;
     for (int i = 0; i < files; ++i) {
         const QByteArray bytes = sideFileBytes(random, each);
-        QFile file(working + QStringLiteral("side %1.txt").arg(i));
+        items.append({QStringLiteral("side %1.txt").arg(i), SideKind::File});
+        QFile file(working + items.last().caption);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         // zlib alone on the same bytes, in memory: what the conversion could reach at best.
@@ -93,7 +95,7 @@ void reportConversion(int files, qint64 totalBytes)
         libzipMs += libzipDeflateMs(bytes);
     }
     const double megabytes = double(each * files) / (1024.0 * 1024.0);
-    SideFileConversion conversion{working, settings, settings + QStringLiteral("Temp/"), {}};
+    SideFileConversion conversion{working, settings, settings + QStringLiteral("Temp/"), items, {}};
     for (const bool toZipped : {true, false}) {
         QElapsedTimer clock;
         clock.start();
@@ -102,7 +104,7 @@ void reportConversion(int files, qint64 totalBytes)
         std::printf("%s %d side files, %.0f MB: %.1f s, %.1f MB/s, %lld failures\n", toZipped ? "zip" : "unzip", files,
                     megabytes, ms / 1000, megabytes / (ms / 1000), static_cast<long long>(failures.size()));
     }
-    std::printf("in memory on the same bytes: libzip Deflate %.1f MB/s, zlib level 6 %.1f MB/s\n",
+    std::printf("in memory on the same bytes: libzip Deflate level 6 %.1f MB/s, zlib level 6 %.1f MB/s\n",
                 megabytes / (libzipMs / 1000), megabytes / (deflateMs / 1000));
 }
 

@@ -5,6 +5,7 @@
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
 #include "core/BusyCursor.h"
+#include "core/ItemSideFiles.h"
 #include "capture/PurgeOldItems.h"
 #include "core/SettingKeys.h"
 #include "core/WorkingData.h"
@@ -12,9 +13,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
+#include "settings/ConvertSideFiles.h"
 #include "core/AppContext.h"
 #include "storage/FileNames.h"
 #include "storage/FileSystem.h"
+#include "storage/SideFiles.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "views/ItemGrid.h"
@@ -135,6 +138,8 @@ bool TfrmMain::FormCreate()
         dxNavBar1DefaultClick();
     // Each on its own: a file left in Temp must not keep old items from being purged.
     showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
+    RemoveArchiveLeftovers(SideFilesOf(m_context));
+    ResumeSideFileConversion(m_context, this);
     showStorageError([&] { PurgeOldItems(m_context); });
 
     SetAero(Preferences::Aero.read(m_context.settings));

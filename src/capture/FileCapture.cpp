@@ -65,7 +65,7 @@ bool storeNumbered(AppContext &context, const QString &path, const QString &name
     QString numbered;
     for (qint64 l = 1;; ++l) {
         numbered = base + QString::number(l) + extension;
-        if (!SideCopyExists(context, numbered, isFolder))
+        if (!SideNameTaken(context, numbered, isFolder))
             break;
         if (!isFolder && locate(context, numbered, folder)) {
             refresh(context, path, numbered, false);
@@ -90,8 +90,13 @@ bool StoreFileItem(AppContext &context, const QString &path, const ItemOrigin &o
         return false;
 
     const QString folder = WithTrailingSeparator(source.path());
-    if (!locate(context, name))
+    if (!locate(context, name)) {
+        // A name that no item holds can still be taken on disk, by a file left behind or by the
+        // archive of an item whose name is its start.
+        if (SideNameTaken(context, name, isFolder))
+            return storeNumbered(context, p, name, folder, isFolder, origin);
         return storeNew(context, p, name, p, isFolder, {}, origin);
+    }
     if (origin.fromWithin)
         return true;
     if (sameFileName(folder, context.folders.working))

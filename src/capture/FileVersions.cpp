@@ -1,11 +1,10 @@
 #include "FileVersions.h"
-#include "SideCopy.h"
-#include "core/SettingKeys.h"
 #include "core/AppContext.h"
-#include "storage/FolderArchive.h"
+#include "core/ItemSideFiles.h"
+#include "core/SettingKeys.h"
+#include "storage/ZipArchive.h"
 #include "storage/SideCopies.h"
 #include "storage/StorageError.h"
-#include "storage/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +46,15 @@ QString versionName(qint64 number, const QString &name)
     return QString::number(number) + u';' + name;
 }
 
-// The kept copy as version 0: the plain file, or its archive's entry while side files are
-// zipped. An item whose copy is gone has nothing to keep.
+// The kept copy as version 0: the plain file, or its archive's entry while it is zipped. An item
+// whose copy is gone has nothing to keep.
 void keepCurrentCopy(const AppContext &context, const QString &name, const QString &target)
 {
-    const QString plain = context.folders.working + name;
-    const QString zipped = plain + FileNames::ZippedFileSuffix;
-    if (SideFilesZipped(context) && QFileInfo(zipped).isFile())
-        ExtractZipEntry(zipped, name, target);
-    else if (QFileInfo(plain).isFile())
-        CopyFileReplacing(plain, target);
+    const SideFile current = SideFileOf(context, name, SideKind::File);
+    if (current.zipped)
+        ExtractZipEntry(current.path, name, target);
+    else if (!current.path.isEmpty())
+        CopyFileReplacing(current.path, target);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "SideCopy.h"
 #include "core/AppContext.h"
 #include "storage/AtomicFile.h"
+#include "storage/SameContent.h"
 #include "storage/SideFiles.h"
 #include "storage/StorageError.h"
 #include "storage/FileNames.h"
@@ -15,8 +16,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr qint64 kChunk = 1 << 20;
 
 QByteArray encodePng(const QImage &picture)
 {
@@ -52,7 +51,7 @@ bool storeSideFile(AppContext &context, const QString &name, const QByteArray &p
         // The size is measured on a plain copy while the side file itself is zipped.
         measured = context.folders.temp + name;
         WriteFileAtomically(measured, png);
-        ZipSideFile(path, context.folders.working);
+        ZipSideFile(path, context.folders.working, ArchiveTarget::New);
     }
     return StoreItem(context, name, code, true, measured, 0, origin);
 }
@@ -61,16 +60,7 @@ bool storeSideFile(AppContext &context, const QString &name, const QByteArray &p
 
 bool FilesEqual(const QString &a, const QString &b)
 {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        const QByteArray chunk = first.read(kChunk);
-        if (chunk.isEmpty() || chunk != second.read(kChunk))
-            return false;
-    }
-    return true;
+    return SameFileContent(a, b);
 }
 
 bool FindImageDuplicate(AppContext &context, const QByteArray &png)

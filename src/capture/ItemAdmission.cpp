@@ -1,5 +1,6 @@
 #include "ItemAdmission.h"
 #include "core/ItemKinds.h"
+#include "core/ItemSideFiles.h"
 #include "SourceFilter.h"
 #include "core/SettingKeys.h"
 #include "formats/html/HtmlText.h"
@@ -219,7 +220,6 @@ void PruneToLimits(AppContext &context, qint32 keptId)
     const qint64 sizeLimitKB = Preferences::LimitKB.read(context.settings);
     if (itemLimit == 0 && sizeLimitKB == 0)
         return;
-    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     const ItemTable &items = context.history.items();
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
@@ -237,7 +237,7 @@ void PruneToLimits(AppContext &context, qint32 keptId)
         const int row = items.rowOfId(id);
         if (row < 0 || items.row(row).isProtected || id == keptId)
             continue;
-        DeleteItemFiles(items.row(row).contentType, items.row(row).caption, context.folders.working, zipFolder);
+        DeleteItemFiles(context, items.row(row).contentType, items.row(row).caption);
         context.history.remove(row);
     }
 }

@@ -1,5 +1,5 @@
 #include "PurgeOldItems.h"
-#include "core/ItemKinds.h"
+#include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "storage/SideFiles.h"
@@ -31,14 +31,13 @@ void PurgeOldItems(AppContext &context)
     if (days <= 0)
         return;
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
-    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     BatchDelete batch(context);
     const ItemTable &items = context.history.items();
     for (int row = 0; row < items.rowCount(); ++row) {
         const ItemRecord &item = items.row(row);
         if (item.isProtected || !(item.lastUsed < cutoff))
             continue;
-        DeleteItemFiles(item.contentType, item.caption, context.folders.working, zipFolder);
+        DeleteItemFiles(context, item.contentType, item.caption);
         batch.rows.push_back(row);
     }
 }

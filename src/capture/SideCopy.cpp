@@ -1,12 +1,13 @@
 #include "SideCopy.h"
-#include "core/ItemKinds.h"
-#include "core/SettingKeys.h"
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "core/ItemSideFiles.h"
+#include "core/SettingKeys.h"
+#include "storage/FileNames.h"
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFiles.h"
 #include "storage/StorageError.h"
-#include "storage/FileNames.h"
 
 #include <QFileInfo>
 
@@ -15,7 +16,7 @@ namespace {
 void discardCopy(AppContext &context, const QString &name, qint32 contentType)
 {
     try {
-        DeleteItemFiles(contentType, name, context.folders.working, SideFilesZipped(context));
+        DeleteItemFiles(context, contentType, name);
     } catch (const StorageError &) {
         // A copy without an item only takes space; the failure that led here matters more.
     }
@@ -28,32 +29,34 @@ bool SideFilesZipped(const AppContext &context)
     return Preferences::ZipFolder.read(context.settings);
 }
 
-bool SideCopyExists(const AppContext &context, const QString &name, bool isFolder)
+bool SideNameTaken(const AppContext &context, const QString &name, bool isFolder)
 {
     const QString plain = context.folders.working + name;
-    if (!SideFilesZipped(context))
-        return QFileInfo::exists(plain);
-    return QFileInfo::exists(plain + (isFolder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix));
+    const QString archive = context.folders.working + ArchiveNameOf(name, isFolder ? SideKind::Folder : SideKind::File);
+    return QFileInfo::exists(plain) || QFileInfo(plain).isSymLink() || QFileInfo::exists(archive);
 }
 
 void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder)
 {
+    // Refreshed in the form it is in: a copy that a conversion left plain in a zipped folder (its
+    // archive's name taken) stays plain.
+    const SideFile current = SideFileOf(context, name, isFolder ? SideKind::Folder : SideKind::File);
+    const bool zipped = current.path.isEmpty() ? SideFilesZipped(context) : current.zipped;
     const QString plain = context.folders.working + name;
-    if (!SideFilesZipped(context)) {
+    if (!zipped) {
         if (isFolder)
             CopyFolderTree(source, plain, context.folders.temp);
         else
             CopyFileReplacing(source, plain);
     } else if (isFolder) {
-        ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix);
+        ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix, ArchiveTarget::Update);
     } else {
         // The archive's one entry carries the item's name: a copy under that name is zipped.
         const QString named = context.folders.temp + name;
         CopyFileReplacing(source, named);
-        ZipSideFile(named, context.folders.working);
+        ZipSideFile(named, context.folders.working, ArchiveTarget::Replace);
     }
 }
-
 bool StoreWithSideCopy(AppContext &context, const QString &name, qint32 contentType, const std::function<bool()> &store)
 {
     bool stored = false;

@@ -5,17 +5,18 @@
 
 class AppContext;
 
-// The copy that a file or folder item keeps in the working folder under `name`, in the form
-// ZipFolder asks for: W + name (a file, or a folder tree), or W + name + "-File.zip" or
-// "-Folder.zip".
+// The copy that a file or folder item keeps in the working folder under `name`: W + name (a
+// file, or a folder tree), or W + name + "-File.zip" or "-Folder.zip" when zipped.
 
 // ZipFolder: side files are kept zipped.
 bool SideFilesZipped(const AppContext &context);
 
-// Whether that copy exists in the form ZipFolder asks for.
-bool SideCopyExists(const AppContext &context, const QString &name, bool isFolder);
+// Whether anything lies under either form of the name, so that a new copy there would replace
+// a file it did not make.
+bool SideNameTaken(const AppContext &context, const QString &name, bool isFolder);
 
-// Makes or refreshes the copy from source. A file's copy is replaced whole; a folder's tree is
+// Makes or refreshes the copy from source, in the form the item's copy is in, or the one
+// ZipFolder asks for when there is none yet. A file's copy is replaced whole; a folder's tree is
 // copied over what is kept (files gone from source stay), a new one built in the Temp folder and
 // moved in whole. Throws StorageError.
 void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder);

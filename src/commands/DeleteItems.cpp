@@ -1,7 +1,6 @@
 #include "DeleteItems.h"
 #include "core/AppContext.h"
-#include "core/ItemKinds.h"
-#include "core/SettingKeys.h"
+#include "core/ItemSideFiles.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 
@@ -11,7 +10,6 @@ DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
 {
     std::sort(itemRows.begin(), itemRows.end());
     itemRows.erase(std::unique(itemRows.begin(), itemRows.end()), itemRows.end());
-    const bool zipFolder = Preferences::ZipFolder.read(context.settings);
     const ItemTable &items = context.history.items();
     DeleteOutcome outcome;
     std::vector<int> removable;
@@ -23,7 +21,7 @@ DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
         if (item.isProtected)
             continue;
         try {
-            DeleteItemFiles(item.contentType, item.caption, context.folders.working, zipFolder);
+            DeleteItemFiles(context, item.contentType, item.caption);
             removable.push_back(row);
         } catch (const StorageError &) {
             outcome.undeletable << item.caption;

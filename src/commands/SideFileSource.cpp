@@ -1,9 +1,7 @@
 #include "SideFileSource.h"
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
-#include "core/SettingKeys.h"
-#include "storage/FileNames.h"
-#include "storage/SideFiles.h"
+#include "core/ItemSideFiles.h"
 #include "storage/StorageError.h"
 #include "storage/Texts.h"
 #include "storage/ZipArchive.h"
@@ -19,24 +17,15 @@ QString ReadySideFile(AppContext &context, const ItemRecord &item)
     };
     if (!IsSideFileName(item.caption))
         throw missing();
-    const QString plain = context.folders.working + item.caption;
-    const auto present = [isFolder](const QString &path) {
-        const QFileInfo info(path);
-        return isFolder ? info.isDir() : info.isFile();
-    };
-    if (Preferences::ZipFolder.read(context.settings)) {
-        const QString temp = context.folders.temp + item.caption;
-        if (isFolder && QFileInfo::exists(plain + FileNames::ZippedFolderSuffix)) {
-            ExtractZip(plain + FileNames::ZippedFolderSuffix, temp);
-            return temp;
-        }
-        if (!isFolder && QFileInfo::exists(plain + FileNames::ZippedFileSuffix)) {
-            ExtractZip(plain + FileNames::ZippedFileSuffix, context.folders.temp);
-            if (present(temp))
-                return temp;
-        }
-    }
-    if (present(plain))
-        return plain;
-    throw missing();
+    const SideFile side = SideFileOf(context, item.caption, isFolder ? SideKind::Folder : SideKind::File);
+    if (side.path.isEmpty())
+        throw missing();
+    if (!side.zipped)
+        return side.path;
+    const QString unpacked = context.folders.temp + item.caption;
+    ExtractZip(side.path, isFolder ? unpacked : context.folders.temp);
+    const QFileInfo info(unpacked);
+    if (isFolder ? !info.isDir() : !info.isFile())
+        throw missing();
+    return unpacked;
 }

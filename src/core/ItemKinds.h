@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SideFiles.h"
+#include "storage/SideFileForms.h"
 
 #include <QString>
 
@@ -26,12 +26,6 @@ inline bool IsFileLike(qint32 code)
 inline SideKind SideKindOf(qint32 code)
 {
     return IsFileLike(code) ? SideKind::File : code == ContentCode::Folder ? SideKind::Folder : SideKind::None;
-}
-
-// Removes the side file or side folder of an item of this content type (DeleteSideFiles).
-inline void DeleteItemFiles(qint32 contentType, const QString &caption, const QString &workingFolder, bool zipFolder)
-{
-    DeleteSideFiles(SideKindOf(contentType), caption, workingFolder, zipFolder);
 }
 
 // A web or FTP address: begins with "ftp://", "https://", "http://" or "www.", exact case.

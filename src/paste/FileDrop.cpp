@@ -1,24 +1,14 @@
 #include "FileDrop.h"
 #include "platform/ClipboardPort.h"
 #include "core/AppContext.h"
+#include "core/ItemSideFiles.h"
 #include "storage/FileSystem.h"
 #include "storage/SideCopies.h"
 #include "storage/SideFiles.h"
-#include "storage/FileNames.h"
 
 #include <QFileInfo>
 
 namespace {
-
-bool isFileItem(const QString &sidePath, bool asFile)
-{
-    return asFile || QFileInfo(sidePath).isFile() || QFileInfo::exists(sidePath + FileNames::ZippedFileSuffix);
-}
-
-bool isFolderItem(const QString &sidePath)
-{
-    return QFileInfo(sidePath).isDir() || QFileInfo::exists(sidePath + FileNames::ZippedFolderSuffix);
-}
 
 // The copy in "unziptoclip" of what the preview unpacked (or of the plain side file when it was
 // never zipped); the folder holds only this one copy afterwards.
@@ -41,14 +31,14 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
 {
     if (!IsSideFileName(item.caption))
         return false;
-    const QString sidePath = context.folders.working + item.caption;
-    const bool isFile = isFileItem(sidePath, asFile);
-    const bool isFolder = !isFile && isFolderItem(sidePath);
-    if (!isFile && !isFolder)
+    // The item's own form on disk decides: a conversion of the working folder may be half done.
+    SideFile side = SideFileOf(context, item.caption, SideKind::File);
+    const bool isFolder = !asFile && side.path.isEmpty();
+    if (isFolder)
+        side = SideFileOf(context, item.caption, SideKind::Folder);
+    if (side.path.isEmpty() && !asFile)
         return false;
-    // The form on disk decides: a conversion of the working folder may be half done.
-    const bool zipped = QFileInfo::exists(sidePath + (isFolder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix));
-    const QString path = zipped ? unzippedCopy(context, item.caption, isFolder) : sidePath;
+    const QString path = side.zipped ? unzippedCopy(context, item.caption, isFolder) : context.folders.working + item.caption;
     if (!QFileInfo::exists(path))
         return false;
     context.ports.clipboard().setFile(path);

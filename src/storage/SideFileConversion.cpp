@@ -1,8 +1,10 @@
 #include "SideFileConversion.h"
+#include "AtomicFile.h"
 #include "FileNames.h"
 #include "FileSystem.h"
 #include "FolderArchive.h"
 #include "PrivateFiles.h"
+#include "SameContent.h"
 #include "SideFiles.h"
 #include "StorageError.h"
 #include "ZipArchive.h"
@@ -10,126 +12,202 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
-bool isArchiveName(const QString &name)
+QString nativePath(const QString &path)
 {
-    return name.endsWith(FileNames::ZippedFileSuffix) || name.endsWith(FileNames::ZippedFolderSuffix);
+    return QDir::toNativeSeparators(path);
 }
 
-QString withoutSuffix(const QString &name, const QString &suffix)
+bool isTaken(const QString &path)
 {
-    return name.left(name.size() - suffix.size());
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+StorageError takenError(const QString &path)
+{
+    return StorageError(QStringLiteral("%1 is taken by another file").arg(nativePath(path)));
 }
 
 void removeFile(const QString &path)
 {
     if (!QFile::remove(path))
-        throw StorageError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(path)));
+        throw StorageError(QStringLiteral("Cannot delete %1").arg(nativePath(path)));
 }
 
-void renameEntry(const QString &from, const QString &to)
+void removeForm(const QString &path)
 {
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        EmptyFolder(path, true);
+    else
+        removeFile(path);
+}
+
+// Renames without ever replacing what is at `to`.
+void moveInto(const QString &from, const QString &to)
+{
+    if (isTaken(to))
+        throw takenError(to);
     if (!QDir().rename(from, to))
-        throw StorageError(QStringLiteral("Cannot move %1 to %2")
-                               .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+        throw StorageError(QStringLiteral("Cannot move %1 to %2").arg(nativePath(from), nativePath(to)));
+}
+
+// A fresh folder in the scratch space, emptied of what an earlier run left there.
+QString stagingFolder(const QString &scratchFolder, const QString &name)
+{
+    const QString staged = scratchFolder + name;
+    if (QFileInfo(staged).isDir())
+        EmptyFolder(staged, true);
+    if (!MakePrivateFolder(staged))
+        throw StorageError(QStringLiteral("Cannot create %1").arg(nativePath(staged)));
+    return staged;
 }
 
 } // namespace
 
-QStringList SideFileConversion::pendingEntries(bool toZipped) const
+bool SideFileConversion::WasCutShort(const QString &settingsFolder)
 {
+    return QFileInfo::exists(settingsFolder + FileNames::UnfinishedConversionFile);
+}
+
+SideFileFolder SideFileConversion::folder(bool toZipped) const
+{
+    QSet<QString> files;
+    QSet<QString> folders;
+    for (const Item &item : items)
+        (item.kind == SideKind::Folder ? folders : files).insert(item.caption);
+    return {workingFolder, toZipped, [files, folders](const QString &caption, SideKind kind) {
+                return (kind == SideKind::Folder ? folders : files).contains(caption);
+            }};
+}
+
+QList<SideFileConversion::Item> SideFileConversion::pendingItems(bool toZipped) const
+{
+    const SideFileFolder side = folder(toZipped);
     const QString settings = QDir(settingsFolder).absolutePath();
-    const QFileInfoList entries = QDir(workingFolder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    QStringList pending;
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && entry.absoluteFilePath().compare(settings, Qt::CaseInsensitive) == 0)
+    QList<Item> pending;
+    for (const Item &item : items) {
+        const SideFileForms forms = FindSideFileForms(side, item.caption, item.kind);
+        const QString from = toZipped ? forms.plain : forms.archive;
+        if (from.isEmpty() || QFileInfo(from).absoluteFilePath().compare(settings, Qt::CaseInsensitive) == 0)
             continue;
-        // Zipping keeps what is already an archive; unzipping keeps what is plain.
-        const bool archive = entry.isFile() && isArchiveName(entry.fileName());
-        if (archive != toZipped)
-            pending << entry.fileName();
+        const bool seen = std::any_of(pending.cbegin(), pending.cend(), [&item](const Item &other) {
+            return other.caption == item.caption && other.kind == item.kind;
+        });
+        if (!seen)
+            pending << item;
     }
+    // An archive's name is another item's caption with an ending, so it sorts after that
+    // caption. Zipping from the end moves the longer name's file into its own archive before the
+    // shorter name's archive needs that name; unzipping from the start frees the archive's name
+    // before the item of that name unpacks into it.
+    std::stable_sort(pending.begin(), pending.end(), [toZipped](const Item &a, const Item &b) {
+        return toZipped ? a.caption > b.caption : a.caption < b.caption;
+    });
     return pending;
 }
 
 QList<SideFileConversion::Failure> SideFileConversion::run(bool toZipped) const
 {
-    const QStringList pending = pendingEntries(toZipped);
+    const QList<Item> pending = pendingItems(toZipped);
+    const QString unfinished = settingsFolder + FileNames::UnfinishedConversionFile;
+    WriteFileAtomically(unfinished, QByteArray());
     QList<Failure> failures;
     int done = 0;
-    for (const QString &name : pending) {
+    for (const Item &item : pending) {
+        // Looked for again: the items converted before may have freed or taken names.
+        const SideFileForms forms = FindSideFileForms(folder(toZipped), item.caption, item.kind);
+        const QString from = toZipped ? forms.plain : forms.archive;
         try {
-            toZipped ? zipEntry(name) : unzipEntry(name);
+            if (!from.isEmpty())
+                toZipped ? zipItem(item, forms) : unzipItem(item, forms);
         } catch (const StorageError &error) {
-            failures.append({name, error.message()});
+            failures.append({QFileInfo(from).fileName(), error.message()});
         }
         if (progress && !progress(++done, int(pending.size())))
-            break;
+            return failures;
     }
+    QFile::remove(unfinished);
     return failures;
 }
 
-// The archive is complete (libzip writes it beside and renames it) before the plain form goes.
-void SideFileConversion::zipEntry(const QString &name) const
+// Both forms on disk are the item's when a conversion was cut short between writing the new
+// form and removing the old one. The old one may go only when the two hold the same: otherwise
+// the new form's name holds another file.
+bool SideFileConversion::sameContent(const Item &item, const SideFileForms &forms) const
 {
-    const QString path = workingFolder + name;
-    if (QFileInfo(path).isDir()) {
-        // Moved out in one step, so the folder is either whole in place or gone.
-        const QString archive = path + FileNames::ZippedFolderSuffix;
-        const QString zipped = scratchFolder + QStringLiteral("zipped-") + name;
-        ZipFolderTree(path, archive);
-        if (QFileInfo::exists(zipped))
-            EmptyFolder(zipped, true);
-        if (!MakePrivateFolder(scratchFolder) || !QDir().rename(path, zipped)) {
-            QFile::remove(archive);
-            throw StorageError(QStringLiteral("Cannot move %1 away").arg(QDir::toNativeSeparators(path)));
-        }
-        EmptyFolder(zipped, true);
-    } else {
-        ZipSideFile(path, workingFolder);
+    const QString unpacked = stagingFolder(scratchFolder, QStringLiteral("comparing"));
+    bool same = false;
+    try {
+        ExtractZip(forms.archive, unpacked);
+        same = item.kind == SideKind::Folder ? SameTreeContent(forms.plain, unpacked)
+                                             : SameFileContent(forms.plain, unpacked + u'/' + item.caption);
+    } catch (const StorageError &) {
+        // Not an archive at all: another file.
     }
+    EmptyFolder(unpacked, true);
+    return same;
 }
 
-void SideFileConversion::unzipEntry(const QString &name) const
+// The archive is complete (written beside, then renamed) before the plain form goes.
+void SideFileConversion::zipItem(const Item &item, const SideFileForms &forms) const
 {
-    const QString archive = workingFolder + name;
-    if (name.endsWith(FileNames::ZippedFileSuffix)) {
-        // One entry under the file's own name, written through a temporary file.
-        const QString fileName = withoutSuffix(name, FileNames::ZippedFileSuffix);
-        if (!IsSideFileName(fileName))
-            throw StorageError(QStringLiteral("%1 names no side file").arg(name));
-        ExtractZipEntry(archive, fileName, workingFolder + fileName);
-        removeFile(archive);
+    if (!forms.archive.isEmpty()) {
+        if (!sameContent(item, forms))
+            throw takenError(forms.archive);
+        removeForm(forms.plain);
         return;
     }
-    // A folder is unpacked beside, then renamed into place; a folder of the same name left by
-    // an interrupted conversion is replaced only once the new one is whole.
-    const QString folderName = withoutSuffix(name, FileNames::ZippedFolderSuffix);
-    if (!IsSideFileName(folderName))
-        throw StorageError(QStringLiteral("%1 names no side folder").arg(name));
-    const QString staged = scratchFolder + QStringLiteral("unpacking-") + folderName;
-    const QString replaced = scratchFolder + QStringLiteral("replaced-") + folderName;
-    const QString target = workingFolder + folderName;
-    if (!MakePrivateFolder(scratchFolder))
-        throw StorageError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(scratchFolder)));
-    if (QFileInfo::exists(staged))
-        EmptyFolder(staged, true);
-    if (!ZipEntryNames(archive))
-        throw StorageError(QStringLiteral("%1 is not an archive").arg(QDir::toNativeSeparators(archive)));
-    if (!MakePrivateFolder(staged))
-        throw StorageError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(staged)));
-    ExtractZip(archive, staged);
-    const bool hadTarget = QFileInfo::exists(target);
-    if (hadTarget) {
-        if (QFileInfo::exists(replaced))
-            EmptyFolder(replaced, true);
-        renameEntry(target, replaced);
+    const QString archive = workingFolder + ArchiveNameOf(item.caption, item.kind);
+    if (item.kind == SideKind::File) {
+        ZipSideFile(forms.plain, workingFolder, ArchiveTarget::New);
+        return;
     }
-    renameEntry(staged, target);
-    removeFile(archive);
-    if (hadTarget)
-        EmptyFolder(replaced, true);
+    ZipFolderTree(forms.plain, archive, ArchiveTarget::New);
+    // Moved out in one step, so the folder is either whole in place or gone.
+    const QString zipped = scratchFolder + QStringLiteral("zipped-") + item.caption;
+    if (QFileInfo::exists(zipped))
+        EmptyFolder(zipped, true);
+    if (!MakePrivateFolder(scratchFolder) || !QDir().rename(forms.plain, zipped)) {
+        QFile::remove(archive);
+        throw StorageError(QStringLiteral("Cannot move %1 away").arg(nativePath(forms.plain)));
+    }
+    EmptyFolder(zipped, true);
+}
+
+// The plain form is unpacked in the scratch space and renamed into place, never over anything.
+void SideFileConversion::unzipItem(const Item &item, const SideFileForms &forms) const
+{
+    if (!forms.plain.isEmpty()) {
+        if (!sameContent(item, forms))
+            throw takenError(forms.plain);
+        removeFile(forms.archive);
+        return;
+    }
+    const QString target = workingFolder + item.caption;
+    if (isTaken(target))
+        throw takenError(target);
+    if (!MakePrivateFolder(scratchFolder))
+        throw StorageError(QStringLiteral("Cannot create %1").arg(nativePath(scratchFolder)));
+    if (!ZipEntryNames(forms.archive))
+        throw StorageError(QStringLiteral("%1 is not an archive").arg(nativePath(forms.archive)));
+    if (item.kind == SideKind::File) {
+        const QString unpacked = scratchFolder + QStringLiteral("unpacked-") + item.caption;
+        ExtractZipEntry(forms.archive, item.caption, unpacked);
+        try {
+            moveInto(unpacked, target);
+        } catch (const StorageError &) {
+            QFile::remove(unpacked);
+            throw;
+        }
+    } else {
+        const QString staged = stagingFolder(scratchFolder, QStringLiteral("unpacking-") + item.caption);
+        ExtractZip(forms.archive, staged);
+        moveInto(staged, target);
+    }
+    removeFile(forms.archive);
 }

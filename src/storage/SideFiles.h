@@ -1,24 +1,25 @@
 #pragma once
 
+#include "ArchiveWriter.h"
+#include "SideFileForms.h"
+
 #include <QString>
 
 // Wraps the file into workingFolder + its name + "-File.zip" (one entry under its own name,
 // Deflate) and deletes the file once the archive is complete. Throws StorageError.
-void ZipSideFile(const QString &path, const QString &workingFolder);
+void ZipSideFile(const QString &path, const QString &workingFolder, ArchiveTarget target);
 
-// Whether a caption can name a side file: side files lie directly in the working folder, so a
-// caption that is empty, "." or "..", or holds a separator (an imported or hand-edited table),
-// names none.
-bool IsSideFileName(const QString &caption);
-
-// What an item keeps beside the item table under its caption.
-enum class SideKind { None, File, Folder };
-
-// Removes the side file or side folder of an item. A zipped form is looked for only while
-// zipFolder is on; the plain form is the fallback. A side file that is already gone is skipped;
-// one that cannot be deleted throws StorageError.
-void DeleteSideFiles(SideKind kind, const QString &caption, const QString &workingFolder, bool zipFolder);
+// Removes the side file or side folder of an item: the form FindSideFileForms prefers, never
+// another item's file. A side file that is already gone is skipped; one that cannot be deleted
+// throws StorageError.
+void DeleteSideFiles(const SideFileFolder &folder, SideKind kind, const QString &caption);
 
 // KB of the side files and side folders: everything in the working folder but the settings
 // folder, summed as FolderSizeKB does (with a bound above 0 it stops once past the bound).
 qint64 SideFilesSizeKB(const QString &workingFolder, const QString &settingsFolder, qint64 bound = 0);
+
+// Removes what archive writes cut short (a crash, a kill) left beside the archives of the
+// working folder: files named as an item's archive followed by one or two ".XXXXXX"
+// (ArchiveWriter's and libzip's temporary files), unless an item holds that very name.
+// Best effort: a file that cannot be removed stays.
+void RemoveArchiveLeftovers(const SideFileFolder &folder);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -141,4 +142,27 @@ void ExtractZip(const QString &archivePath, const QString &targetFolder)
             continue;
         writeEntry(archive.get(), index, path);
     }
+}
+
+void ExtractZipEntry(const QString &archivePath, const QString &entry, const QString &target)
+{
+    const Archive archive = openArchive(archivePath);
+    const auto failure = [&] {
+        return StorageError(QStringLiteral("Cannot extract %1 from %2 to %3")
+                                .arg(entry, QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(target)));
+    };
+    if (!archive)
+        throw failure();
+    const Entry file(zip_fopen(archive.get(), entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8));
+    QSaveFile out(target);
+    if (!file || !out.open(QIODevice::WriteOnly))
+        throw failure();
+    out.setPermissions(kPrivateFile);
+    char buffer[64 * 1024];
+    zip_int64_t n = 0;
+    while ((n = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
+        if (out.write(buffer, n) != n)
+            throw failure();
+    if (n < 0 || !out.commit())
+        throw failure();
 }

@@ -12,3 +12,7 @@ std::optional<QStringList> ZipEntryNames(const QString &archivePath);
 // path, symbolic-link entries and entries that would pass through a link are skipped. Throws
 // StorageError when the archive cannot be read or a file cannot be written.
 void ExtractZip(const QString &archivePath, const QString &targetFolder);
+
+// Writes one entry of a zip archive to target, replacing it through a temporary file.
+// Throws StorageError.
+void ExtractZipEntry(const QString &archivePath, const QString &entry, const QString &target);

@@ -10,6 +10,7 @@
 #include "ShownText.h"
 #include "TextLoader.h"
 #include "core/ItemKinds.h"
+#include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ShellPort.h"
@@ -20,7 +21,6 @@
 #include "storage/Texts.h"
 #include "storage/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
-#include "storage/FileNames.h"
 
 #include <QCollator>
 #include <QDir>
@@ -245,24 +245,16 @@ void PreviewPane::showItem(const ItemRecord &item)
 }
 
 // Zipped side files are shown from their unpacked copy in the Temp folder, which is emptied
-// first. The form on disk decides, not ZipFolder: while the working folder is being converted
-// (or after a conversion was cut short) both forms are met.
+// first. The item's own form on disk decides: while the working folder is being converted (or
+// after a conversion was cut short or refused for a name) both forms are met.
 QString PreviewPane::unpackSideFile(const ItemRecord &item)
 {
     const DataFolders &folders = m_context.folders;
     EmptyFolder(folders.temp, false);
-    if (!IsSideFileName(item.caption))
+    const SideFile side = SideFileOf(m_context, item.caption, SideKindOf(item.contentType));
+    if (!side.zipped)
         return folders.working;
-    const QString side = folders.working + item.caption;
-    if (item.contentType == ContentCode::Folder) {
-        if (!QFileInfo::exists(side + FileNames::ZippedFolderSuffix))
-            return folders.working;
-        ExtractZip(side + FileNames::ZippedFolderSuffix, folders.temp + item.caption);
-    } else {
-        if (!QFileInfo::exists(side + FileNames::ZippedFileSuffix))
-            return folders.working;
-        ExtractZip(side + FileNames::ZippedFileSuffix, folders.temp);
-    }
+    ExtractZip(side.path, item.contentType == ContentCode::Folder ? folders.temp + item.caption : folders.temp);
     return folders.temp;
 }
 

@@ -1,9 +1,12 @@
 #include "app/TfrmMain.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
+#include "storage/FileNames.h"
+#include "storage/FolderArchive.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
 #include "storage/ScrambledFile.h"
+#include "storage/SideFiles.h"
 #include "support/ImmutableFile.h"
 #include "support/TempFolder.h"
 
@@ -113,6 +116,63 @@ private slots:
         QCOMPARE(p.entries(p.tmp.path()), QStringList{"data"});
         QVERIFY(!QFileInfo::exists(p.data(kSettingsFolder + QStringLiteral("hItem.html"))));
         QCOMPARE(p.entries(p.data(kSettingsFolder + QStringLiteral("Temp"))), QStringList{});
+    }
+
+    // A conversion of the side files cut short (the program killed) is finished at the next
+    // start, toward the form ZipFolder asks for; what archive writes left behind goes.
+    void aConversionCutShortFinishesAtStart_data()
+    {
+        QTest::addColumn<bool>("zipFolder");
+        QTest::newRow("to plain files") << false;
+        QTest::newRow("to zipped files") << true;
+    }
+    void aConversionCutShortFinishesAtStart()
+    {
+        QFETCH(bool, zipFolder);
+        Program p;
+        const QString settings = p.data(kSettingsFolder);
+        p.saveSettings(settings, {"[General Settings]", zipFolder ? "ZipFolder=1" : "ZipFolder=0"});
+        ItemTable items;
+        for (const auto &[type, caption] : {std::pair{7, "notes.txt"}, std::pair{7, "done.txt"}, std::pair{2, "photos"}}) {
+            ItemRecord item;
+            item.contentType = type;
+            item.theContent = item.caption = QString::fromLatin1(caption);
+            items.append(item);
+        }
+        SaveItemTable(items, settings);
+        // notes.txt and photos are still in the old form, done.txt already in the new one.
+        p.tmp.folder(QStringLiteral("made"));
+        p.tmp.write(QStringLiteral("made/notes.txt"), "notes");
+        p.tmp.write(QStringLiteral("made/done.txt"), "done");
+        p.tmp.folder(QStringLiteral("made/photos"));
+        p.tmp.write(QStringLiteral("made/photos/a.jpg"), "a");
+        const auto place = [&p](const QString &name, bool zipped) {
+            const QString made = p.tmp.path(QStringLiteral("made/") + name);
+            if (!zipped)
+                QDir().rename(made, p.data(name));
+            else if (QFileInfo(made).isDir())
+                ZipFolderTree(made, p.data(name + FileNames::ZippedFolderSuffix), ArchiveTarget::New);
+            else
+                ZipSideFile(made, p.data(), ArchiveTarget::New);
+        };
+        place(QStringLiteral("notes.txt"), !zipFolder);
+        place(QStringLiteral("photos"), !zipFolder);
+        place(QStringLiteral("done.txt"), zipFolder);
+        p.tmp.write(QStringLiteral("data/kvScrapbookSettings/") + FileNames::UnfinishedConversionFile, "");
+        p.tmp.write(QStringLiteral("data/notes.txt-File.zip.k3x9qa"), "a zip write cut short");
+
+        QVERIFY(p.window->FormCreate());
+        const QStringList expected = zipFolder ? QStringList{"done.txt-File.zip", "kvScrapbookSettings", "notes.txt-File.zip", "photos-Folder.zip"}
+                                               : QStringList{"done.txt", "kvScrapbookSettings", "notes.txt", "photos"};
+        QCOMPARE(p.entries(p.data()), expected);
+        QVERIFY(!QFileInfo::exists(settings + FileNames::UnfinishedConversionFile));
+        QCOMPARE(p.dialogs.shown, QStringList());
+        if (!zipFolder) {
+            QCOMPARE(p.entries(p.data(QStringLiteral("photos"))), QStringList{"a.jpg"});
+            QFile notes(p.data(QStringLiteral("notes.txt")));
+            QVERIFY(notes.open(QIODevice::ReadOnly));
+            QCOMPARE(notes.readAll(), QByteArray("notes"));
+        }
     }
 
     void workingFolderNamedByTheBootstrapFile_data()

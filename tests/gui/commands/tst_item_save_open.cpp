@@ -88,7 +88,7 @@ private slots:
         if (IsFileLike(contentType)) {
             const QString side = p.sideFile(caption, bytes);
             if (zipFolder == u"1")
-                ZipSideFile(side, p.working());
+                ZipSideFile(side, p.working(), ArchiveTarget::New);
         }
         p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
         QVERIFY(p.start());
@@ -134,23 +134,27 @@ private slots:
         QCOMPARE(p.statusLabel()->text().isEmpty(), !replaced);
     }
 
-    // A folder saved over one of the same name replaces it whole, zipped or not.
+    // A folder saved over one of the same name replaces it whole, zipped or not; one that a
+    // conversion back to plain folders has not reached yet is saved too.
     void saveFolderItem_data()
     {
         QTest::addColumn<QString>("zipFolder");
-        QTest::newRow("plain") << "0";
-        QTest::newRow("zipped") << "1";
+        QTest::addColumn<bool>("zipped");
+        QTest::newRow("plain") << "0" << false;
+        QTest::newRow("zipped") << "1" << true;
+        QTest::newRow("still zipped, option already off") << "0" << true;
     }
     void saveFolderItem()
     {
         QFETCH(QString, zipFolder);
+        QFETCH(bool, zipped);
         ItemsProgram p;
         p.writeRecords({p.record(ContentCode::Folder, "photos")});
         p.tmp.folder("data/photos/sub");
         p.tmp.write("data/photos/a.txt", "a");
         p.tmp.write("data/photos/sub/b.txt", "b");
-        if (zipFolder == u"1") {
-            ZipFolderTree(p.working() + "photos", p.working() + "photos" + FileNames::ZippedFolderSuffix);
+        if (zipped) {
+            ZipFolderTree(p.working() + "photos", p.working() + "photos" + FileNames::ZippedFolderSuffix, ArchiveTarget::New);
             QDir(p.working() + "photos").removeRecursively();
         }
         p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
@@ -163,6 +167,7 @@ private slots:
         QCOMPARE(p.dialogs.shown, QStringList{"Folder exists, overwrite?"});
         QCOMPARE(tree(p.tmp.path(QStringLiteral("out"))), (QStringList{"photos", "photos/a.txt", "photos/sub", "photos/sub/b.txt"}));
         QCOMPARE(readAll(p.tmp.path(QStringLiteral("out/photos/sub/b.txt"))), QByteArray("b"));
+        QVERIFY(QFileInfo::exists(p.working() + (zipped ? "photos-Folder.zip" : "photos/sub/b.txt")));
     }
 
     // Bad input: the user hears what went wrong, nothing is left half written and the item stays.
@@ -239,7 +244,7 @@ private slots:
         if (IsFileLike(contentType)) {
             const QString side = p.sideFile(caption, "notes");
             if (zipFolder == u"1")
-                ZipSideFile(side, p.working());
+                ZipSideFile(side, p.working(), ArchiveTarget::New);
         }
         p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
         QVERIFY(p.start());

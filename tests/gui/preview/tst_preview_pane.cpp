@@ -9,6 +9,9 @@
 #include "storage/ItemTableFile.h"
 #include "storage/ScrambledFile.h"
 #include "storage/SideFiles.h"
+#include "storage/FileNames.h"
+#include "storage/ZipArchive.h"
+#include "storage/FolderArchive.h"
 #include "support/LoopbackHttp.h"
 #include "support/TempFolder.h"
 #include "views/ItemGrid.h"
@@ -150,7 +153,7 @@ struct Program
         tmp.write(QStringLiteral("data/noise.wav"), "RIFF" + QByteArray(3000, '\x7f'));
         tmp.write(QStringLiteral("data/page.html"), "<html><body><p>A page</p></body></html>");
         tmp.write(QStringLiteral("data/letter.rtf"), "{\\rtf1 {\\i Hello} letter\\par}");
-        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")));
+        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")), ArchiveTarget::New);
         QFile::rename(tmp.path(QStringLiteral("scratch/bundle.dat-File.zip")), data(QStringLiteral("bundle.dat")));
     }
 
@@ -266,6 +269,8 @@ private slots:
     void mediaPlayer();
     void halfConvertedFolderShowsEveryItem_data();
     void halfConvertedFolderShowsEveryItem();
+    void aFileNamedAsAFoldersArchiveIsNotIts_data();
+    void aFileNamedAsAFoldersArchiveIsNotIts();
 
 private:
     std::unique_ptr<Program> m_program;
@@ -765,8 +770,8 @@ void TestPreviewPane::officeConversionGivesWayToTheNextItem()
 void TestPreviewPane::zippedSideFiles()
 {
     Program p({"ZipFolder=1"});
-    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data());
-    ZipSideFile(p.data(QStringLiteral("image1.png")), p.data());
+    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data(), ArchiveTarget::New);
+    ZipSideFile(p.data(QStringLiteral("image1.png")), p.data(), ArchiveTarget::New);
     QVERIFY(p.start());
     p.click(QStringLiteral("notes.txt"));
     QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
@@ -838,12 +843,48 @@ void TestPreviewPane::halfConvertedFolderShowsEveryItem()
 {
     QFETCH(QString, zipFolder);
     Program p({zipFolder});
-    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data());
+    ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data(), ArchiveTarget::New);
     QVERIFY(p.start());
     p.click(QStringLiteral("notes.txt"));
     QCOMPARE(p.textBox()->toPlainText(), QStringLiteral("File Content:\nline one\nline two\n"));
     p.click(QStringLiteral("image1.png"));
     QCOMPARE(p.shownDisplays(), QStringList{"imgClipboardItem"});
+}
+
+// A file item named as the folder item's archive ("photos-Folder.zip", the user's own zip) is
+// never taken for the folder: the preview shows the folder's own tree and Copy To Clipboard
+// drops the folder itself. Both keep their files.
+void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts_data()
+{
+    QTest::addColumn<QString>("zipFolder");
+    QTest::newRow("option off") << "ZipFolder=0";
+    QTest::newRow("option on, the folder left plain") << "ZipFolder=1";
+}
+
+void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts()
+{
+    QFETCH(QString, zipFolder);
+    Program p({zipFolder});
+    p.tmp.folder(QStringLiteral("inside"));
+    p.tmp.write(QStringLiteral("inside/evil.txt"), "not the folder's");
+    const QString archive = p.data(QStringLiteral("photos") + FileNames::ZippedFolderSuffix);
+    ZipFolderTree(p.tmp.path(QStringLiteral("inside")), archive, ArchiveTarget::New);
+    QVERIFY(p.start());
+    p.replaceItem(QStringLiteral("blob.bin"), QFileInfo(archive).fileName(), QFileInfo(archive).fileName());
+
+    p.click(QStringLiteral("photos"));
+    auto *tree = p.child<QTreeWidget>(QStringLiteral("tvItem"));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QStringList children;
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+        children << tree->topLevelItem(0)->child(i)->text(0);
+    QCOMPARE(children, QStringList({"a-sub", "b-sub", "0-first.jpg"}));
+    p.window->dxNavBar1CopyClipboardClick();
+    QCOMPARE(p.clipboard.files, QStringList{p.data(QStringLiteral("photos"))});
+
+    QCOMPARE(ZipEntryNames(archive), QStringList{"evil.txt"});
+    QVERIFY(QFileInfo::exists(p.data(QStringLiteral("photos/a-sub/x.jpg"))));
+    QVERIFY(p.dialogs.shown.isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -637,6 +637,13 @@ private slots:
         fixture.tmp.write("data/notes.txt", "a note");
         fixture.tmp.folder("data/project");
         fixture.tmp.write("data/project/a.c", "int a;");
+        // The items that keep them: the conversion goes by the history, not by the folder's names.
+        for (const auto &[type, caption] : {std::pair{7, "notes.txt"}, std::pair{2, "project"}}) {
+            ItemRecord item;
+            item.contentType = type;
+            item.theContent = item.caption = QString::fromLatin1(caption);
+            fixture.context.history.keep(item);
+        }
         fixture.dialogs.answers << (agree ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         auto dialog = fixture.open();
         dialog->cbZip->setChecked(true);

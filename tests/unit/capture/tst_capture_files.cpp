@@ -1,7 +1,7 @@
 #include "core/ItemKinds.h"
 #include "capture/FileCapture.h"
 #include "storage/FileSystem.h"
-#include "storage/FolderArchive.h"
+#include "storage/ZipArchive.h"
 #include "storage/ScrambledFile.h"
 #include "storage/StorageError.h"
 #include "support/CaptureFixture.h"

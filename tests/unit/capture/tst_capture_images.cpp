@@ -1,7 +1,7 @@
 #include "capture/FileCapture.h"
 #include "capture/ImageCapture.h"
 #include "storage/FileSystem.h"
-#include "storage/FolderArchive.h"
+#include "storage/ZipArchive.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>

@@ -95,7 +95,7 @@ private slots:
         const QString working = tmp.folder(QStringLiteral("w"));
         const QByteArray content = QByteArray("compressible ").repeated(5000);
         const QString file = tmp.write(QStringLiteral("w/report.txt"), content);
-        ZipSideFile(file, working);
+        ZipSideFile(file, working, ArchiveTarget::New);
         QVERIFY(!QFileInfo::exists(file));
         const QString archive = working + QStringLiteral("report.txt-File.zip");
         QVERIFY(QFileInfo(archive).size() < content.size() / 10);
@@ -116,7 +116,7 @@ private slots:
     {
         TempFolder tmp;
         const QString working = tmp.folder(QStringLiteral("w"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, ZipSideFile(working + QStringLiteral("gone.txt"), working));
+        QVERIFY_THROWS_EXCEPTION(std::exception, ZipSideFile(working + QStringLiteral("gone.txt"), working, ArchiveTarget::New));
         QVERIFY(!QFileInfo::exists(working + QStringLiteral("gone.txt-File.zip")));
     }
 
@@ -150,7 +150,7 @@ private slots:
         tmp.folder(QStringLiteral("w/folder/inner"));
         tmp.write(QStringLiteral("w/folder/inner/b"), "x");
         tmp.write(QStringLiteral("w/folder-Folder.zip"), "x");
-        DeleteItemFiles(contentType, caption, working, zipFolder);
+        DeleteSideFiles({working, zipFolder, {}}, SideKindOf(contentType), caption);
         QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), remaining);
         QVERIFY(QFileInfo::exists(tmp.path(QStringLiteral("outside.txt"))));
     }
@@ -158,7 +158,7 @@ private slots:
     void deleteItemFilesSkipsWhatIsGone()
     {
         TempFolder tmp;
-        DeleteItemFiles(ContentCode::GenericFile, QStringLiteral("never.txt"), tmp.folder(QStringLiteral("w")), true);
+        DeleteSideFiles({tmp.folder(QStringLiteral("w")), true, {}}, SideKind::File, QStringLiteral("never.txt"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "storage/FolderArchive.h"
 #include "storage/SideCopies.h"
 #include "storage/StorageError.h"
+#include "storage/ZipArchive.h"
 #include "support/TempFolder.h"
 
 #include <QDirIterator>
@@ -59,10 +60,10 @@ private slots:
         tmp.write(QStringLiteral("docs/a.txt"), "first a");
         tmp.write(QStringLiteral("docs/b.txt"), "b");
         const QString archive = tmp.path(QStringLiteral("docs-Folder.zip"));
-        ZipFolderTree(tmp.path(QStringLiteral("docs")), archive);
+        ZipFolderTree(tmp.path(QStringLiteral("docs")), archive, ArchiveTarget::Update);
         QVERIFY(QFile::remove(tmp.path(QStringLiteral("docs/b.txt"))));
         tmp.write(QStringLiteral("docs/a.txt"), "second a");
-        ZipFolderTree(tmp.path(QStringLiteral("docs")), archive);
+        ZipFolderTree(tmp.path(QStringLiteral("docs")), archive, ArchiveTarget::Update);
         const QString out = tmp.path(QStringLiteral("out"));
         ExtractZipEntry(archive, QStringLiteral("a.txt"), out);
         QCOMPARE(contentOf(out), QByteArray("second a"));

@@ -1,6 +1,8 @@
 #include "storage/FileNames.h"
-#include "storage/StorageError.h"
+#include "storage/FolderArchive.h"
 #include "storage/SideFileConversion.h"
+#include "storage/SideFiles.h"
+#include "storage/StorageError.h"
 #include "storage/ZipArchive.h"
 #include "support/TempFolder.h"
 
@@ -42,12 +44,18 @@ QByteArray pngBytes()
     return bytes;
 }
 
+using Item = SideFileConversion::Item;
+
 // A working folder as capture leaves it: a picture, files, a folder with sub-folders, and the
 // settings folder, which a conversion never touches.
 struct WorkingFolder
 {
     TempFolder tmp;
     QString working = tmp.folder(QStringLiteral("w"));
+    QList<Item> items{{"Picture 1.png", SideKind::File},
+                      {"notes.txt", SideKind::File},
+                      {"empty.bin", SideKind::File},
+                      {"project", SideKind::Folder}};
 
     WorkingFolder()
     {
@@ -64,7 +72,7 @@ struct WorkingFolder
     }
     SideFileConversion conversion() const
     {
-        return {working, working + kSettings, working + kSettings + QStringLiteral("Temp/"), {}};
+        return {working, working + kSettings, working + kSettings + QStringLiteral("Temp/"), items, {}};
     }
     QMap<QString, QByteArray> settingsTree() const { return treeOf(working + kSettings); }
     // Side entries only: the working folder's top level without the settings folder.
@@ -104,6 +112,88 @@ QMap<QString, QByteArray> readBack(const QString &working, const QString &name, 
     }
 }
 
+// A working folder set up from lines: "f NAME=BYTES" a file item, "fz NAME=BYTES" the same
+// zipped, "d NAME/FILE=BYTES" a folder item holding one file, "dz ..." the same zipped, and
+// "x NAME=BYTES" a file that no item holds.
+struct Setup
+{
+    TempFolder tmp;
+    QString working = tmp.folder(QStringLiteral("w"));
+    QString scratch = tmp.folder(QStringLiteral("scratch"));
+    QList<Item> items;
+    QMap<QString, QByteArray> contents;    // item ("f:" or "d:" and caption) → what it reads back
+    QMap<QString, QByteArray> strangers;   // file that no item holds → its bytes
+
+    explicit Setup(const QStringList &lines)
+    {
+        tmp.folder(QStringLiteral("w/") + kSettings + QStringLiteral("Temp"));
+        for (const QString &line : lines) {
+            const QString kind = line.section(u' ', 0, 0);
+            const QString path = line.section(u' ', 1).section(u'=', 0, 0);
+            const QByteArray bytes = line.section(u'=', 1).toUtf8();
+            if (kind == u"x") {
+                tmp.write(QStringLiteral("w/") + path, bytes);
+                strangers[path] = bytes;
+                continue;
+            }
+            const bool isFolder = kind.startsWith(u'd');
+            const QString caption = isFolder ? path.section(u'/', 0, 0) : path;
+            items.append({caption, isFolder ? SideKind::Folder : SideKind::File});
+            contents[key(items.last())] = bytes;
+            // Made aside first: an archive may take the name another item's plain file will have.
+            const QString made = tmp.folder(QStringLiteral("made")) + caption;
+            if (isFolder)
+                tmp.folder(QStringLiteral("made/") + caption);
+            tmp.write(QStringLiteral("made/") + path, bytes);
+            if (!kind.endsWith(u'z'))
+                QDir().rename(made, working + caption);
+            else if (isFolder)
+                ZipFolderTree(made, working + caption + FileNames::ZippedFolderSuffix, ArchiveTarget::New);
+            else
+                ZipSideFile(made, working, ArchiveTarget::New);
+        }
+    }
+    static QString key(const Item &item) { return (item.kind == SideKind::Folder ? "d:" : "f:") + item.caption; }
+    SideFileConversion conversion() const
+    {
+        return {working, working + kSettings, working + kSettings + QStringLiteral("Temp/"), items, {}};
+    }
+    // What each item reads back through the form a reader finds for it.
+    QMap<QString, QByteArray> readBack(bool zipped) const
+    {
+        const SideFileFolder folder{working, zipped, [this](const QString &caption, SideKind kind) {
+                                        return contents.contains(key({caption, kind}));
+                                    }};
+        QMap<QString, QByteArray> found;
+        for (const Item &item : items) {
+            const SideFileForms forms = FindSideFileForms(folder, item.caption, item.kind);
+            QString path = forms.preferred(zipped);
+            const QString unpacked = scratch + QStringLiteral("unpacked");
+            QDir(unpacked).removeRecursively();
+            if (forms.isArchive(path)) {
+                try {
+                    ExtractZip(path, unpacked);
+                } catch (const StorageError &) {
+                    continue;
+                }
+                path = item.kind == SideKind::Folder ? unpacked : unpacked + u'/' + item.caption;
+            }
+            const QMap<QString, QByteArray> tree = treeOf(path);
+            QFile file(path);
+            found[key(item)] = item.kind == SideKind::Folder ? tree.value(tree.firstKey())
+                               : file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+        return found;
+    }
+    QMap<QString, QByteArray> strangersNow() const
+    {
+        QMap<QString, QByteArray> now;
+        for (auto it = strangers.cbegin(); it != strangers.cend(); ++it)
+            now[it.key()] = treeOf(working).value(it.key());
+        return now;
+    }
+};
+
 } // namespace
 
 class TestSideFileConversion : public QObject
@@ -136,7 +226,7 @@ private slots:
         WorkingFolder folder;
         QVERIFY(folder.conversion().run(true).isEmpty());
         const QMap<QString, QByteArray> zipped = treeOf(folder.working);
-        QVERIFY(folder.conversion().pendingEntries(true).isEmpty());
+        QVERIFY(folder.conversion().pendingItems(true).isEmpty());
         QVERIFY(folder.conversion().run(true).isEmpty());
         QCOMPARE(treeOf(folder.working), zipped);
 
@@ -150,16 +240,19 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("file archive that is no archive") << "broken.txt-File.zip" << QByteArray("PK not really");
-        QTest::newRow("folder archive that is no archive") << "broken-Folder.zip" << QByteArray("");
-        QTest::newRow("file archive without its file") << "other.txt-File.zip" << QByteArray();
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("file archive that is no archive") << "broken.txt-File.zip" << QByteArray("PK not really") << false;
+        QTest::newRow("folder archive that is no archive") << "broken-Folder.zip" << QByteArray("") << true;
+        QTest::newRow("file archive without its file") << "other.txt-File.zip" << QByteArray() << false;
     }
     void reportsBadArchivesAndConvertsTheRest()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, isFolder);
         WorkingFolder folder;
         QVERIFY(folder.conversion().run(true).isEmpty());
+        folder.items.append({name.left(name.indexOf(u'-')), isFolder ? SideKind::Folder : SideKind::File});
         if (bytes.isNull()) // an archive that holds some other file
             QFile::copy(folder.working + QStringLiteral("notes.txt-File.zip"), folder.working + name);
         else
@@ -183,12 +276,106 @@ private slots:
         WorkingFolder folder;
         const QString longName = QString(250, u'n');
         folder.tmp.write(QStringLiteral("w/") + longName, "kept");
+        folder.items.append({longName, SideKind::File});
         const QList<SideFileConversion::Failure> failures = folder.conversion().run(true);
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.first().name, longName);
         QCOMPARE(treeOf(folder.working).value(longName), QByteArray("kept"));
         QCOMPARE(folder.sideEntries().size(), 5);
         QVERIFY(QFileInfo::exists(folder.working + QStringLiteral("project-Folder.zip")));
+    }
+
+    // A conversion never writes over a file it did not make: an item whose new name is taken is
+    // a failure, listed, and stays as it was; every item reads back what it held, and files that
+    // no item holds keep their bytes.
+    void neverWritesOverAnotherFile_data()
+    {
+        QTest::addColumn<bool>("toZipped");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("zipping: a file named as another file's archive")
+            << true << QStringList{"f report.txt=mine", "f report.txt-File.zip=the user's own archive"} << QStringList{};
+        QTest::newRow("zipping: a folder and a file named as its archive")
+            << true << QStringList{"d proj/a.txt=alpha", "f proj-Folder.zip=the user's own archive"} << QStringList{};
+        QTest::newRow("zipping: a file's archive name taken by a file of no item")
+            << true << QStringList{"f report.txt=mine", "x report.txt-File.zip=stranger"} << QStringList{"report.txt"};
+        QTest::newRow("zipping: a folder's archive name taken by a file of no item")
+            << true << QStringList{"d proj/a.txt=alpha", "x proj-Folder.zip=stranger"} << QStringList{"proj"};
+        QTest::newRow("unzipping: a file's name taken by a file of no item")
+            << false << QStringList{"fz x=zipped x", "x x=stranger"} << QStringList{"x-File.zip"};
+        QTest::newRow("unzipping: a folder's name taken by a file of no item")
+            << false << QStringList{"dz proj/a.txt=alpha", "x proj=stranger"} << QStringList{"proj-Folder.zip"};
+        QTest::newRow("unzipping: a file and a folder of one name")
+            << false << QStringList{"fz x=file x", "dz x/a.txt=folder x"} << QStringList{"x-Folder.zip"};
+        QTest::newRow("unzipping: a file named as another file's archive")
+            << false << QStringList{"fz report.txt=mine", "fz report.txt-File.zip=the user's own archive"} << QStringList{};
+        QTest::newRow("unzipping: a folder and a file named as its archive")
+            << false << QStringList{"dz proj/a.txt=alpha", "fz proj-Folder.zip=the user's own archive"} << QStringList{};
+    }
+    void neverWritesOverAnotherFile()
+    {
+        QFETCH(bool, toZipped);
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, failures);
+        Setup folder(setup);
+        const QMap<QString, QByteArray> before = folder.readBack(!toZipped);
+        QCOMPARE(before, folder.contents);
+
+        QStringList failed;
+        for (const SideFileConversion::Failure &failure : folder.conversion().run(toZipped))
+            failed << failure.name;
+        QCOMPARE(failed, failures);
+        // A converted item reads back from its new form; one that failed, from the form it kept.
+        QMap<QString, QByteArray> read = folder.readBack(toZipped);
+        const QMap<QString, QByteArray> kept = folder.readBack(!toZipped);
+        for (const Item &item : folder.items) {
+            const QString name = toZipped ? item.caption : ArchiveNameOf(item.caption, item.kind);
+            if (failures.contains(name))
+                read[Setup::key(item)] = kept.value(Setup::key(item));
+        }
+        QCOMPARE(read, folder.contents);
+        QCOMPARE(folder.strangersNow(), folder.strangers);
+        // What is left is what failed: a second run converts nothing more.
+        QCOMPARE(folder.conversion().pendingItems(toZipped).size(), failures.size());
+    }
+
+    // Both forms of an item on disk: a conversion cut short between writing the new form and
+    // removing the old. The old one goes when the two hold the same, else both stay.
+    void bothFormsOfAnItem_data()
+    {
+        QTest::addColumn<bool>("toZipped");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("zipping a file, same") << true << false << true;
+        QTest::newRow("zipping a file, different") << true << false << false;
+        QTest::newRow("zipping a folder, same") << true << true << true;
+        QTest::newRow("zipping a folder, different") << true << true << false;
+        QTest::newRow("unzipping a file, same") << false << false << true;
+        QTest::newRow("unzipping a file, different") << false << false << false;
+        QTest::newRow("unzipping a folder, same") << false << true << true;
+        QTest::newRow("unzipping a folder, different") << false << true << false;
+    }
+    void bothFormsOfAnItem()
+    {
+        QFETCH(bool, toZipped);
+        QFETCH(bool, folder);
+        QFETCH(bool, same);
+        Setup zipped(QStringList{folder ? "dz a/in.txt=kept" : "fz a=kept"});
+        if (folder)
+            zipped.tmp.folder(QStringLiteral("w/a"));
+        zipped.tmp.write(folder ? QStringLiteral("w/a/in.txt") : QStringLiteral("w/a"), same ? "kept" : "edited");
+        const QMap<QString, QByteArray> before = treeOf(zipped.working);
+
+        const QList<SideFileConversion::Failure> failures = zipped.conversion().run(toZipped);
+        const QString from = toZipped ? QStringLiteral("a") : QStringLiteral("a") + (folder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix);
+        QCOMPARE(failures.size(), same ? 0 : 1);
+        if (same) {
+            QCOMPARE(zipped.readBack(toZipped), zipped.contents);
+            QVERIFY(!QFileInfo::exists(zipped.working + from));
+        } else {
+            QCOMPARE(failures.first().name, from);
+            QCOMPARE(treeOf(zipped.working), before);
+        }
     }
 
     void progressCountsEveryEntryAndCanStop()
@@ -202,7 +389,7 @@ private slots:
         };
         conversion.run(true);
         QCOMPARE(seen, QList<int>({1, 2}));
-        QCOMPARE(conversion.pendingEntries(true).size(), 2);
+        QCOMPARE(conversion.pendingItems(true).size(), 2);
     }
 
     // Killed between two entries, every item still reads back whole from one of its forms, and
@@ -229,14 +416,18 @@ private slots:
         if (!toZipped)
             QVERIFY(folder.conversion().run(true).isEmpty());
 
-        const int code = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/convert-and-die"),
-                                           {folder.working, toZipped ? "zip" : "unzip", QString::number(after), kSettings});
+        QStringList arguments{folder.working, toZipped ? "zip" : "unzip", QString::number(after), kSettings};
+        for (const Item &item : folder.items)
+            arguments << (item.kind == SideKind::Folder ? "d:" : "f:") + item.caption;
+        const int code = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/convert-and-die"), arguments);
         QCOMPARE(code, 9);
         for (const QString &name : names)
             QCOMPARE(readBack(folder.working, name, scratch), expected[name]);
+        QVERIFY(SideFileConversion::WasCutShort(folder.working + kSettings));
 
         QVERIFY(folder.conversion().run(toZipped).isEmpty());
-        QVERIFY(folder.conversion().pendingEntries(toZipped).isEmpty());
+        QVERIFY(folder.conversion().pendingItems(toZipped).isEmpty());
+        QVERIFY(!SideFileConversion::WasCutShort(folder.working + kSettings));
         for (const QString &name : names)
             QCOMPARE(readBack(folder.working, name, scratch), expected[name]);
     }
