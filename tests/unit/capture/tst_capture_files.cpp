@@ -274,6 +274,52 @@ private slots:
         QCOMPARE(c.items().last().caption, QStringLiteral("report2.txt"));
     }
 
+    // A new copy never takes a name that another item's file holds in its other form (left so by
+    // a conversion that refused to convert it): it gets a numbered name, and both items keep
+    // their bytes.
+    void aNewCopyNeverTakesAnotherItemsFile_data()
+    {
+        QTest::addColumn<bool>("zippedFirst");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("option off, named as a zipped item's archive")
+            << true << "report.txt" << "report.txt-File.zip" << "report.txt-File1.zip";
+        QTest::newRow("option on, its archive name a plain item's file")
+            << false << "report.txt-File.zip" << "report.txt" << "report1.txt";
+        QTest::newRow("option on, a folder's archive name a plain item's file")
+            << false << "proj-Folder.zip" << "proj" << "proj1";
+    }
+    void aNewCopyNeverTakesAnotherItemsFile()
+    {
+        QFETCH(bool, zippedFirst);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, numbered);
+        Capture c;
+        c.set("ZipFolder", zippedFirst ? "1" : "0");
+        c.copyFiles({fileIn(c, QStringLiteral("a"), first, "first")});
+        c.set("ZipFolder", zippedFirst ? "0" : "1");
+        const bool folder = !second.contains(u'.');
+        QString path = fileIn(c, QStringLiteral("b"), second, "second");
+        if (folder) {
+            QFile::remove(path);
+            c.tmp.folder(QStringLiteral("b/") + second);
+            c.tmp.write(QStringLiteral("b/") + second + QStringLiteral("/in.txt"), "second");
+        }
+        c.copyFiles({path});
+
+        QCOMPARE(captions(c), (QStringList{first, numbered}));
+        const QByteArray firstKept = zippedFirst ? entryOf(c, c.working(first + QStringLiteral("-File.zip")), first)
+                                                 : contentOf(c.working(first));
+        QCOMPARE(firstKept, QByteArray("first"));
+        const QString inside = folder ? QStringLiteral("in.txt") : numbered;
+        const QByteArray secondKept = zippedFirst
+            ? contentOf(c.working(numbered))
+            : entryOf(c, c.working(numbered + (folder ? QStringLiteral("-Folder.zip") : QStringLiteral("-File.zip"))), inside);
+        QCOMPARE(secondKept, QByteArray("second"));
+    }
+
     // The file system tells these names apart: so must the history.
     void namesDifferingInCaseOnly_data()
     {
