@@ -1,6 +1,5 @@
 #include "SideCopy.h"
 #include "core/AppContext.h"
-#include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
 #include "storage/FileNames.h"
@@ -39,7 +38,7 @@ bool SideNameTaken(const AppContext &context, const QString &name, bool isFolder
 void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder)
 {
     // Refreshed in the form it is in: a copy that a conversion left plain in a zipped folder (its
-    // archive's name taken) stays plain.
+    // archive's name taken) stays plain. A first archive never goes over a file already there.
     const SideFile current = SideFileOf(context, name, isFolder ? SideKind::Folder : SideKind::File);
     const bool zipped = current.path.isEmpty() ? SideFilesZipped(context) : current.zipped;
     const QString plain = context.folders.working + name;
@@ -49,14 +48,16 @@ void KeepSideCopy(const AppContext &context, const QString &source, const QStrin
         else
             CopyFileReplacing(source, plain);
     } else if (isFolder) {
-        ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix, ArchiveTarget::Update);
+        ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix,
+                      current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Update);
     } else {
         // The archive's one entry carries the item's name: a copy under that name is zipped.
         const QString named = context.folders.temp + name;
         CopyFileReplacing(source, named);
-        ZipSideFile(named, context.folders.working, ArchiveTarget::Replace);
+        ZipSideFile(named, context.folders.working, current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Replace);
     }
 }
+
 bool StoreWithSideCopy(AppContext &context, const QString &name, qint32 contentType, const std::function<bool()> &store)
 {
     bool stored = false;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -90,16 +91,17 @@ QList<SideFileConversion::Item> SideFileConversion::pendingItems(bool toZipped) 
     const SideFileFolder side = folder(toZipped);
     const QString settings = QDir(settingsFolder).absolutePath();
     QList<Item> pending;
+    QSet<QString> seen;
     for (const Item &item : items) {
         const SideFileForms forms = FindSideFileForms(side, item.caption, item.kind);
         const QString from = toZipped ? forms.plain : forms.archive;
         if (from.isEmpty() || QFileInfo(from).absoluteFilePath().compare(settings, Qt::CaseInsensitive) == 0)
             continue;
-        const bool seen = std::any_of(pending.cbegin(), pending.cend(), [&item](const Item &other) {
-            return other.caption == item.caption && other.kind == item.kind;
-        });
-        if (!seen)
+        const QString key = ArchiveNameOf(item.caption, item.kind);
+        if (!seen.contains(key)) {
+            seen.insert(key);
             pending << item;
+        }
     }
     // An archive's name is another item's caption with an ending, so it sorts after that
     // caption. Zipping from the end moves the longer name's file into its own archive before the
@@ -114,13 +116,14 @@ QList<SideFileConversion::Item> SideFileConversion::pendingItems(bool toZipped) 
 QList<SideFileConversion::Failure> SideFileConversion::run(bool toZipped) const
 {
     const QList<Item> pending = pendingItems(toZipped);
+    const SideFileFolder side = folder(toZipped);
     const QString unfinished = settingsFolder + FileNames::UnfinishedConversionFile;
     WriteFileAtomically(unfinished, QByteArray());
     QList<Failure> failures;
     int done = 0;
     for (const Item &item : pending) {
         // Looked for again: the items converted before may have freed or taken names.
-        const SideFileForms forms = FindSideFileForms(folder(toZipped), item.caption, item.kind);
+        const SideFileForms forms = FindSideFileForms(side, item.caption, item.kind);
         const QString from = toZipped ? forms.plain : forms.archive;
         try {
             if (!from.isEmpty())
@@ -162,11 +165,11 @@ void SideFileConversion::zipItem(const Item &item, const SideFileForms &forms) c
         removeForm(forms.plain);
         return;
     }
-    const QString archive = workingFolder + ArchiveNameOf(item.caption, item.kind);
     if (item.kind == SideKind::File) {
         ZipSideFile(forms.plain, workingFolder, ArchiveTarget::New);
         return;
     }
+    const QString archive = workingFolder + ArchiveNameOf(item.caption, item.kind);
     ZipFolderTree(forms.plain, archive, ArchiveTarget::New);
     // Moved out in one step, so the folder is either whole in place or gone.
     const QString zipped = scratchFolder + QStringLiteral("zipped-") + item.caption;

@@ -34,7 +34,11 @@ struct SideFileForms
 
     // The form to read: the one ZipFolder asks for, else the other, which a conversion cut short
     // or refused leaves behind. Empty when the item has neither.
-    QString preferred(bool zipped) const { return zipped ? (archive.isEmpty() ? plain : archive) : (plain.isEmpty() ? archive : plain); }
+    QString preferred(bool zipped) const
+    {
+        const QString &asked = zipped ? archive : plain;
+        return asked.isEmpty() ? (zipped ? plain : archive) : asked;
+    }
     bool isArchive(const QString &path) const { return !path.isEmpty() && path == archive; }
 };
 
