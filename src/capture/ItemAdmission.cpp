@@ -221,6 +221,7 @@ void PruneToLimits(AppContext &context, qint32 keptId)
     if (itemLimit == 0 && sizeLimitKB == 0)
         return;
     const ItemTable &items = context.history.items();
+    const SideFileFolder sideFiles = SideFilesOf(context);
     auto limitsMet = [&] {
         const bool countMet = itemLimit <= 0 || items.rowCount() <= itemLimit - 1;
         return countMet && (sizeLimitKB <= 0 || HistorySizeKB(context, sizeLimitKB) <= sizeLimitKB);
@@ -237,7 +238,7 @@ void PruneToLimits(AppContext &context, qint32 keptId)
         const int row = items.rowOfId(id);
         if (row < 0 || items.row(row).isProtected || id == keptId)
             continue;
-        DeleteItemFiles(context, items.row(row).contentType, items.row(row).caption);
+        DeleteItemFiles(sideFiles, items.row(row).contentType, items.row(row).caption);
         context.history.remove(row);
     }
 }

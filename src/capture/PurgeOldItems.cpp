@@ -33,11 +33,12 @@ void PurgeOldItems(AppContext &context)
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
     BatchDelete batch(context);
     const ItemTable &items = context.history.items();
+    const SideFileFolder sideFiles = SideFilesOf(context);
     for (int row = 0; row < items.rowCount(); ++row) {
         const ItemRecord &item = items.row(row);
         if (item.isProtected || !(item.lastUsed < cutoff))
             continue;
-        DeleteItemFiles(context, item.contentType, item.caption);
+        DeleteItemFiles(sideFiles, item.contentType, item.caption);
         batch.rows.push_back(row);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 void discardCopy(AppContext &context, const QString &name, qint32 contentType)
 {
     try {
-        DeleteItemFiles(context, contentType, name);
+        DeleteItemFiles(SideFilesOf(context), contentType, name);
     } catch (const StorageError &) {
         // A copy without an item only takes space; the failure that led here matters more.
     }

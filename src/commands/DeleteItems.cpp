@@ -11,6 +11,7 @@ DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
     std::sort(itemRows.begin(), itemRows.end());
     itemRows.erase(std::unique(itemRows.begin(), itemRows.end()), itemRows.end());
     const ItemTable &items = context.history.items();
+    const SideFileFolder sideFiles = SideFilesOf(context);
     DeleteOutcome outcome;
     std::vector<int> removable;
     removable.reserve(itemRows.size());
@@ -21,7 +22,7 @@ DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
         if (item.isProtected)
             continue;
         try {
-            DeleteItemFiles(context, item.contentType, item.caption);
+            DeleteItemFiles(sideFiles, item.contentType, item.caption);
             removable.push_back(row);
         } catch (const StorageError &) {
             outcome.undeletable << item.caption;

@@ -5,21 +5,34 @@
 #include "storage/FileNameCase.h"
 #include "storage/SideFiles.h"
 
-bool HasSideItem(const ItemTable &items, const QString &caption, SideKind kind)
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString itemKey(const QString &caption, SideKind kind)
 {
-    for (int row = 0; row < items.rowCount(); ++row) {
-        const ItemRecord &item = items.row(row);
-        if (SideKindOf(item.contentType) == kind && item.caption.compare(caption, FileNameCase()) == 0)
-            return true;
-    }
-    return false;
+    const QString key = QString::number(int(kind)) + u':' + caption;
+    return FileNameCase() == Qt::CaseSensitive ? key : key.toCaseFolded();
 }
+
+} // namespace
 
 SideFileFolder SideFilesOf(const AppContext &context)
 {
     const ItemTable &items = context.history.items();
+    auto keys = std::make_shared<std::optional<QSet<QString>>>();
     return {context.folders.working, Preferences::ZipFolder.read(context.settings),
-            [&items](const QString &caption, SideKind kind) { return HasSideItem(items, caption, kind); }};
+            [&items, keys](const QString &caption, SideKind kind) {
+                if (!*keys) {
+                    keys->emplace();
+                    for (const SideFileConversion::Item &item : SideItemsOf(items))
+                        (*keys)->insert(itemKey(item.caption, item.kind));
+                }
+                return (*keys)->contains(itemKey(caption, kind));
+            }};
 }
 
 SideFile SideFileOf(const AppContext &context, const QString &caption, SideKind kind)
@@ -28,11 +41,6 @@ SideFile SideFileOf(const AppContext &context, const QString &caption, SideKind 
     const SideFileForms forms = FindSideFileForms(folder, caption, kind);
     const QString path = forms.preferred(folder.zipped);
     return {path, forms.isArchive(path)};
-}
-
-void DeleteItemFiles(const AppContext &context, qint32 contentType, const QString &caption)
-{
-    DeleteSideFiles(SideFilesOf(context), SideKindOf(contentType), caption);
 }
 
 QList<SideFileConversion::Item> SideItemsOf(const ItemTable &items)
@@ -44,4 +52,9 @@ QList<SideFileConversion::Item> SideItemsOf(const ItemTable &items)
             found.append({item.caption, SideKindOf(item.contentType)});
     }
     return found;
+}
+
+void DeleteItemFiles(const SideFileFolder &sideFiles, qint32 contentType, const QString &caption)
+{
+    DeleteSideFiles(sideFiles, SideKindOf(contentType), caption);
 }
