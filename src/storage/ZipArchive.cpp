@@ -163,6 +163,7 @@ void ExtractZipEntry(const QString &archivePath, const QString &entry, const QSt
     while ((n = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
         if (out.write(buffer, n) != n)
             throw failure();
-    if (n < 0 || !out.commit())
+    // commit() alone would rename a file whose buffered end never reached a full disk.
+    if (n < 0 || !out.flush() || !out.commit())
         throw failure();
 }
