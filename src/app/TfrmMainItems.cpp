@@ -3,6 +3,7 @@
 #include "GridSelection.h"
 #include "ItemMenu.h"
 #include "TfrmMain.h"
+#include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
 #include "commands/ItemMenuRules.h"
 #include "commands/MarkItems.h"
@@ -24,18 +25,6 @@
 #include <QUrl>
 
 namespace {
-
-// The stored versions of a file: "n;name" in the versions folder.
-QStringList versionPaths(const QString &versionsFolder, const QString &caption)
-{
-    const QString ending = u';' + QFileInfo(caption).fileName();
-    QStringList paths;
-    const QDir folder(versionsFolder);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.endsWith(ending) && name.size() > ending.size())
-            paths << folder.filePath(name);
-    return paths;
-}
 
 // F2 in a view edits the focused record's group, or the focused cell when that can be edited.
 class GroupKey : public QObject
@@ -180,8 +169,9 @@ void TfrmMain::popUpItemMenu(const QPoint &globalPosition)
     input.deleteLink = dxNavBar1->dxNavBar1Delete->isEnabled();
     const ItemMenuAvailability availability = ItemMenuRules(input);
     pmItem->applyAvailability(availability);
-    pmItem->setVersions(availability.versions && focused ? versionPaths(m_context.folders.versions, focused->caption)
-                                                         : QStringList());
+    pmItem->setVersions(availability.versions && focused
+                            ? FileVersionPaths(m_context.folders.versions, QFileInfo(focused->caption).fileName())
+                            : QStringList());
     pmItem->setGroupNames(cxGrid1->groupNames().names());
     pmItem->popup(globalPosition);
 }

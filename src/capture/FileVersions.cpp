@@ -20,7 +20,8 @@ struct Version
     QString fileName;
 };
 
-// Only "n;name" with a plain number is a version of this item: "0;x;name" belongs to "x;name".
+// Highest number first. Only "n;name" with a plain number is a version of this item: "0;x;name"
+// belongs to "x;name".
 std::vector<Version> versionsOf(const QString &folder, const QString &name)
 {
     const QRegularExpression pattern(QStringLiteral("^(0|[1-9][0-9]{0,17});") + QRegularExpression::escape(name) + u'$');
@@ -76,4 +77,13 @@ void RotateFileVersions(AppContext &context, const QString &name)
     }
     if (toKeep >= 2)
         keepCurrentCopy(context, name, folder + versionName(0, name));
+}
+
+QStringList FileVersionPaths(const QString &versionsFolder, const QString &name)
+{
+    const std::vector<Version> versions = versionsOf(versionsFolder, name);
+    QStringList paths;
+    for (auto it = versions.rbegin(); it != versions.rend(); ++it)
+        paths << QDir(versionsFolder).filePath(it->fileName);
+    return paths;
 }
