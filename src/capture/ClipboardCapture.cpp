@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-#include <QThread>
 
 namespace {
 
@@ -42,6 +41,9 @@ struct ClipboardCapture::Attempt
 ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
     : QObject(parent), m_context(context)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryWaitMs);
+    connect(&m_retry, &QTimer::timeout, this, &ClipboardCapture::keepWaitingChanges);
 }
 
 QString FaqAddress(const AppContext &context)
@@ -58,41 +60,54 @@ void ClipboardCapture::handleChange(const ClipboardSnapshot &snapshot)
 {
     if (!m_active || !Preferences::ClipboardAsSource.read(m_context.settings))
         return;
-    keepChange(snapshot);
-    // Saved on its own, after the copy: the copy is on disk before the courtesy item.
-    storeWelcomeItem({snapshot.ownerProcessId, false, snapshot.ownerName});
+    m_waiting.push_back(snapshot);
+    keepWaitingChanges();
 }
 
-void ClipboardCapture::keepChange(const ClipboardSnapshot &snapshot)
+void ClipboardCapture::keepWaitingChanges()
+{
+    // A change arriving while one is kept (a file copy shows its progress) waits its turn.
+    if (m_keeping || m_retry.isActive())
+        return;
+    m_keeping = true;
+    const auto done = qScopeGuard([this] { m_keeping = false; });
+    while (!m_waiting.empty()) {
+        const bool lastTry = m_failures + 1 >= kAttempts;
+        if (!tryKeeping(m_waiting.front(), lastTry)) {
+            ++m_failures;
+            m_retry.start();
+            return;
+        }
+        m_failures = 0;
+        const ClipboardSnapshot kept = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        // Saved on its own, after the copy: the copy is on disk before the courtesy item.
+        storeWelcomeItem({kept.ownerProcessId, false, kept.ownerName});
+    }
+}
+
+bool ClipboardCapture::tryKeeping(const ClipboardSnapshot &snapshot, bool lastTry)
 {
     // The event's changes (a new row, marked used at once; the rows pruned for it) are written
     // together at its end.
     const History::SaveBatch saveOnce(m_context.history);
-
     Attempt state{snapshot};
-    for (int failures = 0;;) {
-        state.noKnownFormat = false;
-        try {
-            attempt(state);
-            break;
-        } catch (const StorageError &) {
-            if (++failures < kAttempts) {
-                QThread::msleep(kRetryWaitMs);
-                continue;
-            }
-            if (Preferences::ShowProgressPopup.read(m_context.settings))
-                m_context.ports.alerts().show(QStringLiteral("Stow.it"),
-                                       TranslateText(QStringLiteral("Stow.it failed to keep the last item")), QImage(),
-                                       kFailureAlertMs);
-            break;
-        }
+    try {
+        attempt(state);
+    } catch (const StorageError &) {
+        if (!lastTry)
+            return false;
+        if (Preferences::ShowProgressPopup.read(m_context.settings))
+            m_context.ports.alerts().show(QStringLiteral("Stow.it"),
+                                          TranslateText(QStringLiteral("Stow.it failed to keep the last item")),
+                                          QImage(), kFailureAlertMs);
     }
-
     if (!state.noKnownFormat) {
         showLastCopied(state);
         emit focusRequested();
     }
     emit quickListsOutdated();
+    return true;
 }
 
 void ClipboardCapture::noteCurrentRow(Attempt &state)

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "platform/ClipboardPort.h"
+
 #include <QImage>
 #include <QObject>
+#include <QTimer>
+
+#include <deque>
 
 class AppContext;
-struct ClipboardSnapshot;
 struct ItemOrigin;
 class ItemContent;
 
 // Turns each clipboard change into items under the user's settings: HTML first, then text,
-// then one of picture, file list or rich text. A failed attempt runs again, three times at most.
+// then one of picture, file list or rich text. A failed attempt runs again, three times at most,
+// half a second apart on a timer: the window goes on meanwhile, and later changes wait their turn.
 class ClipboardCapture : public QObject
 {
     Q_OBJECT
@@ -31,7 +36,10 @@ signals:
 
 private:
     struct Attempt;
-    void keepChange(const ClipboardSnapshot &snapshot);
+    // Keeps the waiting changes in order until one needs another try later.
+    void keepWaitingChanges();
+    // One try at the oldest waiting change; false when it is to be tried again.
+    bool tryKeeping(const ClipboardSnapshot &snapshot, bool lastTry);
     void attempt(Attempt &state);
     void captureHtml(Attempt &state);
     void captureText(Attempt &state, bool htmlPresent);
@@ -48,6 +56,11 @@ private:
 
     AppContext &m_context;
     bool m_active = true;
+    // Changes not kept yet, oldest first; the first one's failed tries so far.
+    std::deque<ClipboardSnapshot> m_waiting;
+    int m_failures = 0;
+    bool m_keeping = false;
+    QTimer m_retry;
 };
 
 // The page that follows the very first item kept.

@@ -2,9 +2,7 @@
 #include "X11Keyboard.h"
 #include "X11Session.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 
 // Xlib's macros (None, Bool, Status) clash with Qt names: these come last.
 #include <X11/Xlib.h>
@@ -13,22 +11,19 @@
 
 namespace {
 
-// Long enough for a hand to let go of the hot key, short enough not to hang the program when a
-// key is stuck.
+// Long enough for a hand to let go of the hot key, short enough not to hang the paste when a key
+// is stuck.
 constexpr int kReleaseWaitMs = 1500;
 constexpr int kFocusWaitMs = 500;
 constexpr int kPollMs = 10;
 
-template<typename Condition>
-void waitUntil(Condition done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QThread::msleep(kPollMs);
-}
-
 } // namespace
+
+XTestKeySender::XTestKeySender()
+{
+    m_poll.setInterval(kPollMs);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { advance(); });
+}
 
 quint64 XTestKeySender::focusedWindow()
 {
@@ -37,16 +32,43 @@ quint64 XTestKeySender::focusedWindow()
 
 void XTestKeySender::paste(quint64 window)
 {
+    // A paste asked for while one waits replaces it: the latest choice is the one meant.
+    m_window = window;
+    m_step = Step::ReleaseKeys;
+    m_deadline = QDeadlineTimer(kReleaseWaitMs);
+    m_poll.start();
+    advance();
+}
+
+void XTestKeySender::advance()
+{
+    switch (m_step) {
+    case Step::ReleaseKeys:
+        // With the hot key's modifiers still down the target would see Ctrl+Alt+V.
+        if (X11Keyboard::modifierKeyDown() && !m_deadline.hasExpired())
+            return;
+        if (m_window && X11Session::activeWindow() != m_window) {
+            X11Session::activateWindow(quint32(m_window));
+            m_step = Step::Focus;
+            m_deadline = QDeadlineTimer(kFocusWaitMs);
+            return;
+        }
+        break;
+    case Step::Focus:
+        if (X11Session::activeWindow() != m_window && !m_deadline.hasExpired())
+            return;
+        break;
+    }
+    m_poll.stop();
+    sendControlV();
+}
+
+void XTestKeySender::sendControlV()
+{
     auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display *dpy = native ? native->display() : nullptr;
     if (!dpy)
         return;
-    // With the hot key's modifiers still down the target would see Ctrl+Alt+V.
-    waitUntil([] { return !X11Keyboard::modifierKeyDown(); }, kReleaseWaitMs);
-    if (window && X11Session::activeWindow() != window) {
-        X11Session::activateWindow(quint32(window));
-        waitUntil([window] { return X11Session::activeWindow() == window; }, kFocusWaitMs);
-    }
     const KeyCode control = XKeysymToKeycode(dpy, XK_Control_L);
     const KeyCode v = XKeysymToKeycode(dpy, XK_v);
     XTestFakeKeyEvent(dpy, control, True, CurrentTime);

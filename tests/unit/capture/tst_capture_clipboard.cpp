@@ -416,9 +416,29 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         c.clipboard.copy(F::Text, QStringLiteral("an event that must not vanish silently"));
+        QVERIFY(c.alerts.shown.isEmpty()); // the tries go on while the window does
+        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")}, 5000);
         QVERIFY(clock.elapsed() >= 900); // three attempts, 500 ms apart
-        QCOMPARE(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")});
         QCOMPARE(c.items().size(), 1);
+    }
+
+    // A copy made while an earlier one waits for its next try is kept after it, in order.
+    void laterCopiesWaitForARetry()
+    {
+        Capture c;
+        c.seed();
+        c.set("AppsNotToStore", QStringLiteral("\"bad([\""));
+        c.clipboard.copy(F::Text, QStringLiteral("first, failing"));
+        c.set("AppsNotToStore", QString());
+        c.clipboard.copy(F::Text, QStringLiteral("second"));
+        c.clipboard.copy(F::Text, QStringLiteral("third"));
+        QCOMPARE(c.items().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(c.items().size(), 4, 5000);
+        QStringList kept;
+        for (const ItemRecord &r : c.items())
+            kept << r.theContent.toString();
+        QCOMPARE(kept.mid(1), (QStringList{QStringLiteral("first, failing\r\n"), QStringLiteral("second\r\n"),
+                                           QStringLiteral("third\r\n")}));
     }
 
     void soundAfterKeeping()

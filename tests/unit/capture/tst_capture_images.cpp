@@ -159,7 +159,7 @@ private slots:
         Capture c;
         c.seed();
         c.copyPicture(QImage()); // what the clipboard gives for a picture too large to hold
-        QCOMPARE(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")});
+        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")}, 5000);
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(sideFiles(c), QStringList{});
     }
