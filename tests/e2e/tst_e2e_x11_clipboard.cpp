@@ -4,7 +4,9 @@
 #include "support/PrivateXServer.h"
 
 #include <QGuiApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -112,6 +114,42 @@ private slots:
                                            : QStringList{KeptText(QStringLiteral("later"))};
         QCOMPARE(read, expected);
         port.stopWatching();
+    }
+
+    // KWin's Xwayland bridge sends an INCR chunk it has not filled yet, padded with whatever its
+    // buffer held, when the next one is asked for before it read that far from the Wayland
+    // program: a large copy from there must still arrive whole.
+    void aLargeCopyThroughTheCompositorsBridgeArrivesWhole()
+    {
+        QTemporaryDir dir;
+        // The reader knows the bridge by its program's name.
+        const QString bridge = dir.filePath(QStringLiteral("kwin_wayland"));
+        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("STOWIT_BIN_DIR")) + QStringLiteral("/bridge-owner"), bridge));
+        QString copied;
+        for (int line = 0; copied.size() < (2 << 20); ++line)
+            copied += QStringLiteral("line %1 of a copy from a Wayland program\n").arg(line, 8, 10, QLatin1Char('0'));
+        QFile file(dir.filePath(QStringLiteral("copied.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(copied.toUtf8());
+        file.close();
+
+        X11ClipboardPort port;
+        QStringList read;
+        connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
+            read << QString::fromUtf8(snapshot.text);
+        });
+        port.startWatching();
+        QVERIFY(waitUntilWatching(read));
+        QProcess owner;
+        owner.start(bridge, {file.fileName()});
+        QVERIFY(owner.waitForReadyRead(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 10000);
+        const QString kept = KeptText(copied);
+        QCOMPARE(read.first().size(), kept.size());
+        QVERIFY(read.first() == kept);
+        port.stopWatching();
+        owner.kill();
+        owner.waitForFinished();
     }
 
     // The reader's connection breaks when its X server goes away: the reader ends, and the

@@ -14,6 +14,16 @@ namespace {
 // Long enough for a busy program to answer, short enough that the next change is not late.
 constexpr int kFirstTimeoutMs = 1000;
 constexpr int kLongestTimeoutMs = 16000;
+// Time for the compositor's bridge to read 16 MiB ahead of us from the Wayland program; it reads
+// 20 MiB in well under this on a loaded machine.
+constexpr int kBridgeReadAheadMs = 300;
+
+// KWin's Xwayland bridge sends a chunk it has not filled yet when asked for it early, with the
+// rest of its buffer as content: it must be let read ahead.
+bool MustReadAhead(const QString &ownerName)
+{
+    return ownerName == QLatin1String("kwin_wayland");
+}
 
 using Outcome = XcbSelectionClient::Outcome;
 
@@ -87,6 +97,7 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
     ClipboardSnapshot snapshot;
     snapshot.ownerProcessId = change.processId;
     snapshot.ownerName = ProcessExecutableName(change.processId);
+    client.setReadAheadPause(MustReadAhead(snapshot.ownerName) ? kBridgeReadAheadMs : 0);
     if (change.owner == XCB_NONE) {
         // The owner went away with its content: a clipboard without a known format.
         emit changed(snapshot);

@@ -31,6 +31,8 @@ constexpr int kProperties = 8;
 constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
 // An INCR announcement gives a lower bound of the size; no more is reserved ahead than this.
 constexpr qsizetype kMostReserved = qsizetype(256) << 20;
+// How much an owner that must read ahead is taken between two pauses.
+constexpr qsizetype kReadAheadSpan = qsizetype(16) << 20;
 
 void appendGrowing(QByteArray &bytes, QByteArrayView piece)
 {
@@ -277,12 +279,26 @@ XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, co
 // chunk ends the transfer. The time-out applies to each chunk.
 XcbSelectionClient::Outcome XcbSelectionClient::receiveIncrementally(const Receive &receive, int timeoutMs)
 {
+    // Counting from the span's end, so that the first chunk is held too.
+    qsizetype sincePause = kReadAheadSpan;
     for (;;) {
         const Outcome chunk = waitFor([](const Request &r) { return r.newValues > 0; }, QDeadlineTimer(timeoutMs));
         if (chunk != Outcome::Done)
             return chunk;
+        if (m_readAheadPauseMs > 0 && sincePause >= kReadAheadSpan) {
+            sincePause = 0;
+            if (const Outcome paused = pause(m_readAheadPauseMs); paused != Outcome::TimedOut)
+                return paused;
+        }
         --m_request.newValues;
-        if (takeProperty([&](xcb_atom_t, QByteArrayView value) { receive(value); }) == 0)
+        const qsizetype taken = takeProperty([&](xcb_atom_t, QByteArrayView value) { receive(value); });
+        if (taken == 0)
             return Outcome::Done;
+        sincePause += taken;
     }
+}
+
+XcbSelectionClient::Outcome XcbSelectionClient::pause(int ms)
+{
+    return waitFor([](const Request &) { return false; }, QDeadlineTimer(ms));
 }

@@ -57,6 +57,11 @@ public:
     // The content of the change `change` under one target; with `receive`, handed to it piece by
     // piece as it arrives instead (Fetch::bytes stays empty).
     Fetch fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs, const Receive &receive = {});
+    // An owner that sends the next INCR chunk before it is full when asked for it too soon,
+    // padding it with whatever its buffer held (the Xwayland bridge of one compositor does), is
+    // given time to read ahead of the transfer: the first chunk, and the one after every 16 MiB,
+    // is held this long before the next is asked for. 0: none.
+    void setReadAheadPause(int ms) { m_readAheadPauseMs = ms; }
     // The names of the atoms a TARGETS answer lists.
     QList<QByteArray> atomNames(const QByteArray &targetsReply);
 
@@ -79,6 +84,8 @@ private:
     template<typename Take>
     qsizetype takeProperty(Take take);
     Outcome receiveIncrementally(const Receive &receive, int timeoutMs);
+    // Handles events for `ms` without asking for more; the outcome of a change of owner meanwhile.
+    Outcome pause(int ms);
 
     Display *m_display = nullptr;
     xcb_connection_t *m_connection = nullptr;
@@ -97,4 +104,5 @@ private:
     Request m_request;
     bool m_requesting = false;
     bool m_lateAnswer = false;
+    int m_readAheadPauseMs = 0;
 };
