@@ -26,8 +26,6 @@ struct DataFolders
     QString unzipToClipFolder() const { return settings + FileNames::UnzipToClipFolder + u'/'; }
 };
 
-QString WithTrailingSeparator(const QString &path);
-
 // The working folder to use: the bootstrap settings' CurrentWorkingFolder when it names an
 // existing folder, otherwise the local data folder. Read errors go to the caller.
 QString ResolveWorkingFolder(const DataFolders &folders);

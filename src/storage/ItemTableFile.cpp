@@ -10,6 +10,7 @@
 #include "Scrambler.h"
 #include "StorageError.h"
 #include "StoredContentFile.h"
+#include "TableStamp.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/DataFolders.h"
-#include "storage/FileStamp.h"
+#include "storage/TableStamp.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableStream.h"

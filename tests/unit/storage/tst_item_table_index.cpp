@@ -3,6 +3,7 @@
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
+#include "storage/TableStamp.h"
 #include "support/TempFolder.h"
 
 #include <QTest>
