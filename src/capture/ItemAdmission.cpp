@@ -10,8 +10,8 @@
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
 #include "core/AppContext.h"
-#include "storage/FileSystem.h"
-#include "storage/SideFiles.h"
+#include "files/FileSystem.h"
+#include "core/SideFiles.h"
 
 #include <QFileInfo>
 

@@ -1,15 +1,15 @@
 #include "History.h"
+#include "DataFolders.h"
 #include "Ports.h"
+#include "Texts.h"
+#include "core/items/ContentReadFailures.h"
+#include "files/StorageError.h"
 #include "platform/Alerts.h"
 #include "platform/Dialogs.h"
-#include "storage/ContentReadFailures.h"
-#include "storage/DataFolders.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
-#include "storage/StorageError.h"
 #include "storage/TableStamp.h"
-#include "storage/Texts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 
 #include <QHash>
 #include <QObject>

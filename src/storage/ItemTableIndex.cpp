@@ -1,11 +1,11 @@
 #include "ItemTableIndex.h"
-#include "AtomicFile.h"
-#include "ItemContent.h"
 #include "ItemTableStream.h"
-#include "PrivateFiles.h"
 #include "Scrambler.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "core/items/ItemContent.h"
+#include "files/AtomicFile.h"
+#include "files/PrivateFiles.h"
+#include "files/StorageError.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContentFile.h"
+#include "core/items/ContentFile.h"
 
 #include <QByteArray>
 #include <QString>

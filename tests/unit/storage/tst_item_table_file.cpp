@@ -6,8 +6,8 @@
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
+#include "core/ScrambledFile.h"
+#include "files/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>

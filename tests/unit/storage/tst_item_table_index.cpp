@@ -1,4 +1,4 @@
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"

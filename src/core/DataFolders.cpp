@@ -1,8 +1,8 @@
 #include "DataFolders.h"
-#include "FileNames.h"
-#include "FileSystem.h"
 #include "ScrambledFile.h"
 #include "SettingsDocument.h"
+#include "core/items/FileNames.h"
+#include "files/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ItemContent.h"
 #include "ContentFile.h"
 #include "ContentReadFailures.h"
-#include "StorageError.h"
+#include "files/StorageError.h"
 
 #include "memory/LargeBuffers.h"
 

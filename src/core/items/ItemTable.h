@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileStamp.h"
 #include "ItemRecord.h"
+#include "files/FileStamp.h"
 
 #include <optional>
 #include <vector>
