@@ -1,9 +1,9 @@
 #include "FreshLoad.h"
 #include "ProcessMemory.h"
 
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

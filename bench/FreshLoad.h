@@ -2,7 +2,7 @@
 
 #include "BenchTiming.h"
 
-#include "storage/DataFolders.h"
+#include "core/DataFolders.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 #include "core/ItemKinds.h"
 #include "FixtureText.h"
 
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QDir>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/DataFolders.h"
+#include "core/DataFolders.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ProgramFolder.h"
 
-#include "storage/DataFolders.h"
-#include "storage/ItemTable.h"
+#include "core/DataFolders.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,7 +5,7 @@
 #include "ProgramFolder.h"
 #include "PrivateDisplay.h"
 
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

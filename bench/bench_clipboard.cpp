@@ -10,7 +10,7 @@
 #include "WindowPing.h"
 #include "WindowWatch.h"
 
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "ProgramProcess.h"
 #include "WindowWatch.h"
 
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
+#include "core/ScrambledFile.h"
+#include "files/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/SideFileConversion.h"
+#include "core/SideFileConversion.h"
 
 #include <QApplication>
 #include <QDir>

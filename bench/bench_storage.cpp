@@ -5,13 +5,13 @@
 #include "FreshLoad.h"
 #include "StorageReport.h"
 
-#include "storage/AtomicFile.h"
-#include "storage/ItemTable.h"
+#include "files/AtomicFile.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableStream.h"
 #include "storage/Scrambler.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 //   stowit-fixture --items N --corpus 200b|5kb|mix [--seed S] FOLDER
 #include "HistoryFixture.h"
 
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "InstanceGuard.h"
-#include "storage/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

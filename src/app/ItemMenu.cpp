@@ -1,6 +1,6 @@
 #include "ItemMenu.h"
 #include "commands/ItemMenuRules.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 #include "MainMenu.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 MainMenu::MainMenu(QWidget *parent) : QMenu(parent)
 {

@@ -2,7 +2,7 @@
 #include "core/AppContext.h"
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/model/BidiControls.h"
 
 QuickMenu::QuickMenu(AppContext &context, const QuickLists &lists, QWidget *parent)

@@ -1,5 +1,5 @@
 #include "RibbonBar.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QLabel>

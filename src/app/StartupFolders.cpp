@@ -1,6 +1,6 @@
 #include "StartupFolders.h"
-#include "storage/DataFolders.h"
-#include "storage/PrivateFiles.h"
+#include "core/DataFolders.h"
+#include "files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
 #include "platform/Dialogs.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 #include "views/NavigationBar.h"
 
 #include <QAction>

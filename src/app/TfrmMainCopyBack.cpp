@@ -6,7 +6,7 @@
 #include "paste/CopyBack.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
 {

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"
 #include "core/AppContext.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -11,7 +11,7 @@
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellPort.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/CardView.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"

@@ -6,7 +6,7 @@
 #include "TfrmMain.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"

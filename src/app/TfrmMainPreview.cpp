@@ -5,7 +5,7 @@
 #include "core/ItemKinds.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/model/GridModel.h"

@@ -10,7 +10,7 @@
 #include "platform/Alerts.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/SearchBox.h"
 

@@ -5,8 +5,8 @@
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "platform/Dialogs.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/preview/PreviewPane.h"
 

@@ -1,5 +1,5 @@
 #include "TrayIcon.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QPainter>
 #include <QSystemTrayIcon>

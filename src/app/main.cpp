@@ -15,9 +15,9 @@
 #include "platform/linux/XTestKeySender.h"
 #include "platform/linux/XdgShell.h"
 #include "core/AppContext.h"
-#include "storage/DataFolders.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "core/DataFolders.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 #include "views/preview/WebEngineSetup.h"
 
 #include <QApplication>

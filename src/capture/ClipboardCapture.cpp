@@ -12,8 +12,8 @@
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
 #include "core/AppContext.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -2,10 +2,10 @@
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
-#include "storage/FileNameCase.h"
-#include "storage/FileNames.h"
-#include "storage/FileSystem.h"
-#include "storage/Texts.h"
+#include "files/FileNameCase.h"
+#include "core/items/FileNames.h"
+#include "files/FileSystem.h"
+#include "core/Texts.h"
 
 #include <QFileInfo>
 

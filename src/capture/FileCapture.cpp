@@ -6,8 +6,8 @@
 #include "ItemIcons.h"
 #include "SideCopy.h"
 #include "core/AppContext.h"
-#include "storage/FileNameCase.h"
-#include "storage/FileSystem.h"
+#include "files/FileNameCase.h"
+#include "files/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "storage/ZipArchive.h"
-#include "storage/SideCopies.h"
-#include "storage/StorageError.h"
+#include "files/ZipArchive.h"
+#include "files/SideCopies.h"
+#include "files/StorageError.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "ItemIcons.h"
 #include "SideCopy.h"
 #include "core/AppContext.h"
-#include "storage/AtomicFile.h"
-#include "storage/SameContent.h"
-#include "storage/SideFiles.h"
-#include "storage/StorageError.h"
-#include "storage/FileNames.h"
+#include "files/AtomicFile.h"
+#include "files/SameContent.h"
+#include "core/SideFiles.h"
+#include "files/StorageError.h"
+#include "core/items/FileNames.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
 #include "core/AppContext.h"
-#include "storage/FileSystem.h"
-#include "storage/SideFiles.h"
+#include "files/FileSystem.h"
+#include "core/SideFiles.h"
 
 #include <QFileInfo>
 
@@ -207,7 +207,7 @@ bool FindItemByContent(AppContext &context, const ItemContent &content, std::ini
 
 qint64 HistorySizeKB(const AppContext &context, qint64 bound)
 {
-    const qint64 tableKB = (context.history.items().storedBytes() + 512) / 1024;
+    const qint64 tableKB = (context.history.storedBytes() + 512) / 1024;
     if (bound > 0 && tableKB > bound)
         return tableKB;
     return tableKB + SideFilesSizeKB(context.folders.working, context.folders.settings,

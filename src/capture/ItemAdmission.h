@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/text/LineEnds.h"
-#include "storage/ItemContent.h"
+#include "core/items/ItemContent.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ItemIcons.h"
 #include "core/ItemKinds.h"
 #include "core/AppContext.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
-#include "storage/SideFiles.h"
+#include "core/SideFiles.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "storage/FileNames.h"
-#include "storage/FolderArchive.h"
-#include "storage/SideCopies.h"
-#include "storage/SideFiles.h"
-#include "storage/StorageError.h"
+#include "core/items/FileNames.h"
+#include "files/FolderArchive.h"
+#include "files/SideCopies.h"
+#include "core/SideFiles.h"
+#include "files/StorageError.h"
 
 #include <QFileInfo>
 

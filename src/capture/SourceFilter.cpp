@@ -1,5 +1,5 @@
 #include "SourceFilter.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "DeleteItems.h"
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include "formats/html/HtmlFormat.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
-#include "storage/SideCopies.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/SideCopies.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "SaveNames.h"
 #include "core/ItemKinds.h"
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -2,9 +2,9 @@
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
-#include "storage/ZipArchive.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
+#include "files/ZipArchive.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "AppContext.h"
-#include "storage/FileNames.h"
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "ScrambledFile.h"
+#include "Texts.h"
+#include "core/items/FileNames.h"
+#include "files/StorageError.h"
 
 AppContext::AppContext(Dialogs &dialogs)
     : ports(dialogs)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ContentTypeIcons.h"
+#include "DataFolders.h"
 #include "History.h"
 #include "Ports.h"
-#include "storage/ContentTypeIcons.h"
-#include "storage/DataFolders.h"
-#include "storage/SettingsDocument.h"
+#include "SettingsDocument.h"
 
 // What the logic of every feature works on: the folder paths, the settings document, the
 // history, the content-type image list and the services of the operating system. Owned by the

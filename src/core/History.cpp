@@ -1,14 +1,15 @@
 #include "History.h"
+#include "DataFolders.h"
 #include "Ports.h"
+#include "Texts.h"
+#include "core/items/ContentReadFailures.h"
+#include "files/StorageError.h"
 #include "platform/Alerts.h"
 #include "platform/Dialogs.h"
-#include "storage/ContentReadFailures.h"
-#include "storage/DataFolders.h"
-#include "storage/FileStamp.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableRewrite.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "storage/ItemTableStream.h"
+#include "storage/TableStamp.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ void History::tellKeepingCursor(Signal signal, Args... args)
     const int cursor = m_items.currentRow();
     emit (this->*signal)(args...);
     m_items.setCurrentRow(cursor);
+}
+
+qint64 History::storedBytes() const
+{
+    return StoredTableBytes(m_items);
 }
 
 qint32 History::keep(ItemRecord record, bool refresh)

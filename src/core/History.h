@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,6 +28,9 @@ public:
     ~History() override;
 
     const ItemTable &items() const { return m_items; }
+    // Bytes of the item table file when written whole: what the history itself holds, however
+    // many records a save added since.
+    qint64 storedBytes() const;
 
     // Appends the record as a new row under the next identifier, makes it current and saves.
     // refresh: the preview shows the focused item anew. Returns the row's identifier.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SideFileForms.h"
+#include "SideFileForms.h"
 
 #include <QString>
 

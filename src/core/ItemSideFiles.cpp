@@ -2,8 +2,8 @@
 #include "AppContext.h"
 #include "ItemKinds.h"
 #include "SettingKeys.h"
-#include "storage/FileNameCase.h"
-#include "storage/SideFiles.h"
+#include "SideFiles.h"
+#include "files/FileNameCase.h"
 
 #include <QSet>
 

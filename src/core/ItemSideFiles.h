@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/SideFileConversion.h"
-#include "storage/SideFileForms.h"
+#include "SideFileConversion.h"
+#include "SideFileForms.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SettingsDocument.h"
+#include "SettingsDocument.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "WorkingData.h"
-#include "platform/Dialogs.h"
 #include "AppContext.h"
-#include "storage/FileNames.h"
+#include "ScrambledFile.h"
+#include "core/items/FileNames.h"
+#include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "storage/ItemTableFile.h"
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
 
 #include <QFileInfo>
 

@@ -8,9 +8,9 @@
 #include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
 #include "core/AppContext.h"
-#include "storage/FileKinds.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/FileKinds.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 #include "platform/ClipboardPort.h"
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
-#include "storage/FileSystem.h"
-#include "storage/SideCopies.h"
-#include "storage/SideFiles.h"
+#include "files/FileSystem.h"
+#include "files/SideCopies.h"
+#include "core/SideFiles.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
 {

@@ -1,7 +1,7 @@
 #include "ContentRelocation.h"
-#include "ItemTable.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "core/items/ItemTable.h"
+#include "files/StorageError.h"
 
 #include <memory>
 

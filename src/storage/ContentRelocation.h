@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemContent.h"
+#include "core/items/ItemContent.h"
 
 #include <QString>
 

@@ -1,15 +1,16 @@
 #include "ItemTableFile.h"
-#include "AtomicFile.h"
 #include "ContentRelocation.h"
-#include "ItemTable.h"
 #include "ItemTableIndex.h"
 #include "ItemTableStream.h"
-#include "PrivateFiles.h"
 #include "ResyncingScrambledSource.h"
 #include "ScrambledTableWriter.h"
 #include "Scrambler.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "TableStamp.h"
+#include "core/items/ItemTable.h"
+#include "files/AtomicFile.h"
+#include "files/PrivateFiles.h"
+#include "files/StorageError.h"
 
 #include <QDateTime>
 #include <QFile>

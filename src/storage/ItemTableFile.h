@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileNames.h"
+#include "core/items/FileNames.h"
 
 #include <QString>
 

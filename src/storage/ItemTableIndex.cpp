@@ -1,11 +1,11 @@
 #include "ItemTableIndex.h"
-#include "AtomicFile.h"
-#include "ItemContent.h"
 #include "ItemTableStream.h"
-#include "PrivateFiles.h"
 #include "Scrambler.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "core/items/ItemContent.h"
+#include "files/AtomicFile.h"
+#include "files/PrivateFiles.h"
+#include "files/StorageError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -165,7 +165,7 @@ QByteArray indexBytes(const ItemTableIndexSnapshot &snapshot, const FileIdentity
     std::vector<ItemRecord> rows = snapshot.rows;
     IndexWriter places;
     quint32 placeCount = 0;
-    const StoredContentFile *lastFile = nullptr;
+    const ContentFile *lastFile = nullptr;
     bool lastIsTable = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ItemContent &content = rows[i].theContent;
@@ -173,7 +173,9 @@ QByteArray indexBytes(const ItemTableIndexSnapshot &snapshot, const FileIdentity
             continue;
         if (content.file() != lastFile) {
             lastFile = content.file();
-            lastIsTable = lastFile == &table || identityOf(lastFile->handle()) == identity;
+            // Every content file is one the storage opened: its descriptor tells which file it is.
+            const auto *stored = dynamic_cast<const StoredContentFile *>(lastFile);
+            lastIsTable = lastFile == &table || (stored && identityOf(stored->handle()) == identity);
         }
         if (!lastIsTable || content.fileOffset() + content.utf8Size() > length)
             continue;

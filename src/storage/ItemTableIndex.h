@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QString>
 

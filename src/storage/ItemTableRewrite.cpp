@@ -1,11 +1,11 @@
 #include "ItemTableRewrite.h"
-#include "ItemTableIndex.h"
 #include "ItemTableFile.h"
+#include "ItemTableIndex.h"
 #include "ItemTableStream.h"
-#include "PrivateFiles.h"
 #include "ScrambledTableWriter.h"
 #include "Scrambler.h"
-#include "StorageError.h"
+#include "files/PrivateFiles.h"
+#include "files/StorageError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ContentRelocation.h"
-#include "ItemRecord.h"
-#include "ItemTable.h"
+#include "core/items/ItemRecord.h"
+#include "core/items/ItemTable.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ItemTableStream.h"
-#include "ItemTable.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "core/items/ItemTable.h"
+#include "files/StorageError.h"
 #include "memory/LargeBuffers.h"
 
 #include <QHash>
@@ -610,28 +610,6 @@ ItemRecord readDesignedRow(Reader &r, TextPool &pool, const std::shared_ptr<cons
     return rec;
 }
 
-// Bytes of the text in UTF-8, as the writer encodes it (a lone surrogate becomes a replacement
-// character of three bytes).
-qint64 utf8Length(QStringView text)
-{
-    qint64 n = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            n += 1;
-        } else if (c < 0x800) {
-            n += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            n += 4;
-            ++i;
-        } else {
-            n += 3;
-        }
-    }
-    return n;
-}
-
 qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vector<ItemRecord>::const_iterator end)
 {
     qsizetype n = 256;
@@ -688,11 +666,12 @@ RecordBytes WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, s
     return w.take();
 }
 
-qint64 StoredRowBytes(const ItemRecord &row)
+qint64 StoredTableBytes(const ItemTable &table)
 {
-    static const qint64 textless = WriteRowRecords({ItemRecord()}, 0, 1).size();
-    return textless + utf8Length(row.caption) + row.theContent.utf8Size() + utf8Length(row.copiedFrom)
-           + utf8Length(row.group) + utf8Length(row.applicationName) + utf8Length(row.notes);
+    // A put record is as long as one of an empty row plus its texts.
+    static const qint64 header = WriteItemTableHeader().size();
+    static const qint64 textlessRow = WriteRowRecords({ItemRecord()}, 0, 1).size();
+    return header + table.rowCount() * textlessRow + table.textBytes();
 }
 
 QByteArray WriteStoredTable(const StoredTable &table)

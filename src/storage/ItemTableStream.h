@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -89,8 +89,9 @@ QByteArray WriteItemTableHeader();
 RecordBytes WriteRowRecords(const std::vector<ItemRecord> &rows, size_t begin, size_t end,
                             std::vector<qsizetype> *contentsAt = nullptr);
 QByteArray WriteStoredTable(const StoredTable &table);
-// The size of a row's put record, without writing it.
-qint64 StoredRowBytes(const ItemRecord &row);
+// Bytes of the table's file when written whole (header and one put record per row), without
+// writing it.
+qint64 StoredTableBytes(const ItemTable &table);
 // The records for the table's pending changes (to add at the end of its stream).
 RecordBytes WriteChangeRecords(const ItemTable &table, qint64 *recordCount);
 // The same for another log of the table's changes.

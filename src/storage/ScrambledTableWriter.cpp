@@ -1,8 +1,8 @@
 #include "ScrambledTableWriter.h"
 #include "ItemTableStream.h"
 #include "Scrambler.h"
-#include "StorageError.h"
 #include "StoredContentFile.h"
+#include "files/StorageError.h"
 
 #include <QFileDevice>
 

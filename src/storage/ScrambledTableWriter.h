@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ContentRelocation.h"
-#include "ItemRecord.h"
 #include "ItemTableStream.h"
+#include "core/items/ItemRecord.h"
 
 #include <QByteArray>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "StoredContentFile.h"
 #include "Scrambler.h"
-#include "StorageError.h"
+#include "files/StorageError.h"
 
 #include <QFile>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/ContentFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +12,8 @@
 
 // An item table file held open after a load, so that the contents it holds can be read when they
 // are needed instead of living in memory. The descriptor keeps the file's data readable after a
-// whole write replaced the file by rename. Reads are safe from any thread.
-class StoredContentFile
+// whole write replaced the file by rename.
+class StoredContentFile final : public ContentFile
 {
 public:
     // Opens the file for reading. Throws StorageError.
@@ -20,7 +22,7 @@ public:
     StoredContentFile(const StoredContentFile &) = delete;
     StoredContentFile &operator=(const StoredContentFile &) = delete;
 
-    QString path() const { return m_path; }
+    QString path() const override { return m_path; }
     int handle() const { return m_fd; }
 
     // Scrambler states every kStateStep bytes, from offset 0 on, in order; set while the file is
@@ -30,13 +32,9 @@ public:
     void setStates(std::vector<std::uint16_t> states) { m_states = std::move(states); }
     const std::vector<std::uint16_t> &states() const { return m_states; }
 
-    // Plain bytes [offset, offset + length). Throws StorageError when they cannot be read.
-    QByteArray read(qint64 offset, qint64 length) const;
-
-    // Contents (by where they start) read whole and found as they were stored: a part of one
-    // may then be read alone.
-    void markVerified(qint64 offset) const;
-    bool isVerified(qint64 offset) const;
+    QByteArray read(qint64 offset, qint64 length) const override;
+    void markVerified(qint64 offset) const override;
+    bool isVerified(qint64 offset) const override;
 
 private:
     QString m_path;

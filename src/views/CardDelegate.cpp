@@ -1,6 +1,6 @@
 #include "CardDelegate.h"
 #include "CardView.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/model/GridColumns.h"
 
 #include <QHelpEvent>

@@ -1,5 +1,5 @@
 #include "CustomFilterDialog.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/model/CellValues.h"
 #include "views/model/GridColumns.h"
 #include "views/model/ItemTableModel.h"

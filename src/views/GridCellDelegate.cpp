@@ -1,5 +1,5 @@
 #include "GridCellDelegate.h"
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 #include "views/model/GroupNameList.h"
 
 #include <QComboBox>

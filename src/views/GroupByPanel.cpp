@@ -1,7 +1,7 @@
 #include "GroupByPanel.h"
 #include "GridHeaderView.h"
 #include "TableView.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/model/GridColumns.h"
 #include "views/model/GridModel.h"
 

@@ -1,6 +1,6 @@
 #include "NavigationBar.h"
 #include "FocusFrame.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QAction>
 #include <QFrame>

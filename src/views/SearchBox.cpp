@@ -1,5 +1,5 @@
 #include "SearchBox.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "TableCellDelegate.h"
 #include "TableView.h"
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 #include "views/model/GridColumns.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "FocusFrame.h"
 #include "GridHeaderView.h"
 #include "TableCellDelegate.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 #include "views/model/GridColumns.h"
 #include "views/model/GridModel.h"
 

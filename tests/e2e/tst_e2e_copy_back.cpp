@@ -1,7 +1,7 @@
 #include "formats/html/HtmlFormat.h"
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QBuffer>

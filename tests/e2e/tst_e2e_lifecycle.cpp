@@ -1,4 +1,4 @@
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramUnderTest.h"
 

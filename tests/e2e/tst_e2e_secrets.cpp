@@ -1,8 +1,8 @@
 // The mail password and the desktop's keyring, through the real program. Run by
 // run-with-keyring.sh: a GNOME keyring answers on a session bus that the program shares.
 #include "platform/linux/KeychainSecretStore.h"
-#include "storage/ScrambledFile.h"
-#include "storage/SettingsDocument.h"
+#include "core/ScrambledFile.h"
+#include "core/SettingsDocument.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "core/History.h"
 #include "core/Ports.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/DataFolders.h"
+#include "core/DataFolders.h"
 #include "support/TempFolder.h"
 
 // A history saving to a settings folder of its own; tests change the item table through it.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/History.h"
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "views/model/GridModel.h"
 
 #include <QDateTime>

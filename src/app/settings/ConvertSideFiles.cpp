@@ -2,8 +2,8 @@
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

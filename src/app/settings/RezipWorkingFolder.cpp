@@ -3,7 +3,7 @@
 #include "TfrmSettings.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QCheckBox>
 

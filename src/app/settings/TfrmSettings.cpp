@@ -10,9 +10,9 @@
 #include "platform/SecretStore.h"
 #include "platform/SoundPort.h"
 #include "platform/linux/XdgAutostart.h"
-#include "storage/SoundFiles.h"
-#include "storage/StorageError.h"
-#include "storage/Texts.h"
+#include "core/SoundFiles.h"
+#include "files/StorageError.h"
+#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The eight pages: each control with its caption, range and hint.
 #include "TfrmSettings.h"
 #include "core/HotKeyText.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HotKeyPort.h"
 #include "platform/linux/DesktopLauncher.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

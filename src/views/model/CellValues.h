@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 // Typed access to an item's fields for filtering, sorting and grouping, without going through
 // QVariant for every row.

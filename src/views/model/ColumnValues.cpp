@@ -2,8 +2,8 @@
 #include "BidiControls.h"
 #include "CellValues.h"
 #include "ItemTableModel.h"
-#include "storage/ItemTable.h"
-#include "storage/Texts.h"
+#include "core/items/ItemTable.h"
+#include "core/Texts.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LikePattern.h"
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QDate>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "GridLayout.h"
 #include "CellValues.h"
 #include "GridColumns.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

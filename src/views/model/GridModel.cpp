@@ -4,8 +4,8 @@
 #include "GridColumns.h"
 #include "ItemTableModel.h"
 #include "NumberFormat.h"
-#include "storage/ItemTable.h"
-#include "storage/Texts.h"
+#include "core/items/ItemTable.h"
+#include "core/Texts.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "GridModels.h"
 #include "GridLayout.h"
 #include "ItemTableModel.h"
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "NumberFormat.h"
 #include "SmallImages.h"
 #include "core/History.h"
-#include "storage/ContentTypeIcons.h"
-#include "storage/ItemTable.h"
+#include "core/ContentTypeIcons.h"
+#include "core/items/ItemTable.h"
 
 namespace {
 

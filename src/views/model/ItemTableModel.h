@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QAbstractTableModel>
 #include <QPixmap>

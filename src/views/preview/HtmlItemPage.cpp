@@ -1,5 +1,5 @@
 #include "HtmlItemPage.h"
-#include "storage/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QSaveFile>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "MediaPlayerView.h"
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QAudioOutput>
 #include <QBoxLayout>

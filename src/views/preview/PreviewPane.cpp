@@ -15,11 +15,11 @@
 #include "platform/Alerts.h"
 #include "platform/ShellPort.h"
 #include "core/AppContext.h"
-#include "storage/FileKinds.h"
-#include "storage/FileSystem.h"
-#include "storage/SideFiles.h"
-#include "storage/Texts.h"
-#include "storage/ZipArchive.h"
+#include "files/FileKinds.h"
+#include "files/FileSystem.h"
+#include "core/SideFiles.h"
+#include "core/Texts.h"
+#include "files/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
 
 #include <QCollator>

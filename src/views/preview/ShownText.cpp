@@ -1,6 +1,6 @@
 #include "ShownText.h"
 
-#include "storage/Texts.h"
+#include "core/Texts.h"
 
 #include <QLocale>
 

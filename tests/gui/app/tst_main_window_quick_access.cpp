@@ -8,7 +8,7 @@
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>

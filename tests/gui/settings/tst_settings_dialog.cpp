@@ -5,7 +5,7 @@
 #include "platform/HotKeyPort.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/FileNames.h"
+#include "core/items/FileNames.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>

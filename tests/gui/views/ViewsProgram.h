@@ -4,7 +4,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 #include "support/ViewItems.h"
 #include "views/CardView.h"

@@ -1,5 +1,5 @@
 #include "app/WindowPlacement.h"
-#include "storage/SettingsDocument.h"
+#include "core/SettingsDocument.h"
 #include "views/model/DisplayFormat.h"
 
 #include <QTest>

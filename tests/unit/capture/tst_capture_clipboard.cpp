@@ -4,7 +4,7 @@
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>

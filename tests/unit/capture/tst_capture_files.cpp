@@ -1,9 +1,9 @@
 #include "core/ItemKinds.h"
 #include "capture/FileCapture.h"
-#include "storage/FileSystem.h"
-#include "storage/ZipArchive.h"
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
+#include "files/FileSystem.h"
+#include "files/ZipArchive.h"
+#include "core/ScrambledFile.h"
+#include "files/StorageError.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "capture/FileCapture.h"
 #include "capture/ImageCapture.h"
-#include "storage/FileSystem.h"
-#include "storage/ZipArchive.h"
+#include "files/FileSystem.h"
+#include "files/ZipArchive.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "capture/SourceFilter.h"
-#include "storage/SettingsDocument.h"
-#include "storage/StorageError.h"
+#include "core/SettingsDocument.h"
+#include "files/StorageError.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "commands/ItemMenuRules.h"
 #include "commands/SaveNames.h"
 #include "core/ItemKinds.h"
-#include "storage/ItemRecord.h"
+#include "core/items/ItemRecord.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
-#include "storage/StorageError.h"
+#include "files/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Converts a working folder and dies without cleaning up once `after` items are done: the
 // conversion test looks at what an interrupted conversion leaves behind. Items follow as
 // "f:caption" (a file) or "d:caption" (a folder).
-#include "storage/SideFileConversion.h"
+#include "core/SideFileConversion.h"
 
 #include <QCoreApplication>
 #include <QStringList>

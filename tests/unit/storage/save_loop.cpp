@@ -1,7 +1,7 @@
 // Saves a growing item table again and again until it is killed. With "rewrite", a history's
 // way: the file is touched now and then, and written whole anew on a second thread while saves
 // go on adding to it.
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableRewrite.h"
 

@@ -1,8 +1,8 @@
-#include "storage/FileNames.h"
-#include "storage/FolderArchive.h"
-#include "storage/SideFiles.h"
-#include "storage/StorageError.h"
-#include "storage/ZipArchive.h"
+#include "core/items/FileNames.h"
+#include "files/FolderArchive.h"
+#include "core/SideFiles.h"
+#include "files/StorageError.h"
+#include "files/ZipArchive.h"
 #include "support/TempFolder.h"
 
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "storage/FileKinds.h"
+#include "files/FileKinds.h"
 #include "support/TempFolder.h"
 
 #include <QTest>

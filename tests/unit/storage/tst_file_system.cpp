@@ -1,7 +1,7 @@
 #include "core/ItemKinds.h"
-#include "storage/FileSystem.h"
-#include "storage/ItemRecord.h"
-#include "storage/SideFiles.h"
+#include "files/FileSystem.h"
+#include "core/items/ItemRecord.h"
+#include "core/SideFiles.h"
 #include "support/TempFolder.h"
 
 #include <QTest>

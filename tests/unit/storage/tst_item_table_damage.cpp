@@ -4,12 +4,12 @@
 #include "core/Ports.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "storage/DataFolders.h"
-#include "storage/FileStamp.h"
+#include "core/DataFolders.h"
+#include "storage/TableStamp.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableStream.h"
-#include "storage/ScrambledFile.h"
+#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
-#include "storage/ScrambledFile.h"
-#include "storage/StorageError.h"
+#include "core/ScrambledFile.h"
+#include "files/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>
@@ -366,14 +366,14 @@ private slots:
             r.notes = text;
             table.append(r);
         }
-        QCOMPARE(table.storedBytes(), WriteItemTableStream(table.rows()).size());
+        QCOMPARE(StoredTableBytes(table), WriteItemTableStream(table.rows()).size());
         // Kept up to date as rows change and go.
         ItemRecord longer = table.row(0);
         longer.theContent = longer.theContent.toString() + QString(300, u'ß');
         table.post(0, longer);
         table.remove(2);
         table.append(textItem(QStringLiteral("added")));
-        QCOMPARE(table.storedBytes(), WriteItemTableStream(table.rows()).size());
+        QCOMPARE(StoredTableBytes(table), WriteItemTableStream(table.rows()).size());
     }
 
     void fileChangedBySomeoneElseIsWrittenWhole()
@@ -502,7 +502,7 @@ private slots:
         QTRY_VERIFY(!history.isRewriting());
         QCOMPARE(storedStream(ws.context.folders.settings), WriteItemTableStream(history.items().rows()));
         // Written whole: one record per row, the earlier use folded in.
-        QCOMPARE(QFileInfo(path).size(), history.items().storedBytes());
+        QCOMPARE(QFileInfo(path).size(), history.storedBytes());
     }
 
     void cutEndLoadsTheCompletePartAndKeepsACopy()

@@ -1,8 +1,9 @@
-#include "storage/ItemTable.h"
+#include "core/items/ItemTable.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
+#include "storage/TableStamp.h"
 #include "support/TempFolder.h"
 
 #include <QTest>

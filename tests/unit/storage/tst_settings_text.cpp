@@ -1,8 +1,8 @@
 #include "core/AppContext.h"
-#include "storage/DataFolders.h"
-#include "storage/ScrambledFile.h"
+#include "core/DataFolders.h"
+#include "core/ScrambledFile.h"
 #include "storage/Scrambler.h"
-#include "storage/SettingsDocument.h"
+#include "core/SettingsDocument.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 

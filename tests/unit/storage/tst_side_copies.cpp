@@ -1,7 +1,7 @@
-#include "storage/FolderArchive.h"
-#include "storage/SideCopies.h"
-#include "storage/StorageError.h"
-#include "storage/ZipArchive.h"
+#include "files/FolderArchive.h"
+#include "files/SideCopies.h"
+#include "files/StorageError.h"
+#include "files/ZipArchive.h"
 #include "support/TempFolder.h"
 
 #include <QDirIterator>

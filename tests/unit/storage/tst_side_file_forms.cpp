@@ -1,5 +1,5 @@
-#include "storage/SideFileForms.h"
-#include "storage/SideFiles.h"
+#include "core/SideFileForms.h"
+#include "core/SideFiles.h"
 #include "support/TempFolder.h"
 
 #include <QTest>

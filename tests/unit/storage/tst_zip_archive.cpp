@@ -1,5 +1,5 @@
-#include "storage/StorageError.h"
-#include "storage/ZipArchive.h"
+#include "files/StorageError.h"
+#include "files/ZipArchive.h"
 #include "support/TempFolder.h"
 
 #include <QDirIterator>

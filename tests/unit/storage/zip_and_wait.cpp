@@ -1,7 +1,7 @@
 // Zips one file as a side file under the given umask. Given a FIFO, it waits inside the zip's
 // close for a writer that never comes: the archive test looks at what the write leaves on disk
 // meanwhile, then kills it.
-#include "storage/SideFiles.h"
+#include "core/SideFiles.h"
 
 #include <QString>
 

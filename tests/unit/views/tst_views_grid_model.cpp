@@ -1,4 +1,4 @@
-#include "storage/ContentTypeIcons.h"
+#include "core/ContentTypeIcons.h"
 #include "support/FolderHistory.h"
 #include "views/model/ColumnValues.h"
 #include "views/model/GridModel.h"

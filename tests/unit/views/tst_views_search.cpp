@@ -1,4 +1,4 @@
-#include "storage/ContentTypeIcons.h"
+#include "core/ContentTypeIcons.h"
 #include "support/FolderHistory.h"
 #include "support/ViewItems.h"
 #include "views/model/GridModels.h"

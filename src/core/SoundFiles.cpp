@@ -1,5 +1,5 @@
 #include "SoundFiles.h"
-#include "SideCopies.h"
+#include "files/SideCopies.h"
 
 #include <QDir>
 #include <QFile>

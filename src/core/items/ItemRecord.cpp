@@ -1,5 +1,31 @@
 #include "ItemRecord.h"
 
+namespace {
+
+// Bytes of the text in UTF-8, as the table's writer encodes it (a lone surrogate becomes a
+// replacement character of three bytes).
+qint64 utf8Length(QStringView text)
+{
+    qint64 n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            n += 1;
+        } else if (c < 0x800) {
+            n += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 const std::vector<FieldDescriptor> &DesignedItemFields()
 {
     static const std::vector<FieldDescriptor> fields{
@@ -32,6 +58,12 @@ QString FitToField(ItemField field, const QString &text)
 {
     const quint32 size = Descriptor(field).size;
     return size > 0 && quint32(text.size()) > size ? text.left(size) : text;
+}
+
+qint64 ItemRecord::textBytes() const
+{
+    return utf8Length(caption) + theContent.utf8Size() + utf8Length(copiedFrom) + utf8Length(group)
+           + utf8Length(applicationName) + utf8Length(notes);
 }
 
 QVariant ItemRecord::value(ItemField field) const

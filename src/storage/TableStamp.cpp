@@ -1,4 +1,4 @@
-#include "FileStamp.h"
+#include "TableStamp.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -16,34 +15,12 @@ constexpr char kMagic[4] = {'S', 'I', 'T', 'S'};
 constexpr qsizetype kFields = 5;
 constexpr qsizetype kStampBytes = sizeof kMagic + kFields * 8 + 4;
 
-FileStamp stampOf(const struct stat &info)
-{
-    auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
-}
-
 quint32 crcOf(const char *bytes, qsizetype n)
 {
     return quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes), uInt(n)));
 }
 
 } // namespace
-
-std::optional<FileStamp> StampOf(int fd)
-{
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return std::nullopt;
-    return stampOf(info);
-}
-
-std::optional<FileStamp> StampOf(const QString &path)
-{
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return stampOf(info);
-}
 
 QString TableStampPath(const QString &tablePath)
 {

@@ -1,5 +1,4 @@
 #include "ItemTable.h"
-#include "ItemTableStream.h"
 
 #include <algorithm>
 
@@ -34,8 +33,8 @@ int ItemTable::append(ItemRecord record)
 {
     record.id = m_nextId++;
     logChange(record.id, false);
-    if (m_storedBytes >= 0)
-        m_storedBytes += StoredRowBytes(record);
+    if (m_textBytes >= 0)
+        m_textBytes += record.textBytes();
     m_rows.push_back(std::move(record));
     const int index = rowCount() - 1;
     setCurrentRow(index);
@@ -46,8 +45,8 @@ void ItemTable::post(int index, const ItemRecord &record)
 {
     ItemRecord &target = m_rows[size_t(index)];
     const qint32 id = target.id;
-    if (m_storedBytes >= 0)
-        m_storedBytes += StoredRowBytes(record) - StoredRowBytes(target);
+    if (m_textBytes >= 0)
+        m_textBytes += record.textBytes() - target.textBytes();
     target = record;
     target.id = id;
     logChange(id, false);
@@ -56,8 +55,8 @@ void ItemTable::post(int index, const ItemRecord &record)
 void ItemTable::remove(int index)
 {
     logChange(m_rows[size_t(index)].id, true);
-    if (m_storedBytes >= 0)
-        m_storedBytes -= StoredRowBytes(m_rows[size_t(index)]);
+    if (m_textBytes >= 0)
+        m_textBytes -= m_rows[size_t(index)].textBytes();
     m_rows.erase(m_rows.begin() + index);
     setCurrentRow(std::min(index, rowCount() - 1));
 }
@@ -71,8 +70,8 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (next < ascendingIndexes.size() && size_t(ascendingIndexes[next]) == i) {
             logChange(m_rows[i].id, true);
-            if (m_storedBytes >= 0)
-                m_storedBytes -= StoredRowBytes(m_rows[i]);
+            if (m_textBytes >= 0)
+                m_textBytes -= m_rows[i].textBytes();
             ++next;
             continue;
         }
@@ -98,7 +97,7 @@ int ItemTable::rowOfId(qint32 id) const
 void ItemTable::resetRows(std::vector<ItemRecord> rows)
 {
     m_rows = std::move(rows);
-    m_storedBytes = -1;
+    m_textBytes = -1;
     qint32 maxId = 0;
     m_idsAscending = true;
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -111,14 +110,14 @@ void ItemTable::resetRows(std::vector<ItemRecord> rows)
     m_current = m_rows.empty() ? -1 : 0;
 }
 
-qint64 ItemTable::storedBytes() const
+qint64 ItemTable::textBytes() const
 {
-    if (m_storedBytes < 0) {
-        m_storedBytes = WriteItemTableHeader().size();
+    if (m_textBytes < 0) {
+        m_textBytes = 0;
         for (const ItemRecord &row : m_rows)
-            m_storedBytes += StoredRowBytes(row);
+            m_textBytes += row.textBytes();
     }
-    return m_storedBytes;
+    return m_textBytes;
 }
 
 void ItemTable::addIndex(const QString &name, ItemField field, bool descending)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArchiveWriter.h"
 #include "SideFileForms.h"
+#include "files/ArchiveWriter.h"
 
 #include <QString>
 

@@ -1,18 +1,11 @@
 #include "DataFolders.h"
-#include "FileNames.h"
 #include "ScrambledFile.h"
 #include "SettingsDocument.h"
+#include "core/items/FileNames.h"
+#include "files/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-QString WithTrailingSeparator(const QString &path)
-{
-    QString p = QDir::fromNativeSeparators(path);
-    if (!p.endsWith(u'/'))
-        p += u'/';
-    return p;
-}
 
 DataFolders DataFolders::forExecutableFolder(const QString &executableFolder)
 {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The path with "/" separators, ending with one.
+QString WithTrailingSeparator(const QString &path);
+
 // Size of a file in KB of 1024 bytes, rounded to the nearest (halves to even); -1 when the
 // file's attributes cannot be read.
 qint64 FileSizeKB(const QString &path);

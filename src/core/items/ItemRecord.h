@@ -59,6 +59,10 @@ struct ItemRecord
     qint32 eventType = 0;
     QString notes;
 
+    // UTF-8 bytes of its texts (caption, content, copied from, group, application, notes) as they
+    // are kept, a lone surrogate taking three: what makes one row larger than another when stored.
+    qint64 textBytes() const;
+
     QVariant value(ItemField field) const;
     // Converts the value to the field's type; text is cut to the field's size.
     void setValue(ItemField field, const QVariant &value);

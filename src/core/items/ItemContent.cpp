@@ -1,7 +1,7 @@
 #include "ItemContent.h"
+#include "ContentFile.h"
 #include "ContentReadFailures.h"
-#include "StorageError.h"
-#include "StoredContentFile.h"
+#include "files/StorageError.h"
 
 #include "memory/LargeBuffers.h"
 
@@ -40,7 +40,7 @@ ItemContent ItemContent::fromUtf8(QByteArray utf8)
     return content;
 }
 
-ItemContent ItemContent::inFile(std::shared_ptr<const StoredContentFile> file, qint64 offset, qint64 length,
+ItemContent ItemContent::inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length,
                                 size_t hash)
 {
     ItemContent content;

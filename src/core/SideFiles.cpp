@@ -1,10 +1,10 @@
 #include "SideFiles.h"
-#include "ArchiveWriter.h"
-#include "FileSystem.h"
-#include "ItemRecord.h"
-#include "PrivateFiles.h"
-#include "StorageError.h"
-#include "FileNames.h"
+#include "core/items/FileNames.h"
+#include "core/items/ItemRecord.h"
+#include "files/ArchiveWriter.h"
+#include "files/FileSystem.h"
+#include "files/PrivateFiles.h"
+#include "files/StorageError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "SideFileForms.h"
-#include "FileNames.h"
+#include "core/items/FileNames.h"
 
 #include <QFileInfo>
 

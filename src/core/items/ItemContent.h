@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class StoredContentFile;
+class ContentFile;
 
 // Loaded contents up to this size stay in memory; longer ones are read from the file when needed.
 inline constexpr qsizetype kContentInMemoryBytes = 256;
@@ -20,7 +20,7 @@ public:
     ItemContent(const QString &text); // NOLINT(google-explicit-constructor): contents are set from text
     static ItemContent fromUtf8(QByteArray utf8);
     // Bytes [offset, offset + length) of the file, whose UTF-8 hashes to hash.
-    static ItemContent inFile(std::shared_ptr<const StoredContentFile> file, qint64 offset, qint64 length,
+    static ItemContent inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length,
                               size_t hash);
     static size_t hashOf(QByteArrayView utf8);
 
@@ -42,7 +42,7 @@ public:
     size_t hash() const { return m_hash; }
     bool isInFile() const { return bool(m_file); }
     // For a content in a file: that file and where the content starts in it.
-    const StoredContentFile *file() const { return m_file.get(); }
+    const ContentFile *file() const { return m_file.get(); }
     qint64 fileOffset() const { return m_offset; }
 
     bool operator==(const ItemContent &other) const;
@@ -53,7 +53,7 @@ private:
     QByteArray checkedFileBytes(bool reportFailure) const;
 
     QByteArray m_utf8;
-    std::shared_ptr<const StoredContentFile> m_file;
+    std::shared_ptr<const ContentFile> m_file;
     qint64 m_offset = 0;
     qint64 m_length = 0;
     size_t m_hash = hashOf({});

@@ -1,7 +1,7 @@
 #include "ScrambledFile.h"
-#include "AtomicFile.h"
-#include "Scrambler.h"
 #include "SettingsDocument.h"
+#include "files/AtomicFile.h"
+#include "storage/Scrambler.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileNames.h"
+#include "core/items/FileNames.h"
 
 #include <QString>
 
@@ -25,8 +25,6 @@ struct DataFolders
     QString iconsFile() const { return settings + FileNames::IconsFile; }
     QString unzipToClipFolder() const { return settings + FileNames::UnzipToClipFolder + u'/'; }
 };
-
-QString WithTrailingSeparator(const QString &path);
 
 // The working folder to use: the bootstrap settings' CurrentWorkingFolder when it names an
 // existing folder, otherwise the local data folder. Read errors go to the caller.

@@ -25,6 +25,14 @@ constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::Sy
 
 } // namespace
 
+QString WithTrailingSeparator(const QString &path)
+{
+    QString p = QDir::fromNativeSeparators(path);
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    return p;
+}
+
 qint64 FileSizeKB(const QString &path)
 {
     const QFileInfo info(path);

@@ -1,13 +1,13 @@
 #include "SideFileConversion.h"
-#include "AtomicFile.h"
-#include "FileNames.h"
-#include "FileSystem.h"
-#include "FolderArchive.h"
-#include "PrivateFiles.h"
-#include "SameContent.h"
 #include "SideFiles.h"
-#include "StorageError.h"
-#include "ZipArchive.h"
+#include "core/items/FileNames.h"
+#include "files/AtomicFile.h"
+#include "files/FileSystem.h"
+#include "files/FolderArchive.h"
+#include "files/PrivateFiles.h"
+#include "files/SameContent.h"
+#include "files/StorageError.h"
+#include "files/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileStamp.h"
 #include "ItemRecord.h"
+#include "files/FileStamp.h"
 
 #include <optional>
 #include <vector>
@@ -73,9 +73,8 @@ public:
     // Row indexes in the index's order (ties keep insertion order).
     std::vector<int> indexOrder(const QString &name) const;
 
-    // Bytes of the item table file when written whole: what the history itself holds, however
-    // many records a save added since.
-    qint64 storedBytes() const;
+    // UTF-8 bytes of every row's texts (ItemRecord::textBytes).
+    qint64 textBytes() const;
 
     const ItemTableChanges &changes() const { return m_changes; }
     void clearChanges() { m_changes = {false, {}}; }
@@ -106,5 +105,5 @@ private:
     qint32 m_nextId = 1;
     bool m_idsAscending = true;
     // Kept up to date once asked for; -1 until then.
-    mutable qint64 m_storedBytes = -1;
+    mutable qint64 m_textBytes = -1;
 };

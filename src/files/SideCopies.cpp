@@ -1,6 +1,6 @@
 #include "SideCopies.h"
 #include "AtomicFile.h"
-#include "DataFolders.h"
+#include "FileSystem.h"
 #include "PrivateFiles.h"
 #include "StorageError.h"
 

@@ -1,6 +1,6 @@
 #include "ContentTypeIcons.h"
-#include "AtomicFile.h"
-#include "StorageError.h"
+#include "files/AtomicFile.h"
+#include "files/StorageError.h"
 
 #include <QBuffer>
 #include <QDataStream>
