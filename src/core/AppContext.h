@@ -2,6 +2,7 @@
 
 #include "History.h"
 #include "Ports.h"
+#include "SettingsStore.h"
 #include "storage/ContentTypeIcons.h"
 #include "storage/DataFolders.h"
 #include "storage/SettingsDocument.h"
@@ -19,8 +20,9 @@ public:
     ContentTypeIcons icons;
     Ports ports;
     History history{folders, ports};
+    // The settings document shared: saved, and its changes announced to their owners.
+    SettingsStore settingsStore{settings, folders, ports.dialogs()};
 
-    // Writes the settings document to folder (default: the settings folder) and tells the user
-    // when that fails; the document in memory stays as it is. Returns false on failure.
+    // SettingsStore::save.
     bool saveSettings(const QString &folder = {});
 };
