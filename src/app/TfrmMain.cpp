@@ -1,4 +1,6 @@
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
+#include "DayClock.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "TrayIcon.h"
@@ -41,8 +43,6 @@
 
 namespace {
 
-constexpr int kHourMs = 3600 * 1000;
-
 bool isUpdaterName(const QString &executablePath)
 {
     const QString name = QFileInfo(executablePath).fileName().toLower();
@@ -73,11 +73,8 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     // The self-update finishes from its timeout once it is built; until then the updater's copy
     // only waits.
     Timer2->setInterval(500);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(kHourMs);
-    connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
-    Timer3->start();
+    m_dayClock = new DayClock(this);
+    connect(m_dayClock, &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
     connect(lvSelected, &LastCopiedBox::copyRequested, this, &TfrmMain::copyLastCopiedBack);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
@@ -90,7 +87,7 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::connectCapture(ClipboardCapture &capture)
 {
     connect(&capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
-    connect(&capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    connect(&capture, &ClipboardCapture::focusRequested, m_preview, &PreviewController::focusCurrentItem);
     capture.setActive(cbActive->isChecked());
     connect(cbActive, &QCheckBox::toggled, &capture, &ClipboardCapture::setActive);
 }
@@ -100,8 +97,7 @@ bool TfrmMain::FormCreate()
     firstTimeActivate = true;
     // The clipboard formats need no registration on X11: the port maps MIME types.
     m_context.settings.clear();
-    fCurrentDay = QDate::currentDate().day();
-    fCurrentSelectedRow = -1;
+    m_preview->forgetShownRow();
     fCloseForUpdate = false;
     setAcceptDrops(true);
     m_context.folders = DataFolders::forExecutableFolder(m_executableFolder);
@@ -152,7 +148,7 @@ bool TfrmMain::FormCreate()
     RegisterGlobalHotKey();
     tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
-    FocusFirstRecord();
+    m_preview->FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings))
         m_context.ports.fileChanges().start({});
     m_model->setLastUsedFormat(
@@ -314,25 +310,7 @@ void TfrmMain::EndSession()
         close();
 }
 
-bool TfrmMain::Timer3Timer()
-{
-    const int today = QDate::currentDate().day();
-    if (today == fCurrentDay)
-        return false;
-    fCurrentDay = today;
-    emit dayChanged();
-    return true;
-}
-
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType, qint32 id)
 {
     lvSelected->showItem(id, WithBidiControlsShown(caption), QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
-}
-
-void TfrmMain::focusCurrentItem()
-{
-    fCurrentSelectedRow = -1;
-    const int row = m_context.history.items().currentRow();
-    if (row >= 0)
-        cxGrid1->focusItemRow(row);
 }

@@ -9,6 +9,7 @@
 class AppContext;
 struct ItemRecord;
 class ClipboardCapture;
+class DayClock;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
@@ -16,6 +17,7 @@ class LastCopiedBox;
 class MainMenu;
 class NavBarGroup;
 class NavigationBar;
+class PreviewController;
 class PreviewPane;
 class QCheckBox;
 class QLabel;
@@ -28,7 +30,7 @@ class SearchBox;
 class SplitKeeper;
 class TrayIcon;
 
-// The main window: its frame, start-up, first activation, closing and the hourly timer.
+// The main window: its frame, start-up, first activation and closing.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -48,17 +50,11 @@ public:
     // Restored from the minimized state, shown, raised and given the focus: the one way the
     // program comes forward (a second start, a drop, a question).
     void bringToFront();
-    // The hourly check for a new day; true when the day changed.
-    bool Timer3Timer();
     // The Settings command (ApplySettings.cpp): the settings dialog, then the running program
     // follows what it changed.
     void ApplySettings();
     bool isUpdater() const { return m_isUpdater; }
 
-    // The preview pane (TfrmMainPreview.cpp). A cell click with no cell shows the focused item.
-    void cxGrid1DBTableView1CellClick(const QModelIndex &cell);
-    void RefreshPreview();
-    void ClearPreview();
     // Copy back (TfrmMainCopyBack.cpp). The sender "dxNavBar1AddImage" needs no focused row.
     void dxNavBar1CopyClipboardClick(QObject *sender = nullptr);
 
@@ -69,7 +65,6 @@ public:
     void dxNavBar1SaveLayoutClick();
     void dxNavBar1DefaultLayoutClick();
     void beFilterPropertiesButtonClick(QObject *sender, int buttonIndex);
-    void FocusFirstRecord();
     void SaveGridLayout();
     void LoadGridLayout();
     void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
@@ -111,15 +106,11 @@ public:
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
-    int fCurrentSelectedRow = -1;
     QByteArray OriginalLayout;
-    int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
 
 signals:
-    // The date changed: relative date groups move on by a day.
-    void dayChanged();
     // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
     void reminderToggleRequested(qint32 id);
     // The window closed for good: the program ends.
@@ -153,14 +144,9 @@ private:
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
     void copyLastCopiedBack(qint32 id);
-    void focusCurrentItem();
     void connectViews();
     void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
-    void connectPreview();
-    void showFocusedItem();
-    void toggleProtected(qint32 id);
-    void toggleFavorite(int row);
     void createTrayAndMenus();
     void addTrayIcon();
     void connectSplitters();
@@ -208,13 +194,12 @@ private:
     ItemGrid *cxGrid1 = nullptr;
     TableView *cxGrid1DBTableView1 = nullptr;
     PreviewPane *pnlPreview = nullptr;
-    bool m_previewing = false;
-    bool m_previewAgain = false;
+    PreviewController *m_preview = nullptr;
     ItemMenu *pmItem = nullptr;
     EditMode m_editMode = EditMode::None;
     qint32 m_editedId = 0; // the item whose content is being edited
     QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
+    DayClock *m_dayClock = nullptr;
 
     TrayIcon *m_tray = nullptr;
     bool m_trayShown = false;

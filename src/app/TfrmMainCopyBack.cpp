@@ -2,6 +2,7 @@
 #include "PreviewPaneContent.h"
 #include "LastCopiedBox.h"
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "views/ItemGrid.h"
 #include "paste/CopyBack.h"
 #include "platform/Dialogs.h"
@@ -17,7 +18,7 @@ void TfrmMain::dxNavBar1CopyClipboardClick(QObject *sender)
             || sender->objectName() == u"lvSelected");
     if (itemNamed ? !m_context.history.items().current() : !focusedItem())
         return;
-    RefreshPreview();
+    m_preview->RefreshPreview();
     const ItemRecord *focused = m_context.history.items().current();
     if (!focused)
         return;

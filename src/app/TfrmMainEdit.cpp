@@ -2,6 +2,7 @@
 // rich-text item edited in place, saved by "Save changes" and dropped by Escape or a press in
 // the grid.
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfWriter.h"
@@ -41,7 +42,7 @@ void TfrmMain::connectEditMode()
     auto *escape = new QShortcut(Qt::Key_Escape, pnlPreview->textBox(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (leaveEditMode())
-            RefreshPreview();
+            m_preview->RefreshPreview();
     });
     // Another item focused while one is edited (the arrow keys): the edit is dropped, so that no
     // text lands in the wrong item.
@@ -57,7 +58,7 @@ void TfrmMain::dxNavBar1AddTextClick()
     QTextBrowser *box = pnlPreview->textBox();
     if (!box->isReadOnly())
         return;
-    ClearPreview();
+    m_preview->ClearPreview();
     box->setAcceptRichText(false);
     box->clear();
     enterEditMode(EditMode::AddingText);
@@ -82,7 +83,7 @@ bool TfrmMain::leaveEditMode()
     if (box->isReadOnly() && m_editMode == EditMode::None)
         return false;
     box->setReadOnly(true);
-    fCurrentSelectedRow = -1;
+    m_preview->forgetShownRow();
     pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
     m_editMode = EditMode::None;
     return true;
@@ -96,7 +97,7 @@ void TfrmMain::btnSaveChangesClick()
         box->setReadOnly(true);
         const QString text = trimmedText(box->toPlainText());
         if (text.isEmpty()) {
-            RefreshPreview();
+            m_preview->RefreshPreview();
         } else {
             box->setPlainText(text);
             // The capture keeps it, under all its settings, as any copied text.

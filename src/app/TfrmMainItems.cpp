@@ -3,6 +3,7 @@
 #include "GridSelection.h"
 #include "ItemMenu.h"
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
 #include "commands/ItemMenuRules.h"
@@ -62,6 +63,8 @@ void TfrmMain::connectItemCommands()
     connect(bar->dxNavBar1AddText, &QAction::triggered, this, &TfrmMain::dxNavBar1AddTextClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
+    connect(bar->dxNavBar1CopyClipboard, &QAction::triggered, this,
+            [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
 
     connect(pmItem->Copytoclipboard1, &QAction::triggered, this,
             [this] { dxNavBar1CopyClipboardClick(pmItem->Copytoclipboard1); });
@@ -110,13 +113,13 @@ void TfrmMain::dxNavBar1DeleteClick(QObject *)
         return;
     }
     // The preview lets go of the side files (an office document is held open) before they go.
-    ClearPreview();
+    m_preview->ClearPreview();
     const DeleteOutcome outcome = DeleteItems(m_context, std::move(doomed));
-    fCurrentSelectedRow = -1;
+    m_preview->forgetShownRow();
     if (items.isEmpty())
-        ClearPreview();
+        m_preview->ClearPreview();
     else
-        FocusFirstRecord();
+        m_preview->FocusFirstRecord();
     emit quickListsChanged();
     if (!outcome.undeletable.isEmpty())
         m_context.ports.dialogs().showError(UndeletableMessage(outcome.undeletable));

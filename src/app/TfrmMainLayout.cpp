@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "storage/Texts.h"
@@ -74,8 +75,14 @@ void TfrmMain::buildLayout()
     pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
     m_gridSize = new SplitKeeper(cxSplitter1, kLeastPaneExtent);
+    // The focused record is the item table's current row, as for a data-aware grid: before any
+    // controller follows the focus.
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
+    m_preview = new PreviewController(m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview,
+                                      *cxLabel1, this);
+    connect(m_preview, &PreviewController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
+    connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
     connectViews();
-    connectPreview();
     connectItemCommands();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);

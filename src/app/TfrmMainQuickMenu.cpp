@@ -2,6 +2,7 @@
 // it into the window that had the focus when the key was pressed.
 #include "QuickMenu.h"
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/HotKeyText.h"
@@ -80,5 +81,5 @@ void TfrmMain::QuickMenuItemClick(qint32 id)
     }
     QCoreApplication::processEvents();
     m_context.ports.keys().paste(m_pasteTarget);
-    RefreshPreview();
+    m_preview->RefreshPreview();
 }

@@ -1,5 +1,6 @@
 // "Save Item As..." and "Open/Edit" of the focused item.
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "commands/OpenItem.h"
 #include "commands/SaveItemAs.h"
 #include "core/AppContext.h"
@@ -51,7 +52,7 @@ void TfrmMain::OpenContent()
     if (item.contentType == ContentCode::Text || item.contentType == ContentCode::RichText) {
         if (!box->isReadOnly())
             return;
-        RefreshPreview();
+        m_preview->RefreshPreview();
         if (!EditableInPlace(item)) {
             m_context.ports.dialogs().showMessage(TranslateText(QStringLiteral(
                 "This rich text holds parts that cannot be shown here (such as pictures of other kinds, objects, "
@@ -67,7 +68,7 @@ void TfrmMain::OpenContent()
         enterEditMode(EditMode::EditingContent);
         return;
     }
-    RefreshPreview();
+    m_preview->RefreshPreview();
     try {
         OpenItemOutside(m_context, item);
     } catch (const StorageError &error) {

@@ -1,6 +1,7 @@
 // The views of the item table: the view commands, the search, focusing the first record, the
 // grid's own handlers, the group list and the table view's stored layout.
 #include "TfrmMain.h"
+#include "preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
@@ -28,19 +29,15 @@ void TfrmMain::connectViews()
     connect(bar->dxNavBar1DefaultLayout, &QAction::triggered, this, &TfrmMain::dxNavBar1DefaultLayoutClick);
     connect(beFilter, &SearchBox::buttonClicked, this, [this](int index) { beFilterPropertiesButtonClick(beFilter, index); });
 
-    connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, this, &TfrmMain::FocusFirstRecord);
-    connect(cxGrid1, &ItemGrid::previewKeyReleased, this, &TfrmMain::RefreshPreview);
+    connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, m_preview, &PreviewController::FocusFirstRecord);
     connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
     connect(cxGrid1, &ItemGrid::copyKeyPressed, this,
             [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
     connect(cxGrid1, &ItemGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint &globalPosition) {
         cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
     });
-    // The focused record is the item table's current row, as for a data-aware grid.
-    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
     // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
     connect(&cxGrid1->groupNames(), &GroupNameList::editorValueTaken, this, &TfrmMain::SaveGroupList, Qt::QueuedConnection);
-    connect(this, &TfrmMain::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
 }
 
 void TfrmMain::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
@@ -65,7 +62,7 @@ void TfrmMain::dxNavBar1DefaultClick(QObject *sender)
     cxGrid1->activateLevel(ItemGrid::Level::Card);
     if (cxGrid1->hasRows()) {
         cxGrid1->focusFirstRow();
-        RefreshPreview();
+        m_preview->RefreshPreview();
     }
 }
 
@@ -84,7 +81,7 @@ void TfrmMain::dxNavBar1ResearchClick(QObject *sender)
     cxGrid1->activateLevel(ItemGrid::Level::Table);
     if (cxGrid1->hasRows()) {
         cxGrid1->focusFirstRow();
-        RefreshPreview();
+        m_preview->RefreshPreview();
     }
 }
 
@@ -103,7 +100,7 @@ void TfrmMain::dxNavBar1SaveLayoutClick()
 void TfrmMain::dxNavBar1DefaultLayoutClick()
 {
     cxGrid1DBTableView1->applyLayout(ReadGridLayout(OriginalLayout));
-    FocusFirstRecord();
+    m_preview->FocusFirstRecord();
     try {
         SaveGridLayout();
     } catch (const StorageError &error) {
@@ -135,28 +132,13 @@ void TfrmMain::beFilterPropertiesButtonClick(QObject *, int buttonIndex)
     const QString text = beFilter->text();
     if (buttonIndex == 1 || text.trimmed().isEmpty()) {
         cxGrid1->clearSearch();
-        fCurrentSelectedRow = -1;
+        m_preview->forgetShownRow();
         beFilter->clear();
     } else {
         cxGrid1->applySearch(text);
-        fCurrentSelectedRow = -1;
+        m_preview->forgetShownRow();
     }
-    FocusFirstRecord();
-}
-
-void TfrmMain::FocusFirstRecord()
-{
-    if (m_context.history.items().isEmpty())
-        return;
-    if (!cxGrid1->hasRows()) {
-        ClearPreview();
-        return;
-    }
-    if (cxGrid1->focusedRowIndex() == 0 && fCurrentSelectedRow != -1)
-        return;
-    cxGrid1->focusFirstRow();
-    fCurrentSelectedRow = 0;
-    RefreshPreview();
+    m_preview->FocusFirstRecord();
 }
 
 void TfrmMain::SaveGroupList()
@@ -182,13 +164,10 @@ void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton but
         leaveEditMode();
     const GridHit hit = cxGrid1->hitTest(globalPosition);
     if (!sender || hit.onGroupRow) {
-        ClearPreview();
-        for (QAction *link : {dxNavBar1->dxNavBar1Delete, dxNavBar1->dxNavBar1CopyClipboard, dxNavBar1->dxNavBar1OpenEdit,
-                              dxNavBar1->dxNavBar1SaveItem, dxNavBar1->dxNavBar1Detach})
-            link->setEnabled(false);
+        m_preview->showNothing();
     } else if (cxGrid1->activeLevel() == ItemGrid::Level::Card && hit.onRecord) {
         // The card view has no cell click of its own.
-        cxGrid1DBTableView1CellClick(hit.cell);
+        m_preview->cxGrid1DBTableView1CellClick(hit.cell);
     }
     if (sender && button == Qt::RightButton)
         popUpItemMenu(globalPosition);

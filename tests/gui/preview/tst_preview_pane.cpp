@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "app/preview/PreviewController.h"
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
@@ -178,7 +179,7 @@ struct Program
     {
         child<ItemGrid>(QStringLiteral("cxGrid1"))->focusItemRow(rows.value(caption));
         auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
-        window->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
+        window->findChild<PreviewController *>()->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
     }
     QStringList shownDisplays() const
     {
@@ -356,7 +357,7 @@ void TestPreviewPane::sameRowTwiceIsShownOnce()
     const QString marker = p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/marker"), "m");
     p.click(QStringLiteral("plain words"), int(ItemField::Notes));
     QVERIFY(QFileInfo::exists(marker));
-    p.window->RefreshPreview();
+    p.window->findChild<PreviewController *>()->RefreshPreview();
     QVERIFY(!QFileInfo::exists(marker));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TfrmMain.h"
+#include "app/preview/PreviewController.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
@@ -74,6 +75,7 @@ struct ViewsProgram
     SearchBox *searchBox() const { return find<SearchBox>(QStringLiteral("beFilter")); }
     QAction *link(const QString &name) const { return find<QAction>(name); }
     QLabel *statusLabel() const { return find<QLabel>(QStringLiteral("cxLabel1")); }
+    PreviewController *preview() const { return window->findChild<PreviewController *>(); }
 
     // Captions of the data rows a view shows, top to bottom (groups opened).
     static QStringList captions(const GridModel &model) { return ShownCaptions(model); }
