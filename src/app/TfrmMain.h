@@ -10,6 +10,7 @@ class AppContext;
 struct ItemRecord;
 class ClipboardCapture;
 class DayClock;
+class EditController;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
@@ -96,13 +97,7 @@ public:
     void dxNavBar1OpenEditClick();
     void OpenContent();
     void dxNavBar1SaveItemClick();
-    void dxNavBar1AddTextClick();
     void dxNavBar1AddImageClick();
-    void btnSaveChangesClick();
-    void SaveEditedContent();
-    // The preview's text box: read-only, or writable for a new text or for the focused item.
-    enum class EditMode { None, AddingText, EditingContent };
-    EditMode editMode() const { return m_editMode; }
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
@@ -166,10 +161,6 @@ private:
     void popUpItemMenu(const QPoint &globalPosition);
     void askNewGroup();
     void editGroupCell();
-    void connectEditMode();
-    void enterEditMode(EditMode mode);
-    // Back to read-only without saving; false when no edit was open.
-    bool leaveEditMode();
     // The item of the record the grid focuses, made the item table's current row; null when the
     // grid focuses none (a group row, or a search or filter that leaves no row): commands on
     // "the focused item" then do nothing.
@@ -195,9 +186,8 @@ private:
     TableView *cxGrid1DBTableView1 = nullptr;
     PreviewPane *pnlPreview = nullptr;
     PreviewController *m_preview = nullptr;
+    EditController *m_edit = nullptr;
     ItemMenu *pmItem = nullptr;
-    EditMode m_editMode = EditMode::None;
-    qint32 m_editedId = 0; // the item whose content is being edited
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
 

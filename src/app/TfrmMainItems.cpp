@@ -60,7 +60,6 @@ void TfrmMain::connectItemCommands()
     connect(bar->dxNavBar1Delete, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(dxNavBar1->dxNavBar1Delete); });
     connect(bar->dxNavBar1OpenEdit, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
     connect(bar->dxNavBar1SaveItem, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveItemClick);
-    connect(bar->dxNavBar1AddText, &QAction::triggered, this, &TfrmMain::dxNavBar1AddTextClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
     connect(bar->dxNavBar1CopyClipboard, &QAction::triggered, this,
@@ -83,7 +82,6 @@ void TfrmMain::connectItemCommands()
     connect(pmItem->Favorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(true); });
     connect(pmItem->Unfavorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(false); });
 
-    connectEditMode();
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(cxGrid1->tableView()),
                                     static_cast<QAbstractItemView *>(cxGrid1->cardView())})
         new GroupKey(view, [this] { editGroupCell(); });

@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "preview/EditController.h"
 #include "preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
@@ -82,6 +83,8 @@ void TfrmMain::buildLayout()
                                       *cxLabel1, this);
     connect(m_preview, &PreviewController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
     connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
+    m_edit = new EditController(m_context.history, m_context.ports.clipboard(), *cxGrid1, *dxNavBar1, *pnlPreview,
+                                *cxLabel1, *m_preview, this);
     connectViews();
     connectItemCommands();
     body->addWidget(cxSplitter1);

@@ -1,5 +1,6 @@
 // "Save Item As..." and "Open/Edit" of the focused item.
 #include "TfrmMain.h"
+#include "preview/EditController.h"
 #include "preview/PreviewController.h"
 #include "commands/OpenItem.h"
 #include "commands/SaveItemAs.h"
@@ -65,7 +66,7 @@ void TfrmMain::OpenContent()
             box->setAcceptRichText(false);
             box->setPlainText(item.theContent.toString());
         }
-        enterEditMode(EditMode::EditingContent);
+        m_edit->enterEditMode(EditController::EditMode::EditingContent);
         return;
     }
     m_preview->RefreshPreview();

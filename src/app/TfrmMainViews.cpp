@@ -1,6 +1,7 @@
 // The views of the item table: the view commands, the search, focusing the first record, the
 // grid's own handlers, the group list and the table view's stored layout.
 #include "TfrmMain.h"
+#include "preview/EditController.h"
 #include "preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
@@ -161,7 +162,7 @@ void TfrmMain::cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton but
     cxLabel1->clear();
     // A press in the grid drops what was typed into the preview.
     if (sender)
-        leaveEditMode();
+        m_edit->leaveEditMode();
     const GridHit hit = cxGrid1->hitTest(globalPosition);
     if (!sender || hit.onGroupRow) {
         m_preview->showNothing();

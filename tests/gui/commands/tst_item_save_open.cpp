@@ -1,4 +1,5 @@
 #include "ItemsProgram.h"
+#include "app/preview/EditController.h"
 #include "core/ItemKinds.h"
 #include "storage/FileNames.h"
 #include "storage/FolderArchive.h"
@@ -295,7 +296,7 @@ private slots:
             QCOMPARE(p.clipboard.writes, 0);
             QVERIFY(p.dialogs.proposals.isEmpty());
             QVERIFY(p.shell.opened.isEmpty());
-            QCOMPARE(p.window->editMode(), TfrmMain::EditMode::None);
+            QCOMPARE(p.window->findChild<EditController *>()->editMode(), EditController::EditMode::None);
             QCOMPARE(p.item(focused).timesUsed, 0);
             p.search({});
             p.table()->clearFilter();

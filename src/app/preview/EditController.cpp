@@ -1,16 +1,15 @@
-// The preview's edit mode: a new text typed in by hand ("Add Text Item") or the focused text or
-// rich-text item edited in place, saved by "Save changes" and dropped by Escape or a press in
-// the grid.
-#include "TfrmMain.h"
-#include "preview/PreviewController.h"
-#include "core/AppContext.h"
+#include "EditController.h"
+#include "PreviewController.h"
+#include "core/History.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/LineEnds.h"
 #include "platform/ClipboardPort.h"
 #include "views/ItemGrid.h"
+#include "views/NavigationBar.h"
 #include "views/preview/PreviewPane.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -35,91 +34,97 @@ QString trimmedText(const QString &text)
 
 } // namespace
 
-void TfrmMain::connectEditMode()
+EditController::EditController(History &history, ClipboardPort &clipboard, ItemGrid &grid, NavigationBar &bar,
+                               PreviewPane &pane, QLabel &status, PreviewController &preview, QObject *parent)
+    : QObject(parent), m_history(history), m_clipboard(clipboard), m_pane(pane), m_status(status), m_preview(preview)
 {
-    connect(pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges")), &QPushButton::clicked, this,
-            &TfrmMain::btnSaveChangesClick);
-    auto *escape = new QShortcut(Qt::Key_Escape, pnlPreview->textBox(), nullptr, nullptr, Qt::WidgetShortcut);
+    setObjectName(QStringLiteral("editController"));
+    connect(bar.dxNavBar1AddText, &QAction::triggered, this, &EditController::dxNavBar1AddTextClick);
+    connect(pane.findChild<QPushButton *>(QStringLiteral("btnSaveChanges")), &QPushButton::clicked, this,
+            &EditController::btnSaveChangesClick);
+    auto *escape = new QShortcut(Qt::Key_Escape, pane.textBox(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (leaveEditMode())
-            m_preview->RefreshPreview();
+            m_preview.RefreshPreview();
     });
     // Another item focused while one is edited (the arrow keys): the edit is dropped, so that no
     // text lands in the wrong item.
-    connect(cxGrid1, &ItemGrid::focusedItemChanged, this, [this](int row) {
-        if (m_editMode == EditMode::EditingContent
-            && (row < 0 || m_context.history.items().row(row).id != m_editedId))
+    connect(&grid, &ItemGrid::focusedItemChanged, this, [this](int row) {
+        if (m_editMode == EditMode::EditingContent && (row < 0 || m_history.items().row(row).id != m_editedId))
             leaveEditMode();
     });
 }
 
-void TfrmMain::dxNavBar1AddTextClick()
+void EditController::dxNavBar1AddTextClick()
 {
-    QTextBrowser *box = pnlPreview->textBox();
+    QTextBrowser *box = m_pane.textBox();
     if (!box->isReadOnly())
         return;
-    m_preview->ClearPreview();
+    m_preview.ClearPreview();
     box->setAcceptRichText(false);
     box->clear();
     enterEditMode(EditMode::AddingText);
 }
 
-void TfrmMain::enterEditMode(EditMode mode)
+void EditController::enterEditMode(EditMode mode)
 {
-    QTextBrowser *box = pnlPreview->textBox();
+    QTextBrowser *box = m_pane.textBox();
     box->setReadOnly(false);
     box->document()->setModified(false);
     box->show();
     box->setFocus();
-    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->show();
+    showSaveButton(true);
     m_editMode = mode;
-    const ItemRecord *item = m_context.history.items().current();
+    m_preview.setHeld(true);
+    const ItemRecord *item = m_history.items().current();
     m_editedId = mode == EditMode::EditingContent && item ? item->id : 0;
 }
 
-bool TfrmMain::leaveEditMode()
+bool EditController::leaveEditMode()
 {
-    QTextBrowser *box = pnlPreview->textBox();
+    QTextBrowser *box = m_pane.textBox();
     if (box->isReadOnly() && m_editMode == EditMode::None)
         return false;
     box->setReadOnly(true);
-    m_preview->forgetShownRow();
-    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
+    m_preview.forgetShownRow();
+    showSaveButton(false);
     m_editMode = EditMode::None;
+    m_preview.setHeld(false);
     return true;
 }
 
-void TfrmMain::btnSaveChangesClick()
+void EditController::btnSaveChangesClick()
 {
-    QTextBrowser *box = pnlPreview->textBox();
+    QTextBrowser *box = m_pane.textBox();
     const EditMode mode = std::exchange(m_editMode, EditMode::None);
+    m_preview.setHeld(false);
     if (mode == EditMode::AddingText) {
         box->setReadOnly(true);
         const QString text = trimmedText(box->toPlainText());
         if (text.isEmpty()) {
-            m_preview->RefreshPreview();
+            m_preview.RefreshPreview();
         } else {
             box->setPlainText(text);
             // The capture keeps it, under all its settings, as any copied text.
-            m_context.ports.clipboard().setNewText(text);
+            m_clipboard.setNewText(text);
         }
     } else if (mode == EditMode::EditingContent) {
         SaveEditedContent();
     }
-    pnlPreview->findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->hide();
+    showSaveButton(false);
 }
 
-void TfrmMain::SaveEditedContent()
+void EditController::SaveEditedContent()
 {
-    cxLabel1->clear();
-    QTextBrowser *box = pnlPreview->textBox();
+    m_status.clear();
+    QTextBrowser *box = m_pane.textBox();
     if (box->isReadOnly())
         return;
     box->setReadOnly(true);
-    const int row = m_context.history.items().rowOfId(m_editedId);
+    const int row = m_history.items().rowOfId(m_editedId);
     if (row < 0 || !box->document()->isModified())
         return;
-    ItemRecord item = m_context.history.items().row(row);
+    ItemRecord item = m_history.items().row(row);
     if (item.contentType == ContentCode::RichText) {
         const QString rtf = QString::fromLatin1(WriteRtf(*box->document()));
         item.theContent = rtf;
@@ -137,5 +142,10 @@ void TfrmMain::SaveEditedContent()
     } else {
         return;
     }
-    m_context.history.update(row, item);
+    m_history.update(row, item);
+}
+
+void EditController::showSaveButton(bool shown)
+{
+    m_pane.findChild<QPushButton *>(QStringLiteral("btnSaveChanges"))->setVisible(shown);
 }
