@@ -1,5 +1,5 @@
 #include "TfrmMain.h"
-#include "preview/PreviewController.h"
+#include "app/preview/PreviewController.h"
 #include "DayClock.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
@@ -76,7 +76,6 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     m_dayClock = new DayClock(this);
     connect(m_dayClock, &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
-    connect(lvSelected, &LastCopiedBox::copyRequested, this, &TfrmMain::copyLastCopiedBack);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
     createTrayAndMenus();
     createQuickMenu();

@@ -9,6 +9,7 @@
 class AppContext;
 struct ItemRecord;
 class ClipboardCapture;
+class CopyBackController;
 class DayClock;
 class EditController;
 class ItemGrid;
@@ -56,8 +57,6 @@ public:
     void ApplySettings();
     bool isUpdater() const { return m_isUpdater; }
 
-    // Copy back (TfrmMainCopyBack.cpp). The sender "dxNavBar1AddImage" needs no focused row.
-    void dxNavBar1CopyClipboardClick(QObject *sender = nullptr);
 
     // The views of the item table and the search (TfrmMainViews.cpp). Sender is null when a
     // command is not the user's (start-up, another window).
@@ -138,7 +137,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
-    void copyLastCopiedBack(qint32 id);
     void connectViews();
     void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
@@ -187,6 +185,7 @@ private:
     PreviewPane *pnlPreview = nullptr;
     PreviewController *m_preview = nullptr;
     EditController *m_edit = nullptr;
+    CopyBackController *m_copyBack = nullptr;
     ItemMenu *pmItem = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
@@ -199,5 +198,4 @@ private:
     QuickLists *m_quickLists = nullptr;
     QuickMenu *pmHK = nullptr;
     quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came
-    bool m_copyForDirectPaste = false;
 };

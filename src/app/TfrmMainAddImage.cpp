@@ -2,7 +2,8 @@
 // kept as a picture item and put back on the clipboard.
 #include "TfrmCaptureForm.h"
 #include "TfrmMain.h"
-#include "preview/PreviewController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/PreviewController.h"
 #include "capture/ImageCapture.h"
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
@@ -50,6 +51,6 @@ void TfrmMain::dxNavBar1AddImageClick()
     }
     // Focused and selected in the grid, as a captured picture is.
     m_preview->focusCurrentItem();
-    dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1AddImage);
+    m_copyBack->copyCurrentItem();
     m_preview->RefreshPreview();
 }

@@ -1,6 +1,6 @@
 // Files and folders dropped on the main window, and the window coming forward for a question.
 #include "TfrmMain.h"
-#include "preview/PreviewController.h"
+#include "app/preview/PreviewController.h"
 #include "capture/FileCapture.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"

@@ -1,9 +1,10 @@
 // The item commands on the grid's selection: deleting, the marks, the group list and the item
 // menu.
-#include "GridSelection.h"
 #include "ItemMenu.h"
 #include "TfrmMain.h"
-#include "preview/PreviewController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/items/GridSelection.h"
+#include "app/preview/PreviewController.h"
 #include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
 #include "commands/ItemMenuRules.h"
@@ -62,11 +63,8 @@ void TfrmMain::connectItemCommands()
     connect(bar->dxNavBar1SaveItem, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveItemClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
-    connect(bar->dxNavBar1CopyClipboard, &QAction::triggered, this,
-            [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
 
-    connect(pmItem->Copytoclipboard1, &QAction::triggered, this,
-            [this] { dxNavBar1CopyClipboardClick(pmItem->Copytoclipboard1); });
+    connect(pmItem->Copytoclipboard1, &QAction::triggered, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
     connect(pmItem->Opencontent1, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
     connect(pmItem->DeleteSelected1, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(pmItem->DeleteSelected1); });
     connect(pmItem->SetAsReminder1, &QAction::triggered, this, [this] {

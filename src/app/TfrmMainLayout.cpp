@@ -4,8 +4,10 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
-#include "preview/EditController.h"
-#include "preview/PreviewController.h"
+#include "app/paste/CopyBackController.h"
+#include "paste/CopyBack.h"
+#include "app/preview/EditController.h"
+#include "app/preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "storage/Texts.h"
@@ -85,6 +87,12 @@ void TfrmMain::buildLayout()
     connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
     m_edit = new EditController(m_context.history, m_context.ports.clipboard(), *cxGrid1, *dxNavBar1, *pnlPreview,
                                 *cxLabel1, *m_preview, this);
+    m_copyBack = new CopyBackController(
+        m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview, *lvSelected, *m_preview,
+        [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
+            return CopyItemBack(m_context, item, shown, directPaste);
+        },
+        this);
     connectViews();
     connectItemCommands();
     body->addWidget(cxSplitter1);

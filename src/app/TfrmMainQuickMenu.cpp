@@ -2,7 +2,8 @@
 // it into the window that had the focus when the key was pressed.
 #include "QuickMenu.h"
 #include "TfrmMain.h"
-#include "preview/PreviewController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/PreviewController.h"
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/HotKeyText.h"
@@ -74,11 +75,7 @@ void TfrmMain::QuickMenuItemClick(qint32 id)
         return;
     cxGrid1->focusItemRow(row);
     m_context.history.setCurrentRow(row);
-    {
-        m_copyForDirectPaste = true;
-        const auto reset = qScopeGuard([this] { m_copyForDirectPaste = false; });
-        dxNavBar1CopyClipboardClick(pmHK);
-    }
+    m_copyBack->copyCurrentItem(true);
     QCoreApplication::processEvents();
     m_context.ports.keys().paste(m_pasteTarget);
     m_preview->RefreshPreview();

@@ -1,7 +1,7 @@
 // "Save Item As..." and "Open/Edit" of the focused item.
 #include "TfrmMain.h"
-#include "preview/EditController.h"
-#include "preview/PreviewController.h"
+#include "app/preview/EditController.h"
+#include "app/preview/PreviewController.h"
 #include "commands/OpenItem.h"
 #include "commands/SaveItemAs.h"
 #include "core/AppContext.h"

@@ -1,8 +1,9 @@
 // The views of the item table: the view commands, the search, focusing the first record, the
 // grid's own handlers, the group list and the table view's stored layout.
 #include "TfrmMain.h"
-#include "preview/EditController.h"
-#include "preview/PreviewController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/EditController.h"
+#include "app/preview/PreviewController.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
 #include "core/AppContext.h"
@@ -32,8 +33,6 @@ void TfrmMain::connectViews()
 
     connect(cxGrid1, &ItemGrid::filterOrGroupingChanged, m_preview, &PreviewController::FocusFirstRecord);
     connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
-    connect(cxGrid1, &ItemGrid::copyKeyPressed, this,
-            [this] { dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1CopyClipboard); });
     connect(cxGrid1, &ItemGrid::mousePressed, this, [this](Qt::MouseButton button, const QPoint &globalPosition) {
         cxGrid1DBTableView1MouseDown(cxGrid1, button, globalPosition);
     });
@@ -152,7 +151,7 @@ void TfrmMain::cxGrid1DBTableView1DblClick()
 {
     const qint64 option = Preferences::DoubleClickOption.read(m_context.settings);
     if (option == 0)
-        dxNavBar1CopyClipboardClick();
+        m_copyBack->dxNavBar1CopyClipboardClick();
     else if (option == 1)
         OpenContent();
 }

@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
@@ -588,7 +589,7 @@ void TestPreviewPane::copyBack()
     text.replace(QStringLiteral("{data}"), p.data());
     p.click(caption);
     const qint64 timesUsed = p.item(caption).timesUsed;
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(int(p.clipboard.content), formats);
     QCOMPARE(p.clipboard.writes, formats ? 1 : 0);
     QCOMPARE(p.clipboard.plainText, text);
@@ -610,7 +611,7 @@ void TestPreviewPane::longTextGoesInWhole()
 
     p.click(QStringLiteral("plain words"));
     p.click(QStringLiteral("long text"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QString whole = p.item(QStringLiteral("long text")).theContent.toString();
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     whole.chop(1);
@@ -653,7 +654,7 @@ void TestPreviewPane::anyTextShapeIsShown()
 
     QString stored = text;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     stored.chop(stored.endsWith(u'\n') ? 1 : 0);
     QCOMPARE(p.clipboard.plainText.size(), stored.size());
     QVERIFY(p.clipboard.plainText == stored);
@@ -664,7 +665,7 @@ void TestPreviewPane::copyBackOfHtml()
     Program &p = *m_program;
     const QString caption = QStringLiteral("caf\u00e9");
     p.click(caption);
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
     QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9 \u20ac"));
     // The body's markup behind the 97-byte header, every offset counted in UTF-8 bytes.
@@ -678,7 +679,7 @@ void TestPreviewPane::copyBackOfRichText()
 {
     Program &p = *m_program;
     p.click(QStringLiteral("Dear reader"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::RichText | ClipboardPort::Text));
     QCOMPARE(p.clipboard.plainText, QStringLiteral("Dear reader"));
     QTextDocument copied;
@@ -696,7 +697,7 @@ void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
     const qint64 timesUsed = p.item(caption).timesUsed;
     const int writes = p.clipboard.writes;
     p.dialogs.answers << Dialogs::Answer::Cancel;
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.dialogs.shown.size(), 1);
     QCOMPARE(p.clipboard.writes, writes);
     QCOMPARE(p.item(caption).timesUsed, timesUsed);
@@ -787,7 +788,7 @@ void TestPreviewPane::zippedSideFiles()
     p.tmp.write(QStringLiteral("data/kvScrapbookSettings/unziptoclip/earlier.txt"), "earlier");
     p.context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("GraphicsStore"),
                                    QStringLiteral("2"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     const QString unzipToClip = p.data(kSettingsFolder + QStringLiteral("unziptoclip/"));
     QCOMPARE(p.clipboard.files, QStringList{unzipToClip + QStringLiteral("image1.png")});
     QCOMPARE(QDir(unzipToClip).entryList(QDir::Files), QStringList{"image1.png"});
@@ -880,7 +881,7 @@ void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts()
     for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
         children << tree->topLevelItem(0)->child(i)->text(0);
     QCOMPARE(children, QStringList({"a-sub", "b-sub", "0-first.jpg"}));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.files, QStringList{p.data(QStringLiteral("photos"))});
 
     QCOMPARE(ZipEntryNames(archive), QStringList{"evil.txt"});
