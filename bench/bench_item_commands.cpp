@@ -6,6 +6,7 @@
 
 #include "app/ItemMenu.h"
 #include "app/TfrmMain.h"
+#include "app/views/ViewsController.h"
 #include "core/AppContext.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/ScrambledFile.h"
@@ -64,6 +65,7 @@ struct Program
         QCoreApplication::processEvents();
     }
     ItemGrid *grid() const { return window->findChild<ItemGrid *>(QStringLiteral("cxGrid1")); }
+    ViewsController *views() const { return window->findChild<ViewsController *>(); }
 
     // Every tenth row of the table view, as a user's scattered selection.
     void selectSpread(int count) const
@@ -113,7 +115,7 @@ void run(const Options &options)
     const QPoint at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(0, 1)).center());
     auto *menu = program.window->findChild<ItemMenu *>(QStringLiteral("pmItem"));
     const Timing popUp = TimeRepeated(options.repetitions, [&] { menu->hide(); }, [&] {
-        program.window->cxGrid1DBTableView1MouseDown(program.grid(), Qt::RightButton, at);
+        program.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, at);
         QCoreApplication::processEvents();
     });
     menu->hide();

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 #include "app/preview/PreviewController.h"
 #include "DayClock.h"
+#include "app/views/ViewsController.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "TrayIcon.h"
@@ -111,13 +112,13 @@ bool TfrmMain::FormCreate()
         return false;
     DeleteLeftovers(m_context.folders);
     VersionChecked = false;
-    OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
     const QString localWorkingFolder = m_context.folders.working;
     try {
         const BusyCursor busy;
         LoadWorkingData(m_context, true);
-        showLoadedItems();
+        m_model->refreshRowImages();
+        m_views->showLoadedItems();
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
         m_context.ports.dialogs().showError(error.message());
@@ -127,10 +128,7 @@ bool TfrmMain::FormCreate()
     if (m_context.folders.working != localWorkingFolder && !createDataFolders())
         return false;
 
-    if (Preferences::ActiveLevel.read(m_context.settings) == 1)
-        dxNavBar1ResearchClick();
-    else
-        dxNavBar1DefaultClick();
+    m_views->showStoredLevel();
     // Each on its own: a file left in Temp must not keep old items from being purged.
     showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
     RemoveArchiveLeftovers(SideFilesOf(m_context));
@@ -173,13 +171,6 @@ void TfrmMain::showStorageError(const std::function<void()> &work)
     } catch (const StorageError &error) {
         m_context.ports.dialogs().showError(error.message());
     }
-}
-
-void TfrmMain::showLoadedItems()
-{
-    m_model->refreshRowImages();
-    cxGrid1->groupNames().setNames(Preferences::Groups.read(m_context.settings));
-    LoadGridLayout();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -288,7 +279,7 @@ void TfrmMain::FormClose()
         m_context.history.save();
     // A group name still being typed is posted, and the list stored at once.
     if (cxGrid1->finishEditing())
-        SaveGroupList();
+        m_views->SaveGroupList();
     m_context.ports.clipboard().stopWatching();
     m_tray->hide();
     const bool maximized = isMaximized();

@@ -31,6 +31,7 @@ class QuickMenu;
 class SearchBox;
 class SplitKeeper;
 class TrayIcon;
+class ViewsController;
 
 // The main window: its frame, start-up, first activation and closing.
 class TfrmMain : public QMainWindow
@@ -58,18 +59,6 @@ public:
     bool isUpdater() const { return m_isUpdater; }
 
 
-    // The views of the item table and the search (TfrmMainViews.cpp). Sender is null when a
-    // command is not the user's (start-up, another window).
-    void dxNavBar1DefaultClick(QObject *sender = nullptr);
-    void dxNavBar1ResearchClick(QObject *sender = nullptr);
-    void dxNavBar1SaveLayoutClick();
-    void dxNavBar1DefaultLayoutClick();
-    void beFilterPropertiesButtonClick(QObject *sender, int buttonIndex);
-    void SaveGridLayout();
-    void LoadGridLayout();
-    void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
-    void SaveGroupList();
-    void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
     // The tray, the window's states and the capture switch (TfrmMainTray.cpp).
     void cbActiveClick();
@@ -100,7 +89,6 @@ public:
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
-    QByteArray OriginalLayout;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
 
@@ -128,8 +116,6 @@ private:
     bool createDataFolders();
     // Runs the work; a storage error it throws is shown to the user and goes no further.
     void showStorageError(const std::function<void()> &work);
-    // The views anew after the item table was loaded.
-    void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
     // Once the window manager has framed the window, the frame too must fit on the screen.
@@ -137,7 +123,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
-    void connectViews();
     void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
     void createTrayAndMenus();
@@ -186,6 +171,7 @@ private:
     PreviewController *m_preview = nullptr;
     EditController *m_edit = nullptr;
     CopyBackController *m_copyBack = nullptr;
+    ViewsController *m_views = nullptr;
     ItemMenu *pmItem = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;

@@ -3,6 +3,7 @@
 #include "ItemMenu.h"
 #include "TfrmMain.h"
 #include "app/paste/CopyBackController.h"
+#include "app/views/ViewsController.h"
 #include "app/items/GridSelection.h"
 #include "app/preview/PreviewController.h"
 #include "capture/FileVersions.h"
@@ -62,6 +63,8 @@ void TfrmMain::connectItemCommands()
     connect(bar->dxNavBar1OpenEdit, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
     connect(bar->dxNavBar1SaveItem, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveItemClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
+    connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
+    connect(m_views, &ViewsController::itemMenuRequested, this, &TfrmMain::popUpItemMenu);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
 
     connect(pmItem->Copytoclipboard1, &QAction::triggered, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
@@ -137,7 +140,7 @@ void TfrmMain::SetSelectionGroup(const QString &name, bool isNew)
     if (isNew)
         cxGrid1->groupNames().promote(name);
     SetItemsGroup(m_context.history, SelectionOf(*cxGrid1).itemRows, name);
-    SaveGroupList();
+    m_views->SaveGroupList();
 }
 
 void TfrmMain::askNewGroup()
@@ -183,4 +186,13 @@ void TfrmMain::editGroupCell()
         return;
     // An editable cell (Notes) is edited itself; from any other cell F2 goes to the group.
     view->edit(current.flags().testFlag(Qt::ItemIsEditable) ? current : current.siblingAtColumn(int(ItemField::Group)));
+}
+
+void TfrmMain::cxGrid1DBTableView1DblClick()
+{
+    const qint64 option = Preferences::DoubleClickOption.read(m_context.settings);
+    if (option == 0)
+        m_copyBack->dxNavBar1CopyClipboardClick();
+    else if (option == 1)
+        OpenContent();
 }

@@ -8,6 +8,7 @@
 #include "paste/CopyBack.h"
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
+#include "app/views/ViewsController.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "storage/Texts.h"
@@ -93,7 +94,9 @@ void TfrmMain::buildLayout()
             return CopyItemBack(m_context, item, shown, directPaste);
         },
         this);
-    connectViews();
+    m_views = new ViewsController(m_context.history, m_context.settingsStore, m_context.folders,
+                                  m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *beFilter, *cxLabel1, *m_preview,
+                                  *m_edit, this);
     connectItemCommands();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);

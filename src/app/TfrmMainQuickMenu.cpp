@@ -2,6 +2,7 @@
 // it into the window that had the focus when the key was pressed.
 #include "QuickMenu.h"
 #include "TfrmMain.h"
+#include "app/views/ViewsController.h"
 #include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
 #include "core/AppContext.h"
@@ -69,7 +70,7 @@ void TfrmMain::hotKeyPressed()
 void TfrmMain::QuickMenuItemClick(qint32 id)
 {
     // Every item must be reachable in the grid for the copy command to find it.
-    beFilterPropertiesButtonClick(beFilter, 1);
+    m_views->beFilterPropertiesButtonClick(1);
     const int row = m_context.history.items().rowOfId(id);
     if (row < 0)
         return;

@@ -38,7 +38,7 @@ void openItemMenu(ItemsProgram &p)
 {
     QAbstractItemView *view = p.grid()->activeView();
     const QRect cell = view->visualRect(view->currentIndex());
-    p.window->cxGrid1DBTableView1MouseDown(p.grid(), Qt::RightButton, view->viewport()->mapToGlobal(cell.center()));
+    p.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, view->viewport()->mapToGlobal(cell.center()));
     itemMenu(p)->hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TfrmMain.h"
 #include "app/preview/PreviewController.h"
+#include "app/views/ViewsController.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
@@ -76,6 +77,7 @@ struct ViewsProgram
     QAction *link(const QString &name) const { return find<QAction>(name); }
     QLabel *statusLabel() const { return find<QLabel>(QStringLiteral("cxLabel1")); }
     PreviewController *preview() const { return window->findChild<PreviewController *>(); }
+    ViewsController *views() const { return window->findChild<ViewsController *>(); }
 
     // Captions of the data rows a view shows, top to bottom (groups opened).
     static QStringList captions(const GridModel &model) { return ShownCaptions(model); }

@@ -59,7 +59,7 @@ private slots:
         p.writeItems({Item("one"), Item("two")});
         QVERIFY(p.start());
         auto *actions = p.find<NavBarGroup>(QStringLiteral("dxNavBar1Group1"));
-        p.window->SetGroupLinksEnabled(actions, false);
+        p.views()->SetGroupLinksEnabled(actions, false);
         QCOMPARE(actions->tag(), 0);
         QVERIFY(!p.link(QStringLiteral("dxNavBar1Delete"))->isEnabled());
         p.cards()->setCurrentIndex(p.grid()->cardModel().index(1, 0));
