@@ -6,6 +6,7 @@
 
 #include "app/ItemMenu.h"
 #include "app/TfrmMain.h"
+#include "app/items/OpenSaveController.h"
 #include "app/views/ViewsController.h"
 #include "core/AppContext.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -134,7 +135,7 @@ void run(const Options &options)
     const QString target = program.folder + QStringLiteral("big.txt");
     const Timing save = TimeRepeated(options.repetitions, [&] { program.dialogs.paths = {target}; }, [&] {
         program.dialogs.answers = {Dialogs::Answer::Yes};
-        program.window->dxNavBar1SaveItemClick();
+        program.window->findChild<OpenSaveController *>()->dxNavBar1SaveItemClick();
     });
     print("save a text of 100 MB (UTF-16) as a file", save, kGoalSaveMs);
     std::printf("    file of %.1f MB (CR LF line ends), %lld messages shown\n", QFileInfo(target).size() / 1e6,

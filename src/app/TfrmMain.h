@@ -19,6 +19,7 @@ class LastCopiedBox;
 class MainMenu;
 class NavBarGroup;
 class NavigationBar;
+class OpenSaveController;
 class PreviewController;
 class PreviewPane;
 class QCheckBox;
@@ -82,9 +83,6 @@ public:
     void SetSelectionFavorite(bool value);
     // isNew: the name also joins the head of the group list. An empty name clears the group.
     void SetSelectionGroup(const QString &name, bool isNew);
-    void dxNavBar1OpenEditClick();
-    void OpenContent();
-    void dxNavBar1SaveItemClick();
     void dxNavBar1AddImageClick();
 
     // Fields shared with the features built on this window.
@@ -144,10 +142,6 @@ private:
     void popUpItemMenu(const QPoint &globalPosition);
     void askNewGroup();
     void editGroupCell();
-    // The item of the record the grid focuses, made the item table's current row; null when the
-    // grid focuses none (a group row, or a search or filter that leaves no row): commands on
-    // "the focused item" then do nothing.
-    const ItemRecord *focusedItem();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -172,6 +166,7 @@ private:
     EditController *m_edit = nullptr;
     CopyBackController *m_copyBack = nullptr;
     ViewsController *m_views = nullptr;
+    OpenSaveController *m_openSave = nullptr;
     ItemMenu *pmItem = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;

@@ -2,12 +2,14 @@
 // menu.
 #include "ItemMenu.h"
 #include "TfrmMain.h"
+#include "app/items/OpenSaveController.h"
 #include "app/paste/CopyBackController.h"
 #include "app/views/ViewsController.h"
 #include "app/items/GridSelection.h"
 #include "app/preview/PreviewController.h"
 #include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
+#include "core/ItemSideFiles.h"
 #include "commands/ItemMenuRules.h"
 #include "commands/MarkItems.h"
 #include "core/AppContext.h"
@@ -60,15 +62,13 @@ void TfrmMain::connectItemCommands()
     pmItem = new ItemMenu(this);
     NavigationBar *bar = dxNavBar1;
     connect(bar->dxNavBar1Delete, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(dxNavBar1->dxNavBar1Delete); });
-    connect(bar->dxNavBar1OpenEdit, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
-    connect(bar->dxNavBar1SaveItem, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveItemClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
     connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
     connect(m_views, &ViewsController::itemMenuRequested, this, &TfrmMain::popUpItemMenu);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
 
     connect(pmItem->Copytoclipboard1, &QAction::triggered, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
-    connect(pmItem->Opencontent1, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
+    connect(pmItem->Opencontent1, &QAction::triggered, m_openSave, &OpenSaveController::dxNavBar1OpenEditClick);
     connect(pmItem->DeleteSelected1, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(pmItem->DeleteSelected1); });
     connect(pmItem->SetAsReminder1, &QAction::triggered, this, [this] {
         if (const ItemRecord *item = m_context.history.items().current())
@@ -113,7 +113,7 @@ void TfrmMain::dxNavBar1DeleteClick(QObject *)
     }
     // The preview lets go of the side files (an office document is held open) before they go.
     m_preview->ClearPreview();
-    const DeleteOutcome outcome = DeleteItems(m_context, std::move(doomed));
+    const DeleteOutcome outcome = DeleteItems(m_context.history, SideFilesOf(m_context), std::move(doomed));
     m_preview->forgetShownRow();
     if (items.isEmpty())
         m_preview->ClearPreview();
@@ -194,5 +194,5 @@ void TfrmMain::cxGrid1DBTableView1DblClick()
     if (option == 0)
         m_copyBack->dxNavBar1CopyClipboardClick();
     else if (option == 1)
-        OpenContent();
+        m_openSave->dxNavBar1OpenEditClick();
 }

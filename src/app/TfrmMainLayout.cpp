@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "app/items/OpenSaveController.h"
 #include "app/paste/CopyBackController.h"
 #include "paste/CopyBack.h"
 #include "app/preview/EditController.h"
@@ -86,8 +87,8 @@ void TfrmMain::buildLayout()
                                       *cxLabel1, this);
     connect(m_preview, &PreviewController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
     connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
-    m_edit = new EditController(m_context.history, m_context.ports.clipboard(), *cxGrid1, *dxNavBar1, *pnlPreview,
-                                *cxLabel1, *m_preview, this);
+    m_edit = new EditController(m_context.history, m_context.ports.clipboard(), m_context.ports.dialogs(), *cxGrid1,
+                                *dxNavBar1, *pnlPreview, *cxLabel1, *m_preview, this);
     m_copyBack = new CopyBackController(
         m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview, *lvSelected, *m_preview,
         [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
@@ -97,6 +98,9 @@ void TfrmMain::buildLayout()
     m_views = new ViewsController(m_context.history, m_context.settingsStore, m_context.folders,
                                   m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *beFilter, *cxLabel1, *m_preview,
                                   *m_edit, this);
+    m_openSave = new OpenSaveController(m_context.history, m_context.settings, m_context.folders,
+                                        m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
+                                        *cxLabel1, *m_preview, *m_edit, this);
     connectItemCommands();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);

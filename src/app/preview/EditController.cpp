@@ -1,10 +1,13 @@
 #include "EditController.h"
 #include "PreviewController.h"
+#include "commands/OpenItem.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/LineEnds.h"
 #include "platform/ClipboardPort.h"
+#include "platform/Dialogs.h"
+#include "storage/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/preview/PreviewPane.h"
@@ -34,9 +37,11 @@ QString trimmedText(const QString &text)
 
 } // namespace
 
-EditController::EditController(History &history, ClipboardPort &clipboard, ItemGrid &grid, NavigationBar &bar,
-                               PreviewPane &pane, QLabel &status, PreviewController &preview, QObject *parent)
-    : QObject(parent), m_history(history), m_clipboard(clipboard), m_pane(pane), m_status(status), m_preview(preview)
+EditController::EditController(History &history, ClipboardPort &clipboard, Dialogs &dialogs, ItemGrid &grid,
+                               NavigationBar &bar, PreviewPane &pane, QLabel &status, PreviewController &preview,
+                               QObject *parent)
+    : QObject(parent), m_history(history), m_clipboard(clipboard), m_dialogs(dialogs), m_pane(pane), m_status(status),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("editController"));
     connect(bar.dxNavBar1AddText, &QAction::triggered, this, &EditController::dxNavBar1AddTextClick);
@@ -64,6 +69,32 @@ void EditController::dxNavBar1AddTextClick()
     box->setAcceptRichText(false);
     box->clear();
     enterEditMode(EditMode::AddingText);
+}
+
+void EditController::editItem(const ItemRecord &item)
+{
+    QTextBrowser *box = m_pane.textBox();
+    if (!box->isReadOnly())
+        return;
+    m_preview.RefreshPreview();
+    if (!EditableInPlace(item)) {
+        m_dialogs.showMessage(TranslateText(QStringLiteral(
+            "This rich text holds parts that cannot be shown here (such as pictures of other kinds, objects, "
+            "headers, footers, notes or drawings). It is not opened for editing, so that none of them is lost.")));
+        return;
+    }
+    m_pane.finishLoading();
+    // The box may show a long text shortened; the edit starts from the whole of it.
+    if (item.contentType == ContentCode::Text) {
+        box->setAcceptRichText(false);
+        box->setPlainText(item.theContent.toString());
+    }
+    enterEditMode(EditMode::EditingContent);
+}
+
+void EditController::stopTyping()
+{
+    m_pane.textBox()->setReadOnly(true);
 }
 
 void EditController::enterEditMode(EditMode mode)

@@ -17,7 +17,7 @@ struct Fixture : ItemWidgets
 {
     FakeClipboard clipboard;
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    EditController edit{context.history, clipboard, *grid, *bar, *pane, *status, preview};
+    EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
 
     Fixture()
     {

@@ -18,7 +18,7 @@ struct Fixture : ItemWidgets
 {
     FakeClipboard clipboard;
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    EditController edit{context.history, clipboard, *grid, *bar, *pane, *status, preview};
+    EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
     ViewsController views{context.history, context.settingsStore, context.folders, context.ports.dialogs(),
                           *grid, *bar, *search, *status, preview, edit};
 
