@@ -6,6 +6,8 @@
 
 #include "app/ItemMenu.h"
 #include "app/TfrmMain.h"
+#include "app/items/OpenSaveController.h"
+#include "app/views/ViewsController.h"
 #include "core/AppContext.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/ScrambledFile.h"
@@ -64,6 +66,7 @@ struct Program
         QCoreApplication::processEvents();
     }
     ItemGrid *grid() const { return window->findChild<ItemGrid *>(QStringLiteral("cxGrid1")); }
+    ViewsController *views() const { return window->findChild<ViewsController *>(); }
 
     // Every tenth row of the table view, as a user's scattered selection.
     void selectSpread(int count) const
@@ -113,7 +116,7 @@ void run(const Options &options)
     const QPoint at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(0, 1)).center());
     auto *menu = program.window->findChild<ItemMenu *>(QStringLiteral("pmItem"));
     const Timing popUp = TimeRepeated(options.repetitions, [&] { menu->hide(); }, [&] {
-        program.window->cxGrid1DBTableView1MouseDown(program.grid(), Qt::RightButton, at);
+        program.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, at);
         QCoreApplication::processEvents();
     });
     menu->hide();
@@ -132,7 +135,7 @@ void run(const Options &options)
     const QString target = program.folder + QStringLiteral("big.txt");
     const Timing save = TimeRepeated(options.repetitions, [&] { program.dialogs.paths = {target}; }, [&] {
         program.dialogs.answers = {Dialogs::Answer::Yes};
-        program.window->dxNavBar1SaveItemClick();
+        program.window->findChild<OpenSaveController *>()->dxNavBar1SaveItemClick();
     });
     print("save a text of 100 MB (UTF-16) as a file", save, kGoalSaveMs);
     std::printf("    file of %.1f MB (CR LF line ends), %lld messages shown\n", QFileInfo(target).size() / 1e6,

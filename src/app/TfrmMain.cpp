@@ -1,4 +1,7 @@
 #include "TfrmMain.h"
+#include "app/preview/PreviewController.h"
+#include "DayClock.h"
+#include "app/views/ViewsController.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "TrayIcon.h"
@@ -41,8 +44,6 @@
 
 namespace {
 
-constexpr int kHourMs = 3600 * 1000;
-
 bool isUpdaterName(const QString &executablePath)
 {
     const QString name = QFileInfo(executablePath).fileName().toLower();
@@ -73,13 +74,9 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     // The self-update finishes from its timeout once it is built; until then the updater's copy
     // only waits.
     Timer2->setInterval(500);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(kHourMs);
-    connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
-    Timer3->start();
+    m_dayClock = new DayClock(this);
+    connect(m_dayClock, &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
-    connect(lvSelected, &LastCopiedBox::copyRequested, this, &TfrmMain::copyLastCopiedBack);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
     createTrayAndMenus();
     createQuickMenu();
@@ -90,7 +87,7 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::connectCapture(ClipboardCapture &capture)
 {
     connect(&capture, &ClipboardCapture::lastCopiedCleared, lvSelected, &QListWidget::clear);
-    connect(&capture, &ClipboardCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    connect(&capture, &ClipboardCapture::focusRequested, m_preview, &PreviewController::focusCurrentItem);
     capture.setActive(cbActive->isChecked());
     connect(cbActive, &QCheckBox::toggled, &capture, &ClipboardCapture::setActive);
 }
@@ -100,8 +97,7 @@ bool TfrmMain::FormCreate()
     firstTimeActivate = true;
     // The clipboard formats need no registration on X11: the port maps MIME types.
     m_context.settings.clear();
-    fCurrentDay = QDate::currentDate().day();
-    fCurrentSelectedRow = -1;
+    m_preview->forgetShownRow();
     fCloseForUpdate = false;
     setAcceptDrops(true);
     m_context.folders = DataFolders::forExecutableFolder(m_executableFolder);
@@ -116,13 +112,13 @@ bool TfrmMain::FormCreate()
         return false;
     DeleteLeftovers(m_context.folders);
     VersionChecked = false;
-    OriginalLayout = WriteGridLayout(cxGrid1DBTableView1->currentLayout());
 
     const QString localWorkingFolder = m_context.folders.working;
     try {
         const BusyCursor busy;
         LoadWorkingData(m_context, true);
-        showLoadedItems();
+        m_model->refreshRowImages();
+        m_views->showLoadedItems();
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
         m_context.ports.dialogs().showError(error.message());
@@ -132,10 +128,7 @@ bool TfrmMain::FormCreate()
     if (m_context.folders.working != localWorkingFolder && !createDataFolders())
         return false;
 
-    if (Preferences::ActiveLevel.read(m_context.settings) == 1)
-        dxNavBar1ResearchClick();
-    else
-        dxNavBar1DefaultClick();
+    m_views->showStoredLevel();
     // Each on its own: a file left in Temp must not keep old items from being purged.
     showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
     RemoveArchiveLeftovers(SideFilesOf(m_context));
@@ -152,7 +145,7 @@ bool TfrmMain::FormCreate()
     RegisterGlobalHotKey();
     tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
-    FocusFirstRecord();
+    m_preview->FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings))
         m_context.ports.fileChanges().start({});
     m_model->setLastUsedFormat(
@@ -178,13 +171,6 @@ void TfrmMain::showStorageError(const std::function<void()> &work)
     } catch (const StorageError &error) {
         m_context.ports.dialogs().showError(error.message());
     }
-}
-
-void TfrmMain::showLoadedItems()
-{
-    m_model->refreshRowImages();
-    cxGrid1->groupNames().setNames(Preferences::Groups.read(m_context.settings));
-    LoadGridLayout();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -293,7 +279,7 @@ void TfrmMain::FormClose()
         m_context.history.save();
     // A group name still being typed is posted, and the list stored at once.
     if (cxGrid1->finishEditing())
-        SaveGroupList();
+        m_views->SaveGroupList();
     m_context.ports.clipboard().stopWatching();
     m_tray->hide();
     const bool maximized = isMaximized();
@@ -314,25 +300,7 @@ void TfrmMain::EndSession()
         close();
 }
 
-bool TfrmMain::Timer3Timer()
-{
-    const int today = QDate::currentDate().day();
-    if (today == fCurrentDay)
-        return false;
-    fCurrentDay = today;
-    emit dayChanged();
-    return true;
-}
-
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType, qint32 id)
 {
     lvSelected->showItem(id, WithBidiControlsShown(caption), QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
-}
-
-void TfrmMain::focusCurrentItem()
-{
-    fCurrentSelectedRow = -1;
-    const int row = m_context.history.items().currentRow();
-    if (row >= 0)
-        cxGrid1->focusItemRow(row);
 }

@@ -9,6 +9,9 @@
 class AppContext;
 struct ItemRecord;
 class ClipboardCapture;
+class CopyBackController;
+class DayClock;
+class EditController;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
@@ -16,6 +19,8 @@ class LastCopiedBox;
 class MainMenu;
 class NavBarGroup;
 class NavigationBar;
+class OpenSaveController;
+class PreviewController;
 class PreviewPane;
 class QCheckBox;
 class QLabel;
@@ -27,8 +32,9 @@ class QuickMenu;
 class SearchBox;
 class SplitKeeper;
 class TrayIcon;
+class ViewsController;
 
-// The main window: its frame, start-up, first activation, closing and the hourly timer.
+// The main window: its frame, start-up, first activation and closing.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -48,33 +54,12 @@ public:
     // Restored from the minimized state, shown, raised and given the focus: the one way the
     // program comes forward (a second start, a drop, a question).
     void bringToFront();
-    // The hourly check for a new day; true when the day changed.
-    bool Timer3Timer();
     // The Settings command (ApplySettings.cpp): the settings dialog, then the running program
     // follows what it changed.
     void ApplySettings();
     bool isUpdater() const { return m_isUpdater; }
 
-    // The preview pane (TfrmMainPreview.cpp). A cell click with no cell shows the focused item.
-    void cxGrid1DBTableView1CellClick(const QModelIndex &cell);
-    void RefreshPreview();
-    void ClearPreview();
-    // Copy back (TfrmMainCopyBack.cpp). The sender "dxNavBar1AddImage" needs no focused row.
-    void dxNavBar1CopyClipboardClick(QObject *sender = nullptr);
 
-    // The views of the item table and the search (TfrmMainViews.cpp). Sender is null when a
-    // command is not the user's (start-up, another window).
-    void dxNavBar1DefaultClick(QObject *sender = nullptr);
-    void dxNavBar1ResearchClick(QObject *sender = nullptr);
-    void dxNavBar1SaveLayoutClick();
-    void dxNavBar1DefaultLayoutClick();
-    void beFilterPropertiesButtonClick(QObject *sender, int buttonIndex);
-    void FocusFirstRecord();
-    void SaveGridLayout();
-    void LoadGridLayout();
-    void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
-    void SaveGroupList();
-    void cxGrid1DBTableView1MouseDown(QObject *sender, Qt::MouseButton button, const QPoint &globalPosition);
 
     // The tray, the window's states and the capture switch (TfrmMainTray.cpp).
     void cbActiveClick();
@@ -98,28 +83,14 @@ public:
     void SetSelectionFavorite(bool value);
     // isNew: the name also joins the head of the group list. An empty name clears the group.
     void SetSelectionGroup(const QString &name, bool isNew);
-    void dxNavBar1OpenEditClick();
-    void OpenContent();
-    void dxNavBar1SaveItemClick();
-    void dxNavBar1AddTextClick();
     void dxNavBar1AddImageClick();
-    void btnSaveChangesClick();
-    void SaveEditedContent();
-    // The preview's text box: read-only, or writable for a new text or for the focused item.
-    enum class EditMode { None, AddingText, EditingContent };
-    EditMode editMode() const { return m_editMode; }
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
-    int fCurrentSelectedRow = -1;
-    QByteArray OriginalLayout;
-    int fCurrentDay = 0;
     bool fCloseForUpdate = false;
     bool firstTimeActivate = true;
 
 signals:
-    // The date changed: relative date groups move on by a day.
-    void dayChanged();
     // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
     void reminderToggleRequested(qint32 id);
     // The window closed for good: the program ends.
@@ -143,8 +114,6 @@ private:
     bool createDataFolders();
     // Runs the work; a storage error it throws is shown to the user and goes no further.
     void showStorageError(const std::function<void()> &work);
-    // The views anew after the item table was loaded.
-    void showLoadedItems();
     void applyLayoutSetting();
     void FormActivate();
     // Once the window manager has framed the window, the frame too must fit on the screen.
@@ -152,15 +121,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
-    void copyLastCopiedBack(qint32 id);
-    void focusCurrentItem();
-    void connectViews();
     void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
-    void connectPreview();
-    void showFocusedItem();
-    void toggleProtected(qint32 id);
-    void toggleFavorite(int row);
     void createTrayAndMenus();
     void addTrayIcon();
     void connectSplitters();
@@ -180,14 +142,6 @@ private:
     void popUpItemMenu(const QPoint &globalPosition);
     void askNewGroup();
     void editGroupCell();
-    void connectEditMode();
-    void enterEditMode(EditMode mode);
-    // Back to read-only without saving; false when no edit was open.
-    bool leaveEditMode();
-    // The item of the record the grid focuses, made the item table's current row; null when the
-    // grid focuses none (a group row, or a search or filter that leaves no row): commands on
-    // "the focused item" then do nothing.
-    const ItemRecord *focusedItem();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -208,13 +162,14 @@ private:
     ItemGrid *cxGrid1 = nullptr;
     TableView *cxGrid1DBTableView1 = nullptr;
     PreviewPane *pnlPreview = nullptr;
-    bool m_previewing = false;
-    bool m_previewAgain = false;
+    PreviewController *m_preview = nullptr;
+    EditController *m_edit = nullptr;
+    CopyBackController *m_copyBack = nullptr;
+    ViewsController *m_views = nullptr;
+    OpenSaveController *m_openSave = nullptr;
     ItemMenu *pmItem = nullptr;
-    EditMode m_editMode = EditMode::None;
-    qint32 m_editedId = 0; // the item whose content is being edited
     QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
+    DayClock *m_dayClock = nullptr;
 
     TrayIcon *m_tray = nullptr;
     bool m_trayShown = false;
@@ -224,5 +179,4 @@ private:
     QuickLists *m_quickLists = nullptr;
     QuickMenu *pmHK = nullptr;
     quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came
-    bool m_copyForDirectPaste = false;
 };

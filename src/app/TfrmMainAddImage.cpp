@@ -2,6 +2,8 @@
 // kept as a picture item and put back on the clipboard.
 #include "TfrmCaptureForm.h"
 #include "TfrmMain.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/PreviewController.h"
 #include "capture/ImageCapture.h"
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
@@ -48,7 +50,7 @@ void TfrmMain::dxNavBar1AddImageClick()
         return;
     }
     // Focused and selected in the grid, as a captured picture is.
-    focusCurrentItem();
-    dxNavBar1CopyClipboardClick(dxNavBar1->dxNavBar1AddImage);
-    RefreshPreview();
+    m_preview->focusCurrentItem();
+    m_copyBack->copyCurrentItem();
+    m_preview->RefreshPreview();
 }

@@ -1,5 +1,6 @@
 // Files and folders dropped on the main window, and the window coming forward for a question.
 #include "TfrmMain.h"
+#include "app/preview/PreviewController.h"
 #include "capture/FileCapture.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"
@@ -34,7 +35,7 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
     } catch (const StorageError &error) {
         m_context.ports.dialogs().showError(error.message());
     }
-    focusCurrentItem();
+    m_preview->focusCurrentItem();
 }
 
 void TfrmMain::bringToFront()

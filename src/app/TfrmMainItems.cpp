@@ -1,10 +1,15 @@
 // The item commands on the grid's selection: deleting, the marks, the group list and the item
 // menu.
-#include "GridSelection.h"
 #include "ItemMenu.h"
 #include "TfrmMain.h"
+#include "app/items/OpenSaveController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/views/ViewsController.h"
+#include "app/items/GridSelection.h"
+#include "app/preview/PreviewController.h"
 #include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
+#include "core/ItemSideFiles.h"
 #include "commands/ItemMenuRules.h"
 #include "commands/MarkItems.h"
 #include "core/AppContext.h"
@@ -57,15 +62,13 @@ void TfrmMain::connectItemCommands()
     pmItem = new ItemMenu(this);
     NavigationBar *bar = dxNavBar1;
     connect(bar->dxNavBar1Delete, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(dxNavBar1->dxNavBar1Delete); });
-    connect(bar->dxNavBar1OpenEdit, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
-    connect(bar->dxNavBar1SaveItem, &QAction::triggered, this, &TfrmMain::dxNavBar1SaveItemClick);
-    connect(bar->dxNavBar1AddText, &QAction::triggered, this, &TfrmMain::dxNavBar1AddTextClick);
     connect(bar->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
+    connect(cxGrid1, &ItemGrid::recordDoubleClicked, this, &TfrmMain::cxGrid1DBTableView1DblClick);
+    connect(m_views, &ViewsController::itemMenuRequested, this, &TfrmMain::popUpItemMenu);
     connect(cxGrid1, &ItemGrid::deleteKeyPressed, this, [this] { dxNavBar1DeleteClick(cxGrid1); });
 
-    connect(pmItem->Copytoclipboard1, &QAction::triggered, this,
-            [this] { dxNavBar1CopyClipboardClick(pmItem->Copytoclipboard1); });
-    connect(pmItem->Opencontent1, &QAction::triggered, this, &TfrmMain::dxNavBar1OpenEditClick);
+    connect(pmItem->Copytoclipboard1, &QAction::triggered, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
+    connect(pmItem->Opencontent1, &QAction::triggered, m_openSave, &OpenSaveController::dxNavBar1OpenEditClick);
     connect(pmItem->DeleteSelected1, &QAction::triggered, this, [this] { dxNavBar1DeleteClick(pmItem->DeleteSelected1); });
     connect(pmItem->SetAsReminder1, &QAction::triggered, this, [this] {
         if (const ItemRecord *item = m_context.history.items().current())
@@ -80,7 +83,6 @@ void TfrmMain::connectItemCommands()
     connect(pmItem->Favorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(true); });
     connect(pmItem->Unfavorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(false); });
 
-    connectEditMode();
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(cxGrid1->tableView()),
                                     static_cast<QAbstractItemView *>(cxGrid1->cardView())})
         new GroupKey(view, [this] { editGroupCell(); });
@@ -110,13 +112,13 @@ void TfrmMain::dxNavBar1DeleteClick(QObject *)
         return;
     }
     // The preview lets go of the side files (an office document is held open) before they go.
-    ClearPreview();
-    const DeleteOutcome outcome = DeleteItems(m_context, std::move(doomed));
-    fCurrentSelectedRow = -1;
+    m_preview->ClearPreview();
+    const DeleteOutcome outcome = DeleteItems(m_context.history, SideFilesOf(m_context), std::move(doomed));
+    m_preview->forgetShownRow();
     if (items.isEmpty())
-        ClearPreview();
+        m_preview->ClearPreview();
     else
-        FocusFirstRecord();
+        m_preview->FocusFirstRecord();
     emit quickListsChanged();
     if (!outcome.undeletable.isEmpty())
         m_context.ports.dialogs().showError(UndeletableMessage(outcome.undeletable));
@@ -138,7 +140,7 @@ void TfrmMain::SetSelectionGroup(const QString &name, bool isNew)
     if (isNew)
         cxGrid1->groupNames().promote(name);
     SetItemsGroup(m_context.history, SelectionOf(*cxGrid1).itemRows, name);
-    SaveGroupList();
+    m_views->SaveGroupList();
 }
 
 void TfrmMain::askNewGroup()
@@ -184,4 +186,13 @@ void TfrmMain::editGroupCell()
         return;
     // An editable cell (Notes) is edited itself; from any other cell F2 goes to the group.
     view->edit(current.flags().testFlag(Qt::ItemIsEditable) ? current : current.siblingAtColumn(int(ItemField::Group)));
+}
+
+void TfrmMain::cxGrid1DBTableView1DblClick()
+{
+    const qint64 option = Preferences::DoubleClickOption.read(m_context.settings);
+    if (option == 0)
+        m_copyBack->dxNavBar1CopyClipboardClick();
+    else if (option == 1)
+        m_openSave->dxNavBar1OpenEditClick();
 }

@@ -4,6 +4,12 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "app/items/OpenSaveController.h"
+#include "app/paste/CopyBackController.h"
+#include "paste/CopyBack.h"
+#include "app/preview/EditController.h"
+#include "app/preview/PreviewController.h"
+#include "app/views/ViewsController.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "core/Texts.h"
@@ -74,8 +80,27 @@ void TfrmMain::buildLayout()
     pnlPreview = new PreviewPane(m_context, cxSplitter1);
     cxSplitter1->addWidget(pnlPreview);
     m_gridSize = new SplitKeeper(cxSplitter1, kLeastPaneExtent);
-    connectViews();
-    connectPreview();
+    // The focused record is the item table's current row, as for a data-aware grid: before any
+    // controller follows the focus.
+    connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
+    m_preview = new PreviewController(m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview,
+                                      *cxLabel1, this);
+    connect(m_preview, &PreviewController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
+    connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
+    m_edit = new EditController(m_context.history, m_context.ports.clipboard(), m_context.ports.dialogs(), *cxGrid1,
+                                *dxNavBar1, *pnlPreview, *cxLabel1, *m_preview, this);
+    m_copyBack = new CopyBackController(
+        m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview, *lvSelected, *m_preview,
+        [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
+            return CopyItemBack(m_context, item, shown, directPaste);
+        },
+        this);
+    m_views = new ViewsController(m_context.history, m_context.settingsStore, m_context.folders,
+                                  m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *beFilter, *cxLabel1, *m_preview,
+                                  *m_edit, this);
+    m_openSave = new OpenSaveController(m_context.history, m_context.settings, m_context.folders,
+                                        m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
+                                        *cxLabel1, *m_preview, *m_edit, this);
     connectItemCommands();
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);

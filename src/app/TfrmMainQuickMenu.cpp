@@ -2,6 +2,9 @@
 // it into the window that had the focus when the key was pressed.
 #include "QuickMenu.h"
 #include "TfrmMain.h"
+#include "app/views/ViewsController.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/PreviewController.h"
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/HotKeyText.h"
@@ -67,18 +70,14 @@ void TfrmMain::hotKeyPressed()
 void TfrmMain::QuickMenuItemClick(qint32 id)
 {
     // Every item must be reachable in the grid for the copy command to find it.
-    beFilterPropertiesButtonClick(beFilter, 1);
+    m_views->beFilterPropertiesButtonClick(1);
     const int row = m_context.history.items().rowOfId(id);
     if (row < 0)
         return;
     cxGrid1->focusItemRow(row);
     m_context.history.setCurrentRow(row);
-    {
-        m_copyForDirectPaste = true;
-        const auto reset = qScopeGuard([this] { m_copyForDirectPaste = false; });
-        dxNavBar1CopyClipboardClick(pmHK);
-    }
+    m_copyBack->copyCurrentItem(true);
     QCoreApplication::processEvents();
     m_context.ports.keys().paste(m_pasteTarget);
-    RefreshPreview();
+    m_preview->RefreshPreview();
 }

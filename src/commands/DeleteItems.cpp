@@ -1,17 +1,16 @@
 #include "DeleteItems.h"
-#include "core/AppContext.h"
+#include "core/History.h"
 #include "core/ItemSideFiles.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
 
 #include <algorithm>
 
-DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
+DeleteOutcome DeleteItems(History &history, const SideFileFolder &sideFiles, std::vector<int> itemRows)
 {
     std::sort(itemRows.begin(), itemRows.end());
     itemRows.erase(std::unique(itemRows.begin(), itemRows.end()), itemRows.end());
-    const ItemTable &items = context.history.items();
-    const SideFileFolder sideFiles = SideFilesOf(context);
+    const ItemTable &items = history.items();
     DeleteOutcome outcome;
     std::vector<int> removable;
     removable.reserve(itemRows.size());
@@ -28,7 +27,7 @@ DeleteOutcome DeleteItems(AppContext &context, std::vector<int> itemRows)
             outcome.undeletable << item.caption;
         }
     }
-    context.history.removeRows(removable);
+    history.removeRows(removable);
     outcome.removed = int(removable.size());
     return outcome;
 }

@@ -1,17 +1,16 @@
 #include "OpenItem.h"
 #include "SaveNames.h"
 #include "SideFileSource.h"
-#include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfParser.h"
 #include "formats/rtf/RtfReader.h"
+#include "core/items/ItemRecord.h"
 #include "platform/ShellPort.h"
 
 #include <QUrl>
 
-void OpenItemOutside(AppContext &context, const ItemRecord &item)
+void OpenItemOutside(ShellPort &shell, const SideFileSource &sideFiles, const ItemRecord &item)
 {
-    ShellPort &shell = context.ports.shell();
     const QString &caption = item.caption;
     if (item.contentType != ContentCode::Folder && !IsFileLike(item.contentType)) {
         if (IsUrl(caption.toLower()))
@@ -20,7 +19,7 @@ void OpenItemOutside(AppContext &context, const ItemRecord &item)
             shell.open(QUrl(QStringLiteral("mailto:") + ProposedEmailName(caption)));
         return;
     }
-    shell.open(QUrl::fromLocalFile(ReadySideFile(context, item)));
+    shell.open(QUrl::fromLocalFile(ReadySideFile(sideFiles, item)));
 }
 
 bool EditableInPlace(const ItemRecord &item)

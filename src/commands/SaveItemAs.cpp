@@ -1,7 +1,6 @@
 #include "SaveItemAs.h"
 #include "SaveNames.h"
 #include "SideFileSource.h"
-#include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "formats/html/HtmlFormat.h"
 #include "formats/rtf/RtfReader.h"
@@ -9,6 +8,8 @@
 #include "files/SideCopies.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
+#include "platform/Dialogs.h"
+#include "core/items/ItemRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,21 +103,21 @@ QByteArray rtfFileBytes(const QString &content)
     return WriteRtf(document);
 }
 
-bool replaceAllowed(AppContext &context, const QString &question)
+bool replaceAllowed(Dialogs &dialogs, const QString &question)
 {
-    return context.ports.dialogs().askYesNo(Question(question)) == Dialogs::Answer::Yes;
+    return dialogs.askYesNo(Question(question)) == Dialogs::Answer::Yes;
 }
 
-bool saveFolder(AppContext &context, const ItemRecord &item)
+bool saveFolder(Dialogs &dialogs, const SideFileSource &sideFiles, const ItemRecord &item)
 {
-    const QString chosen = context.ports.dialogs().chooseFolder();
+    const QString chosen = dialogs.chooseFolder();
     if (chosen.isEmpty())
         return false;
     const QString target = QDir(chosen).filePath(item.caption);
     const bool exists = QFileInfo::exists(target);
-    if (exists && !replaceAllowed(context, QStringLiteral("Folder exists, overwrite")))
+    if (exists && !replaceAllowed(dialogs, QStringLiteral("Folder exists, overwrite")))
         return false;
-    const QString source = ReadySideFile(context, item);
+    const QString source = ReadySideFile(sideFiles, item);
     // Built beside the target and moved in whole: the old folder goes only once the copy is done.
     QTemporaryDir scratch(QDir(chosen).filePath(QStringLiteral(".stowit-save-XXXXXX")));
     if (!scratch.isValid())
@@ -132,17 +133,17 @@ bool saveFolder(AppContext &context, const ItemRecord &item)
 
 } // namespace
 
-bool SaveItemAs(AppContext &context, const ItemRecord &item)
+bool SaveItemAs(Dialogs &dialogs, const SideFileSource &sideFiles, const ItemRecord &item)
 {
     if (item.contentType == ContentCode::Folder)
-        return saveFolder(context, item);
+        return saveFolder(dialogs, sideFiles, item);
     const SaveProposal proposal = ProposedSaveName(item);
-    QString path = context.ports.dialogs().chooseSaveFile(proposal.name, proposal.extension);
+    QString path = dialogs.chooseSaveFile(proposal.name, proposal.extension);
     if (path.isEmpty())
         return false;
     if (item.contentType == ContentCode::Url && !path.endsWith(kLinkFileSuffix, Qt::CaseInsensitive))
         path += kLinkFileSuffix;
-    if (QFileInfo::exists(path) && !replaceAllowed(context, QStringLiteral("File exists, overwrite")))
+    if (QFileInfo::exists(path) && !replaceAllowed(dialogs, QStringLiteral("File exists, overwrite")))
         return false;
     if (QFileInfo(path).isDir())
         throw cannotWrite(path, TranslateText(QStringLiteral("a folder has that name")));
@@ -164,7 +165,7 @@ bool SaveItemAs(AppContext &context, const ItemRecord &item)
         });
         break;
     default:
-        CopyFileReplacing(ReadySideFile(context, item), path);
+        CopyFileReplacing(ReadySideFile(sideFiles, item), path);
         break;
     }
     return true;

@@ -1,14 +1,21 @@
 #include "SideFileSource.h"
-#include "core/AppContext.h"
+#include "core/History.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
 #include "files/ZipArchive.h"
+#include "core/SettingKeys.h"
+#include "core/DataFolders.h"
 
 #include <QFileInfo>
 
-QString ReadySideFile(AppContext &context, const ItemRecord &item)
+SideFileSource SideFileSourceOf(const History &history, const DataFolders &folders, const SettingsDocument &settings)
+{
+    return {SideFilesOf(history.items(), folders.working, Preferences::ZipFolder.read(settings)), folders.temp};
+}
+
+QString ReadySideFile(const SideFileSource &source, const ItemRecord &item)
 {
     const bool isFolder = item.contentType == ContentCode::Folder;
     const auto missing = [&item] {
@@ -17,13 +24,13 @@ QString ReadySideFile(AppContext &context, const ItemRecord &item)
     };
     if (!IsSideFileName(item.caption))
         throw missing();
-    const SideFile side = SideFileOf(context, item.caption, isFolder ? SideKind::Folder : SideKind::File);
+    const SideFile side = SideFileOf(source.sideFiles, item.caption, isFolder ? SideKind::Folder : SideKind::File);
     if (side.path.isEmpty())
         throw missing();
     if (!side.zipped)
         return side.path;
-    const QString unpacked = context.folders.temp + item.caption;
-    ExtractZip(side.path, isFolder ? unpacked : context.folders.temp);
+    const QString unpacked = source.unpackFolder + item.caption;
+    ExtractZip(side.path, isFolder ? unpacked : source.unpackFolder);
     const QFileInfo info(unpacked);
     if (isFolder ? !info.isDir() : !info.isFile())
         throw missing();

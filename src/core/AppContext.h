@@ -5,6 +5,7 @@
 #include "History.h"
 #include "Ports.h"
 #include "SettingsDocument.h"
+#include "SettingsStore.h"
 
 // What the logic of every feature works on: the folder paths, the settings document, the
 // history, the content-type image list and the services of the operating system. Owned by the
@@ -19,8 +20,9 @@ public:
     ContentTypeIcons icons;
     Ports ports;
     History history{folders, ports};
+    // The settings document shared: saved, and its changes announced to their owners.
+    SettingsStore settingsStore{settings, folders, ports.dialogs()};
 
-    // Writes the settings document to folder (default: the settings folder) and tells the user
-    // when that fails; the document in memory stays as it is. Returns false on failure.
+    // SettingsStore::save.
     bool saveSettings(const QString &folder = {});
 };

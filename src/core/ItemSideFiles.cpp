@@ -20,27 +20,34 @@ QString itemKey(const QString &caption, SideKind kind)
 
 } // namespace
 
+SideFileFolder SideFilesOf(const ItemTable &items, const QString &workingFolder, bool zipped)
+{
+    auto keys = std::make_shared<std::optional<QSet<QString>>>();
+    return {workingFolder, zipped, [&items, keys](const QString &caption, SideKind kind) {
+        if (!*keys) {
+            keys->emplace();
+            for (const SideFileConversion::Item &item : SideItemsOf(items))
+                (*keys)->insert(itemKey(item.caption, item.kind));
+        }
+        return (*keys)->contains(itemKey(caption, kind));
+    }};
+}
+
 SideFileFolder SideFilesOf(const AppContext &context)
 {
-    const ItemTable &items = context.history.items();
-    auto keys = std::make_shared<std::optional<QSet<QString>>>();
-    return {context.folders.working, Preferences::ZipFolder.read(context.settings),
-            [&items, keys](const QString &caption, SideKind kind) {
-                if (!*keys) {
-                    keys->emplace();
-                    for (const SideFileConversion::Item &item : SideItemsOf(items))
-                        (*keys)->insert(itemKey(item.caption, item.kind));
-                }
-                return (*keys)->contains(itemKey(caption, kind));
-            }};
+    return SideFilesOf(context.history.items(), context.folders.working, Preferences::ZipFolder.read(context.settings));
+}
+
+SideFile SideFileOf(const SideFileFolder &folder, const QString &caption, SideKind kind)
+{
+    const SideFileForms forms = FindSideFileForms(folder, caption, kind);
+    const QString path = forms.preferred(folder.zipped);
+    return {path, forms.isArchive(path)};
 }
 
 SideFile SideFileOf(const AppContext &context, const QString &caption, SideKind kind)
 {
-    const SideFileFolder folder = SideFilesOf(context);
-    const SideFileForms forms = FindSideFileForms(folder, caption, kind);
-    const QString path = forms.preferred(folder.zipped);
-    return {path, forms.isArchive(path)};
+    return SideFileOf(SideFilesOf(context), caption, kind);
 }
 
 QList<SideFileConversion::Item> SideItemsOf(const ItemTable &items)

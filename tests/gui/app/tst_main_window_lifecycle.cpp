@@ -338,18 +338,6 @@ private slots:
         QCOMPARE(p.window->size(), QSize(640, 480));
         QCOMPARE(p.window->pos(), QPoint(0, 12));
     }
-
-    void hourlyTimerNoticesANewDay()
-    {
-        Program p;
-        QVERIFY(p.window->FormCreate());
-        QSignalSpy spy(p.window.get(), &TfrmMain::dayChanged);
-        QVERIFY(!p.window->Timer3Timer());
-        p.window->fCurrentDay = QDate::currentDate().day() % 28 + 1;
-        QVERIFY(p.window->Timer3Timer());
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(p.window->fCurrentDay, QDate::currentDate().day());
-    }
 };
 
 QTEST_MAIN(TestMainWindowLifecycle)

@@ -1,4 +1,5 @@
 #include "ItemsProgram.h"
+#include "app/preview/EditController.h"
 #include "app/ItemMenu.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfReader.h"
@@ -37,7 +38,7 @@ void openItemMenu(ItemsProgram &p)
 {
     QAbstractItemView *view = p.grid()->activeView();
     const QRect cell = view->visualRect(view->currentIndex());
-    p.window->cxGrid1DBTableView1MouseDown(p.grid(), Qt::RightButton, view->viewport()->mapToGlobal(cell.center()));
+    p.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, view->viewport()->mapToGlobal(cell.center()));
     itemMenu(p)->hide();
 }
 
@@ -296,24 +297,13 @@ private slots:
         QVERIFY(table->indexWidget(p.grid()->tableModel().index(0, int(ItemField::Group))));
     }
 
-    // Editing a text item: what is saved, and the ways out that save nothing.
-    void editTextItem_data()
+    // Open/Edit makes the text item editable; a press in the grid drops the edit. (What an edit
+    // keeps, and the other ways out, are the edit controller's tests.)
+    void pressInTheGridDropsAnEdit()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("leave"); // save, escape, press
-        QTest::addColumn<QString>("content");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("saved as kept, caption follows") << "  new first\nsecond  " << "save" << "new first\r\nsecond\r\n" << "new first";
-        QTest::newRow("emptied: kept") << "   \n " << "save" << "old line\nmore" << "old line";
-        QTest::newRow("escape drops") << "changed" << "escape" << "old line\nmore" << "old line";
-        QTest::newRow("press in grid drops") << "changed" << "press" << "old line\nmore" << "old line";
-    }
-    void editTextItem()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, leave);
-        QFETCH(QString, content);
-        QFETCH(QString, caption);
+        const QString typed = QStringLiteral("changed");
+        const QString content = QStringLiteral("old line\nmore");
+        const QString caption = QStringLiteral("old line");
         ItemsProgram p;
         ItemRecord r = p.text("old line");
         r.theContent = QStringLiteral("old line\nmore");
@@ -325,12 +315,7 @@ private slots:
         QVERIFY(saveChanges(p)->isVisible());
         textBox(p)->selectAll();
         textBox(p)->insertPlainText(typed);
-        if (leave == u"save")
-            QTest::mouseClick(saveChanges(p), Qt::LeftButton);
-        else if (leave == u"escape")
-            QTest::keyClick(textBox(p), Qt::Key_Escape);
-        else
-            QTest::mouseClick(p.table()->viewport(), Qt::LeftButton, {}, p.table()->visualRect(p.table()->currentIndex()).center());
+        QTest::mouseClick(p.table()->viewport(), Qt::LeftButton, {}, p.table()->visualRect(p.table()->currentIndex()).center());
         QVERIFY(textBox(p)->isReadOnly());
         QVERIFY(!saveChanges(p)->isVisible());
         QCOMPARE(p.context.history.items().row(0).theContent, content);
@@ -421,7 +406,7 @@ private slots:
         QCOMPARE(saveChanges(p)->isVisible(), editable);
         QCOMPARE(p.dialogs.shown.size(), editable ? 0 : 1);
         if (!editable) {
-            QCOMPARE(p.window->editMode(), TfrmMain::EditMode::None);
+            QCOMPARE(p.window->findChild<EditController *>()->editMode(), EditController::EditMode::None);
             return;
         }
         QTextCursor end(textBox(p)->document());
@@ -514,23 +499,10 @@ private slots:
         p.link(QStringLiteral("dxNavBar1AddText"))->trigger();
         textBox(p)->insertPlainText(QStringLiteral("half a sentence"));
         p.context.history.keep(p.text("copied meanwhile"), true);
-        QCOMPARE(p.window->editMode(), TfrmMain::EditMode::AddingText);
+        QCOMPARE(p.window->findChild<EditController *>()->editMode(), EditController::EditMode::AddingText);
         QCOMPARE(textBox(p)->toPlainText(), QStringLiteral("half a sentence"));
         QTest::mouseClick(saveChanges(p), Qt::LeftButton);
         QCOMPARE(p.clipboard.plainText, QStringLiteral("half a sentence"));
-    }
-
-    void addTextWhileEditingDoesNothing()
-    {
-        ItemsProgram p;
-        p.writeRecords({p.text("item")});
-        p.writeSettings({"ActiveLevel=1"});
-        QVERIFY(p.start());
-        p.link(QStringLiteral("dxNavBar1OpenEdit"))->trigger();
-        QTest::keyClicks(textBox(p), QStringLiteral("typed "));
-        p.link(QStringLiteral("dxNavBar1AddText"))->trigger();
-        QCOMPARE(p.window->editMode(), TfrmMain::EditMode::EditingContent);
-        QVERIFY(textBox(p)->toPlainText().contains(QStringLiteral("typed ")));
     }
 };
 

@@ -1,4 +1,6 @@
 #include "app/TfrmMain.h"
+#include "app/paste/CopyBackController.h"
+#include "app/preview/PreviewController.h"
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
@@ -178,7 +180,7 @@ struct Program
     {
         child<ItemGrid>(QStringLiteral("cxGrid1"))->focusItemRow(rows.value(caption));
         auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
-        window->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
+        window->findChild<PreviewController *>()->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
     }
     QStringList shownDisplays() const
     {
@@ -356,7 +358,7 @@ void TestPreviewPane::sameRowTwiceIsShownOnce()
     const QString marker = p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/marker"), "m");
     p.click(QStringLiteral("plain words"), int(ItemField::Notes));
     QVERIFY(QFileInfo::exists(marker));
-    p.window->RefreshPreview();
+    p.window->findChild<PreviewController *>()->RefreshPreview();
     QVERIFY(!QFileInfo::exists(marker));
 }
 
@@ -587,7 +589,7 @@ void TestPreviewPane::copyBack()
     text.replace(QStringLiteral("{data}"), p.data());
     p.click(caption);
     const qint64 timesUsed = p.item(caption).timesUsed;
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(int(p.clipboard.content), formats);
     QCOMPARE(p.clipboard.writes, formats ? 1 : 0);
     QCOMPARE(p.clipboard.plainText, text);
@@ -609,7 +611,7 @@ void TestPreviewPane::longTextGoesInWhole()
 
     p.click(QStringLiteral("plain words"));
     p.click(QStringLiteral("long text"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QString whole = p.item(QStringLiteral("long text")).theContent.toString();
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     whole.chop(1);
@@ -652,7 +654,7 @@ void TestPreviewPane::anyTextShapeIsShown()
 
     QString stored = text;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     stored.chop(stored.endsWith(u'\n') ? 1 : 0);
     QCOMPARE(p.clipboard.plainText.size(), stored.size());
     QVERIFY(p.clipboard.plainText == stored);
@@ -663,7 +665,7 @@ void TestPreviewPane::copyBackOfHtml()
     Program &p = *m_program;
     const QString caption = QStringLiteral("caf\u00e9");
     p.click(caption);
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
     QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9 \u20ac"));
     // The body's markup behind the 97-byte header, every offset counted in UTF-8 bytes.
@@ -677,7 +679,7 @@ void TestPreviewPane::copyBackOfRichText()
 {
     Program &p = *m_program;
     p.click(QStringLiteral("Dear reader"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::RichText | ClipboardPort::Text));
     QCOMPARE(p.clipboard.plainText, QStringLiteral("Dear reader"));
     QTextDocument copied;
@@ -695,7 +697,7 @@ void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
     const qint64 timesUsed = p.item(caption).timesUsed;
     const int writes = p.clipboard.writes;
     p.dialogs.answers << Dialogs::Answer::Cancel;
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.dialogs.shown.size(), 1);
     QCOMPARE(p.clipboard.writes, writes);
     QCOMPARE(p.item(caption).timesUsed, timesUsed);
@@ -786,7 +788,7 @@ void TestPreviewPane::zippedSideFiles()
     p.tmp.write(QStringLiteral("data/kvScrapbookSettings/unziptoclip/earlier.txt"), "earlier");
     p.context.settings.writeString(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("GraphicsStore"),
                                    QStringLiteral("2"));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     const QString unzipToClip = p.data(kSettingsFolder + QStringLiteral("unziptoclip/"));
     QCOMPARE(p.clipboard.files, QStringList{unzipToClip + QStringLiteral("image1.png")});
     QCOMPARE(QDir(unzipToClip).entryList(QDir::Files), QStringList{"image1.png"});
@@ -879,7 +881,7 @@ void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts()
     for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
         children << tree->topLevelItem(0)->child(i)->text(0);
     QCOMPARE(children, QStringList({"a-sub", "b-sub", "0-first.jpg"}));
-    p.window->dxNavBar1CopyClipboardClick();
+    p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.files, QStringList{p.data(QStringLiteral("photos"))});
 
     QCOMPARE(ZipEntryNames(archive), QStringList{"evil.txt"});

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/TfrmMain.h"
+#include "app/preview/PreviewController.h"
+#include "app/views/ViewsController.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
@@ -74,6 +76,8 @@ struct ViewsProgram
     SearchBox *searchBox() const { return find<SearchBox>(QStringLiteral("beFilter")); }
     QAction *link(const QString &name) const { return find<QAction>(name); }
     QLabel *statusLabel() const { return find<QLabel>(QStringLiteral("cxLabel1")); }
+    PreviewController *preview() const { return window->findChild<PreviewController *>(); }
+    ViewsController *views() const { return window->findChild<ViewsController *>(); }
 
     // Captions of the data rows a view shows, top to bottom (groups opened).
     static QStringList captions(const GridModel &model) { return ShownCaptions(model); }

@@ -122,10 +122,10 @@ private slots:
         ViewsProgram p;
         researchOn(p);
         QVERIFY(p.start());
-        QVERIFY(p.window->fCurrentSelectedRow != -1);
+        QVERIFY(p.preview()->shownRow() != -1);
         choose(openDropDown(p, int(ItemField::Notes)), QStringLiteral("(NonBlanks)"));
         QCOMPARE(p.grid()->tableModel().rowCount(), 0);
-        QCOMPARE(p.window->fCurrentSelectedRow, -1);
+        QCOMPARE(p.preview()->shownRow(), -1);
         QVERIFY(!p.table()->currentIndex().isValid());
         QVERIFY(!p.table()->gridHeader()->filterButtonRect(int(ItemField::Notes)).isEmpty());
     }

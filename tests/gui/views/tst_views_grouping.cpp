@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+#include "app/DayClock.h"
 #include "views/GridFooter.h"
 #include "views/GridHeaderView.h"
 #include "views/GroupByPanel.h"
@@ -110,8 +111,7 @@ private slots:
 
         // The hourly timer notices the real day again and regroups.
         QSignalSpy rebuilt(&model, &GridModel::rebuilt);
-        p.window->fCurrentDay = today.day() % 28 + 1;
-        QVERIFY(p.window->Timer3Timer());
+        emit p.find<DayClock>(QStringLiteral("dayClock"))->dayChanged();
         QCOMPARE(rebuilt.size(), 1);
         QCOMPARE(ViewsProgram::groupTexts(model).last(), QStringLiteral("Last Used: Today (1 Items)"));
     }
@@ -181,7 +181,7 @@ private slots:
         p.statusLabel()->setText(QStringLiteral("something"));
         const QRect groupRow = p.table()->visualRect(p.grid()->tableModel().index(1, 0));
         QTest::mouseClick(p.table()->viewport(), Qt::RightButton, {}, groupRow.center() + QPoint(100, 0));
-        QCOMPARE(p.window->fCurrentSelectedRow, -1);
+        QCOMPARE(p.preview()->shownRow(), -1);
         QVERIFY(p.statusLabel()->text().isEmpty());
         for (const char *name : {"dxNavBar1Delete", "dxNavBar1CopyClipboard", "dxNavBar1OpenEdit", "dxNavBar1SaveItem",
                                  "dxNavBar1Detach"})

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(p.grid()->activeLevel(), ItemGrid::Level::Card);
         QVERIFY(!p.link(QStringLiteral("dxNavBar1SaveLayout"))->isEnabled());
         QVERIFY(!p.link(QStringLiteral("dxNavBar1DefaultLayout"))->isEnabled());
-        p.window->dxNavBar1SaveLayoutClick();
+        p.views()->dxNavBar1SaveLayoutClick();
         QVERIFY(!QFileInfo::exists(p.layoutFile()));
         QVERIFY(p.statusLabel()->text().isEmpty());
     }

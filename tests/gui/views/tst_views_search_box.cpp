@@ -93,7 +93,7 @@ private slots:
 
         p.search(QStringLiteral("zebra"));
         QCOMPARE(p.grid()->focusedRowIndex(), -1);
-        QCOMPARE(p.window->fCurrentSelectedRow, -1);
+        QCOMPARE(p.preview()->shownRow(), -1);
     }
 };
 

@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(p.grid()->activeLevel(), startLevel);
         QCOMPARE(p.storedSettings().generalInt(QStringLiteral("ActiveLevel"), 0), activeLevel.toInt());
         QCOMPARE(p.grid()->focusedRowIndex(), 0);
-        QVERIFY(p.window->fCurrentSelectedRow != -1);
+        QVERIFY(p.preview()->shownRow() != -1);
 
         p.link(QStringLiteral("dxNavBar1Research"))->trigger();
         QCOMPARE(p.grid()->activeLevel(), ItemGrid::Level::Table);
@@ -45,11 +45,11 @@ private slots:
             p.link(QString::fromLatin1(view))->trigger();
             QVERIFY(!p.grid()->activeView()->currentIndex().isValid());
             QVERIFY(!p.grid()->hasSelection());
-            QCOMPARE(p.window->fCurrentSelectedRow, -1);
+            QCOMPARE(p.preview()->shownRow(), -1);
         }
         QCOMPARE(p.grid()->activeLevel(), ItemGrid::Level::Table);
-        p.window->FocusFirstRecord();
-        QCOMPARE(p.window->fCurrentSelectedRow, -1);
+        p.preview()->FocusFirstRecord();
+        QCOMPARE(p.preview()->shownRow(), -1);
     }
 
     // Default while the card view is shown only makes the item commands available again.
@@ -59,7 +59,7 @@ private slots:
         p.writeItems({Item("one"), Item("two")});
         QVERIFY(p.start());
         auto *actions = p.find<NavBarGroup>(QStringLiteral("dxNavBar1Group1"));
-        p.window->SetGroupLinksEnabled(actions, false);
+        p.views()->SetGroupLinksEnabled(actions, false);
         QCOMPARE(actions->tag(), 0);
         QVERIFY(!p.link(QStringLiteral("dxNavBar1Delete"))->isEnabled());
         p.cards()->setCurrentIndex(p.grid()->cardModel().index(1, 0));

@@ -155,10 +155,33 @@ private slots:
         QVERIFY(QFileInfo::exists(tmp.path(QStringLiteral("outside.txt"))));
     }
 
+    // An item whose file and archive are both gone: nothing is thrown, and the neighbours whose
+    // names only begin like the item's stay.
+    void deleteItemFilesSkipsWhatIsGone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("zipFolder");
+        QTest::newRow("file, plain") << int(SideKind::File) << false;
+        QTest::newRow("file, zipped") << int(SideKind::File) << true;
+        QTest::newRow("folder, plain") << int(SideKind::Folder) << false;
+        QTest::newRow("folder, zipped") << int(SideKind::Folder) << true;
+    }
     void deleteItemFilesSkipsWhatIsGone()
     {
+        QFETCH(int, kind);
+        QFETCH(bool, zipFolder);
         TempFolder tmp;
-        DeleteSideFiles({tmp.folder(QStringLiteral("w")), true, {}}, SideKind::File, QStringLiteral("never.txt"));
+        const QString working = tmp.folder(QStringLiteral("w"));
+        QStringList neighbours{"never.txt.bak", "never.txt-File.zip.bak", "never.txt-Folder", "other.txt",
+                               "other.txt-File.zip"};
+        neighbours.sort();
+        for (const QString &name : neighbours)
+            tmp.write(QStringLiteral("w/") + name, "x");
+        QVERIFY_THROWS_NO_EXCEPTION(
+            DeleteSideFiles({working, zipFolder, {}}, SideKind(kind), QStringLiteral("never.txt")));
+        QStringList remaining = QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        remaining.sort();
+        QCOMPARE(remaining, neighbours);
     }
 };
 

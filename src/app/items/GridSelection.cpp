@@ -1,4 +1,5 @@
 #include "GridSelection.h"
+#include "core/History.h"
 #include "views/ItemGrid.h"
 #include "views/model/GridModel.h"
 
@@ -55,4 +56,13 @@ void DeselectRows(ItemGrid &grid, const std::function<bool(int itemRow)> &leave)
             left.select(index, index);
     }
     grid.activeView()->selectionModel()->select(left, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+const ItemRecord *FocusedItem(const ItemGrid &grid, History &history)
+{
+    const int row = grid.focusedItemRow();
+    if (row < 0)
+        return nullptr;
+    history.setCurrentRow(row);
+    return history.items().current();
 }
