@@ -9,6 +9,7 @@
 class AppContext;
 struct ItemRecord;
 class ClipboardCapture;
+class FileVersionCapture;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
@@ -41,6 +42,8 @@ public:
 
     // The window shows what the capture keeps and switches it on and off with its capture switch.
     void connectCapture(ClipboardCapture &capture);
+    // Saved files are kept while the capture switch is on; the window starts and stops the watch.
+    void connectFileVersions(FileVersionCapture &fileVersions);
     // The start-up sequence. False when the program must end (the data folders cannot be had).
     bool FormCreate();
     // The desktop session ends: close without asking.
@@ -217,6 +220,7 @@ private:
     QTimer *Timer3 = nullptr;
 
     TrayIcon *m_tray = nullptr;
+    FileVersionCapture *m_fileVersions = nullptr;
     bool m_trayShown = false;
     SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
     MainMenu *pmMain = nullptr;
