@@ -125,6 +125,9 @@ void InotifyWatcher::handle(const inotify_event &event)
         forgetWatch(event.wd);
         return;
     }
+    // A half of a rename alone is a move out: its watches go before anything else is looked up.
+    if (m_movedFrom && !((event.mask & IN_MOVED_TO) && event.cookie == m_movedFrom->cookie))
+        flushMovedFrom();
     const auto known = m_folderOf.constFind(event.wd);
     if (known == m_folderOf.cend())
         return; // lost events (queue overflow) or a watch dropped a moment ago
@@ -137,8 +140,6 @@ void InotifyWatcher::handle(const inotify_event &event)
     }
     const QByteArray path = folder + QByteArray(event.len ? event.name : "");
     const bool isFolder = event.mask & IN_ISDIR;
-    if (m_movedFrom && !((event.mask & IN_MOVED_TO) && event.cookie == m_movedFrom->cookie))
-        flushMovedFrom();
     if (event.mask & IN_MOVED_FROM)
         m_movedFrom = MovedFrom{event.cookie, path, isFolder};
     else if (event.mask & IN_MOVED_TO)

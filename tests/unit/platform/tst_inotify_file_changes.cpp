@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +17,7 @@ struct Watch
     QTemporaryDir tmp;
     InotifyFileChangePort port;
     QStringList changes;
+    bool settled = false;
     QObject receiver;
 
     Watch()
@@ -31,16 +31,18 @@ struct Watch
                                             .arg(relative(path1), relative(path2))
                                             .trimmed();
                          });
+        QObject::connect(&port, &FileChangePort::settled, &receiver, [this] { settled = true; });
     }
+    // Names that are not UTF-8 are beyond QTemporaryDir.
+    ~Watch() { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), tmp.path()}); }
     QString home() const { return tmp.path() + QStringLiteral("/home"); }
     QString relative(const QString &path) const { return path.isEmpty() ? path : path.mid(tmp.path().size() + 1); }
     bool start(bool recursive = true, const QStringList &excluded = {})
     {
-        QSignalSpy settled(&port, &FileChangePort::settled);
         WatchedFolders folders{{home() + u'/'}, recursive, {}};
         for (const QString &folder : excluded)
             folders.excluded << home() + u'/' + folder + u'/';
-        return port.start(folders) && settled.wait(5000);
+        return port.start(folders) && QTest::qWaitFor([this] { return settled; }, 5000);
     }
     void run(const QString &script) const
     {
@@ -187,7 +189,7 @@ private slots:
         if (probe.exitCode() != 0 && out.isEmpty())
             QSKIP("no user namespace to lower the watch limit in");
         QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts),
-                 (QStringList{"limit 11 fs.inotify.max_user_watches", "settled 20", "changed 2000 a.txt"}));
+                 (QStringList{"settled 20", "limit 11 fs.inotify.max_user_watches", "changed 2000 a.txt"}));
     }
 
     void localDisks_data()

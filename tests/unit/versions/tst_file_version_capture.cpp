@@ -1,3 +1,4 @@
+#include "core/SettingKeys.h"
 #include "platform/fake/FakeFileChanges.h"
 #include "support/CaptureFixture.h"
 #include "versions/FileVersionCapture.h"

@@ -17,6 +17,7 @@ struct Notifier
 
     void assignAll()
     {
+        cn.HardDriveOnly = false;
         const auto one = [this](const char *name) {
             return [this, name](TSHChangeNotify &, quint32 flags, const QString &path1) {
                 calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(flags, 0, 16).arg(path1);
