@@ -7,7 +7,7 @@
 namespace {
 
 // How long repeats of one notification are held before the last one is passed on.
-constexpr int kRepeatHoldMs = 50;
+constexpr qint64 kRepeatHoldMs = 50;
 
 } // namespace
 
@@ -15,7 +15,6 @@ TSHChangeNotify::TSHChangeNotify(FileChangePort &port, QObject *parent)
     : QObject(parent), m_port(port), m_repeatTimer(this)
 {
     m_repeatTimer.setSingleShot(true);
-    m_repeatTimer.setInterval(kRepeatHoldMs);
     connect(&m_repeatTimer, &QTimer::timeout, this, &TSHChangeNotify::passHeldRepeat);
     connect(&m_port, &FileChangePort::changed, this, &TSHChangeNotify::notify);
 }
@@ -77,10 +76,12 @@ void TSHChangeNotify::notify(quint32 code, const QString &path1, const QString &
     PrevMsg = code;
     prevpath1 = path1;
     prevpath2 = path2;
-    if (repeat) {
+    // A repeat long after the last call is a change of its own.
+    const qint64 sinceLastCall = m_sinceLastCall.isValid() ? m_sinceLastCall.elapsed() : kRepeatHoldMs;
+    if (repeat && (m_heldRepeat || sinceLastCall < kRepeatHoldMs)) {
         if (!m_heldRepeat) {
             m_heldRepeat = Notification{code, path1, path2};
-            m_repeatTimer.start();
+            m_repeatTimer.start(int(kRepeatHoldMs - sinceLastCall));
         }
         return;
     }
@@ -97,6 +98,7 @@ void TSHChangeNotify::passHeldRepeat()
 
 void TSHChangeNotify::call(const Notification &notification)
 {
+    m_sinceLastCall.start();
     const QString path1 = inTextCase(notification.path1);
     const QString path2 = inTextCase(notification.path2);
     switch (notification.code) {

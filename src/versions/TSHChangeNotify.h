@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,8 +81,9 @@ private:
     quint32 PrevMsg = 0;
     QString prevpath1;
     QString prevpath2;
-    // Repeats of the last notification are passed on once more when they stop, or a moment
-    // later while they keep coming: the last save of a file is never lost.
+    // Repeats of the last notification that come close after it are held and passed on once,
+    // a moment later: a burst of them is one call, and the last save of a file is never lost.
     std::optional<Notification> m_heldRepeat;
     QTimer m_repeatTimer;
+    QElapsedTimer m_sinceLastCall;
 };

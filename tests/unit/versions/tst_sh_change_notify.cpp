@@ -127,6 +127,9 @@ private slots:
         QTRY_COMPARE(n.calls, (Calls{"update 2000 /h/a.txt", "update 2000 /h/a.txt"}));
         QTest::qWait(150);
         QCOMPARE(n.calls.size(), 2);
+        // A save long after the last is passed on at once.
+        n.send(FileChange::UpdateItem, "/h/a.txt");
+        QCOMPARE(n.calls.size(), 3);
     }
 
     void aHeldRepeatGoesBeforeTheNextNotification()
