@@ -2,9 +2,9 @@
 #include "TfrmMain.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
-#include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "settings/TfrmSettings.h"
+#include "versions/FileVersionCapture.h"
 #include "views/model/DisplayFormat.h"
 #include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
@@ -32,8 +32,10 @@ void TfrmMain::ApplySettings()
     // after Cancel) is taken again.
     if (hotKeyTried)
         RegisterGlobalHotKey();
-    m_context.ports.fileChanges().stop();
-    if (Preferences::ShellAsSource.read(settings))
-        m_context.ports.fileChanges().start({});
+    if (m_fileVersions) {
+        m_fileVersions->stopWatching();
+        if (Preferences::ShellAsSource.read(settings))
+            m_fileVersions->startWatching();
+    }
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(settings)));
 }

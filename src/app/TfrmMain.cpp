@@ -14,7 +14,6 @@
 #include "core/WorkingData.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
-#include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "settings/ConvertSideFiles.h"
 #include "core/AppContext.h"
@@ -29,6 +28,7 @@
 #include "views/model/GridLayout.h"
 #include "views/model/GroupNameList.h"
 #include "views/model/ItemTableModel.h"
+#include "versions/FileVersionCapture.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QApplication>
@@ -92,6 +92,14 @@ void TfrmMain::connectCapture(ClipboardCapture &capture)
     connect(cbActive, &QCheckBox::toggled, &capture, &ClipboardCapture::setActive);
 }
 
+void TfrmMain::connectFileVersions(FileVersionCapture &fileVersions)
+{
+    m_fileVersions = &fileVersions;
+    connect(&fileVersions, &FileVersionCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    fileVersions.setActive(cbActive->isChecked());
+    connect(cbActive, &QCheckBox::toggled, &fileVersions, &FileVersionCapture::setActive);
+}
+
 bool TfrmMain::FormCreate()
 {
     firstTimeActivate = true;
@@ -146,8 +154,8 @@ bool TfrmMain::FormCreate()
     tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
     m_preview->FocusFirstRecord();
-    if (Preferences::ShellAsSource.read(m_context.settings))
-        m_context.ports.fileChanges().start({});
+    if (Preferences::ShellAsSource.read(m_context.settings) && m_fileVersions)
+        m_fileVersions->startWatching();
     m_model->setLastUsedFormat(
         LastUsedDisplayFormat(Preferences::DateFormat.read(m_context.settings),
                               Preferences::TimeFormat.read(m_context.settings)));
@@ -286,7 +294,8 @@ void TfrmMain::FormClose()
     const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
     StorePlacement(m_context.settings, {maximized, normal});
     m_context.saveSettings();
-    m_context.ports.fileChanges().stop();
+    if (m_fileVersions)
+        m_fileVersions->stopWatching();
     m_context.ports.hotKey().unregisterHotKey();
     setAcceptDrops(false);
 }

@@ -12,6 +12,7 @@ class ClipboardCapture;
 class CopyBackController;
 class DayClock;
 class EditController;
+class FileVersionCapture;
 class ItemGrid;
 class ItemMenu;
 class ItemTableModel;
@@ -47,6 +48,8 @@ public:
 
     // The window shows what the capture keeps and switches it on and off with its capture switch.
     void connectCapture(ClipboardCapture &capture);
+    // Saved files are kept while the capture switch is on; the window starts and stops the watch.
+    void connectFileVersions(FileVersionCapture &fileVersions);
     // The start-up sequence. False when the program must end (the data folders cannot be had).
     bool FormCreate();
     // The desktop session ends: close without asking.
@@ -172,6 +175,7 @@ private:
     DayClock *m_dayClock = nullptr;
 
     TrayIcon *m_tray = nullptr;
+    FileVersionCapture *m_fileVersions = nullptr;
     bool m_trayShown = false;
     SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
     MainMenu *pmMain = nullptr;

@@ -5,6 +5,7 @@
 #include "AlertPopup.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/ClipboardChangeGate.h"
+#include "platform/linux/InotifyFileChangePort.h"
 #include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/MediaSoundPort.h"
 #include "platform/linux/MessageBoxDialogs.h"
@@ -18,6 +19,7 @@
 #include "core/DataFolders.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
+#include "versions/FileVersionCapture.h"
 #include "views/preview/WebEngineSetup.h"
 
 #include <QApplication>
@@ -58,6 +60,7 @@ int main(int argc, char *argv[])
     X11HotKey hotKey;
     XTestKeySender keys;
     KeychainSecretStore secrets;
+    InotifyFileChangePort fileChanges;
     AppContext context(dialogs);
     context.ports.setClipboard(clipboard);
     context.ports.setDesktop(desktop);
@@ -67,12 +70,15 @@ int main(int argc, char *argv[])
     context.ports.setHotKey(hotKey);
     context.ports.setKeys(keys);
     context.ports.setSecrets(secrets);
+    context.ports.setFileChanges(fileChanges);
     ClipboardCapture capture(context);
     ClipboardChangeGate untilLoaded;
     QObject::connect(&clipboard, &ClipboardPort::changed, &untilLoaded, &ClipboardChangeGate::receive);
     QObject::connect(&untilLoaded, &ClipboardChangeGate::changed, &capture, &ClipboardCapture::handleChange);
     TfrmMain mainWindow(context, executablePath);
     mainWindow.connectCapture(capture);
+    FileVersionCapture fileVersions(context, fileChanges);
+    mainWindow.connectFileVersions(fileVersions);
 
     // The updater's copy runs while the old program ends: it takes no working folder.
     InstanceGuard guard(intendedWorkingFolder(executableFolder));
@@ -100,6 +106,7 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(&untilLoaded, &ClipboardChangeGate::open, Qt::QueuedConnection);
     ApplyLook(app);
     SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEnd::ending, &fileVersions, &FileVersionCapture::endSession);
     QObject::connect(&sessionEnd, &SessionEnd::ending, &mainWindow, &TfrmMain::EndSession);
     // The window hides into the tray and boxes may close meanwhile: only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -35,23 +35,29 @@ bool locate(AppContext &context, const QString &caption, const QString &folder =
     return false;
 }
 
+// What the side copy is made from: the file, or the copy taken of it when it was saved.
+QString copySource(const QString &path, const ItemOrigin &origin)
+{
+    return origin.savedCopy.isEmpty() ? path : origin.savedCopy;
+}
+
 // A new item: its copy, then its row.
 bool storeNew(AppContext &context, const QString &path, const QString &name, const QString &content, bool isFolder,
               const QString &extra, const ItemOrigin &origin)
 {
     return StoreWithSideCopy(context, name, isFolder ? ContentCode::Folder : ContentCode::GenericFile, [&] {
-        KeepSideCopy(context, path, name, isFolder);
+        KeepSideCopy(context, copySource(path, origin), name, isFolder);
         const qint32 code = isFolder ? ContentCode::Folder : ResolveIcon(context, path);
         return StoreItem(context, content, code, true, extra, 0, origin);
     });
 }
 
 // Kept again from the same place: the copy is refreshed, a file's older copy becomes a version.
-void refresh(AppContext &context, const QString &path, const QString &name, bool isFolder)
+void refresh(AppContext &context, const QString &path, const QString &name, bool isFolder, const ItemOrigin &origin)
 {
     if (!isFolder)
         RotateFileVersions(context, name);
-    KeepSideCopy(context, path, name, isFolder);
+    KeepSideCopy(context, copySource(path, origin), name, isFolder);
 }
 
 // A name that another file or folder holds: the first free numbered name, or the numbered copy
@@ -68,7 +74,7 @@ bool storeNumbered(AppContext &context, const QString &path, const QString &name
         if (!SideNameTaken(context, numbered, isFolder))
             break;
         if (!isFolder && locate(context, numbered, folder)) {
-            refresh(context, path, numbered, false);
+            refresh(context, path, numbered, false, origin);
             return true;
         }
     }
@@ -102,7 +108,7 @@ bool StoreFileItem(AppContext &context, const QString &path, const ItemOrigin &o
     if (sameFileName(folder, context.folders.working))
         return false;
     if (locate(context, name, folder)) {
-        refresh(context, p, name, isFolder);
+        refresh(context, p, name, isFolder, origin);
         return true;
     }
     return storeNumbered(context, p, name, folder, isFolder, origin);

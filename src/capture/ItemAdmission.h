@@ -18,6 +18,8 @@ struct ItemOrigin
     qint64 clipboardOwner = kOwnerNow;
     bool fromWithin = false;
     QString ownerName; // as looked up at arrival; empty: looked up from clipboardOwner now
+    // A saved file as it was copied apart when the save was over: kept in place of the file.
+    QString savedCopy;
 };
 
 // The one way into the item table. Finds the source application, refuses it when

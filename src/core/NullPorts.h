@@ -74,8 +74,9 @@ public:
 class NullFileChanges : public FileChangePort
 {
 public:
-    void start(const QStringList &) override {}
+    bool start(const WatchedFolders &) override { return true; }
     void stop() override {}
+    QStringList fixedDriveRoots() override { return {}; }
 };
 
 class NullSecrets : public SecretStore

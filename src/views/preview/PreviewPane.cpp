@@ -9,6 +9,7 @@
 #include "PreviewModule.h"
 #include "ShownText.h"
 #include "TextLoader.h"
+#include "capture/FileVersions.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
@@ -22,7 +23,6 @@
 #include "files/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -444,16 +444,8 @@ void PreviewPane::listVersions(const ItemRecord &item)
         const QIcon icon(QPixmap::fromImage(m_context.icons.image(item.contentType)));
         auto *current = new QListWidgetItem(icon, item.caption, lvVersions);
         current->setData(Qt::UserRole, kCurrentFileMark);
-        QStringList versions;
-        const QString ending = u';' + item.caption;
-        for (const QString &name : QDir(m_context.folders.versions).entryList(QDir::Files | QDir::Hidden))
-            if (name.endsWith(ending) && name.size() > ending.size())
-                versions << name;
-        QCollator numbers;
-        numbers.setNumericMode(true);
-        std::sort(versions.begin(), versions.end(), numbers);
-        for (const QString &name : std::as_const(versions))
-            new QListWidgetItem(icon, name, lvVersions);
+        for (const QString &version : FileVersionPaths(m_context.folders.versions, item.caption))
+            new QListWidgetItem(icon, QFileInfo(version).fileName(), lvVersions);
     }
     gbVersions->setVisible(lvVersions->count() > 1);
 }

@@ -1,14 +1,17 @@
 #include "app/TfrmMain.h"
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
+#include "core/SettingKeys.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/ScriptedDialogs.h"
+#include "versions/FileVersionCapture.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMutex>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,12 +31,36 @@ public:
     bool isTaken() const override { return false; }
 };
 
+// The watch is started and stopped from the file versions' own thread.
 class RecordingFileChanges : public FileChangePort
 {
 public:
-    QStringList calls;
-    void start(const QStringList &) override { calls << QStringLiteral("start"); }
-    void stop() override { calls << QStringLiteral("stop"); }
+    bool start(const WatchedFolders &) override
+    {
+        record(QStringLiteral("start"));
+        return true;
+    }
+    void stop() override { record(QStringLiteral("stop")); }
+    QStringList fixedDriveRoots() override { return {}; }
+    QStringList calls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    void clear()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+    }
+
+private:
+    void record(const QString &call)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_calls << call;
+    }
+    mutable QMutex m_mutex;
+    QStringList m_calls;
 };
 
 struct Program
@@ -43,6 +70,7 @@ struct Program
     RecordingHotKey hotKey;
     RecordingFileChanges fileChanges;
     AppContext context{dialogs};
+    FileVersionCapture fileVersions{context, fileChanges};
     std::unique_ptr<TfrmMain> window;
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
 
@@ -52,10 +80,19 @@ struct Program
         context.ports.setHotKey(hotKey);
         context.ports.setFileChanges(fileChanges);
         window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
+        window->connectFileVersions(fileVersions);
         window->FormCreate();
         context.settings.setLines(QStringList{"[General Settings]"} + settings);
         hotKey.registered.clear();
-        fileChanges.calls.clear();
+    }
+    // The watch as start-up leaves it with these settings.
+    void startWatchingAsStored()
+    {
+        if (Preferences::ShellAsSource.read(context.settings)) {
+            fileVersions.startWatching();
+            QTRY_COMPARE(fileChanges.calls(), QStringList{"start"});
+        }
+        fileChanges.clear();
     }
     ~Program() { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); }
 
@@ -110,17 +147,17 @@ private slots:
         QVERIFY(p.hotKey.registered.isEmpty());
     }
 
-    // OK or Cancel, the folder watch stops and starts again as ShellAsSource says.
+    // OK or Cancel, the folder watch stops (when it runs) and starts again as ShellAsSource says.
     void theFolderWatchRestarts_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("check");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("switched on") << "ShellAsSource=0" << true << true << QStringList{"stop", "start"};
+        QTest::newRow("switched on") << "ShellAsSource=0" << true << true << QStringList{"start"};
         QTest::newRow("switched off") << "ShellAsSource=1" << false << true << QStringList{"stop"};
         QTest::newRow("cancelled, on") << "ShellAsSource=1" << false << false << QStringList{"stop", "start"};
-        QTest::newRow("cancelled, off") << "ShellAsSource=0" << true << false << QStringList{"stop"};
+        QTest::newRow("cancelled, off") << "ShellAsSource=0" << true << false << QStringList{};
     }
     void theFolderWatchRestarts()
     {
@@ -129,11 +166,14 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QStringList, calls);
         Program p({stored});
+        p.startWatchingAsStored();
         p.applySettings([check, ok](TfrmSettings &dialog) {
             dialog.cbShell->setChecked(check);
             (ok ? dialog.btnOK : dialog.btnCancel)->click();
         });
-        QCOMPARE(p.fileChanges.calls, calls);
+        QTRY_COMPARE(p.fileChanges.calls(), calls);
+        QTest::qWait(100);
+        QCOMPARE(p.fileChanges.calls(), calls);
     }
 };
 

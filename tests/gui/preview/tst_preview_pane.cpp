@@ -144,6 +144,7 @@ struct Program
         tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;notes.txt"), "older");
         tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/2;notes.txt"), "oldest");
         tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;other.txt"), "not ours");
+        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/0;x;notes.txt"), "of the item x;notes.txt");
         tmp.folder(QStringLiteral("data/photos/b-sub"));
         tmp.folder(QStringLiteral("data/photos/a-sub"));
         tmp.write(QStringLiteral("data/photos/a-sub/x.jpg"), "x");
