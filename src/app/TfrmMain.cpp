@@ -95,7 +95,7 @@ void TfrmMain::connectCapture(ClipboardCapture &capture)
 void TfrmMain::connectFileVersions(FileVersionCapture &fileVersions)
 {
     m_fileVersions = &fileVersions;
-    connect(&fileVersions, &FileVersionCapture::focusRequested, this, &TfrmMain::focusCurrentItem);
+    connect(&fileVersions, &FileVersionCapture::focusRequested, m_preview, &PreviewController::focusCurrentItem);
     fileVersions.setActive(cbActive->isChecked());
     connect(cbActive, &QCheckBox::toggled, &fileVersions, &FileVersionCapture::setActive);
 }
