@@ -1,10 +1,10 @@
 #include "DataFolders.h"
 #include "ScrambledFile.h"
+#include "SettingKeys.h"
 #include "SettingsDocument.h"
 #include "core/items/FileNames.h"
 #include "files/FileSystem.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 DataFolders DataFolders::forExecutableFolder(const QString &executableFolder)
@@ -33,8 +33,7 @@ QString ResolveWorkingFolder(const DataFolders &folders)
     SettingsDocument bootstrap;
     LoadSettingsFile(bootstrap, folders.bootstrapSettingsFile());
     const QString local = folders.localDataFolder();
-    // Preferences::CurrentWorkingFolder, read by name: storage sits below the settings catalogue.
-    const QString named = bootstrap.general(QStringLiteral("CurrentWorkingFolder"), local);
+    const QString named = Preferences::CurrentWorkingFolder.read(bootstrap, local);
     if (named.isEmpty() || !QFileInfo(named).isDir())
         return local;
     return WithTrailingSeparator(named);

@@ -1,6 +1,5 @@
 #include "SideFiles.h"
 #include "core/items/FileNames.h"
-#include "core/items/ItemRecord.h"
 #include "files/ArchiveWriter.h"
 #include "files/FileSystem.h"
 #include "files/PrivateFiles.h"
