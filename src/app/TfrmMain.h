@@ -13,7 +13,7 @@ class CopyBackController;
 class DayClock;
 class EditController;
 class ItemGrid;
-class ItemMenu;
+class ItemCommandsController;
 class ItemTableModel;
 class LastCopiedBox;
 class MainMenu;
@@ -77,12 +77,7 @@ public:
     // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
     void RegisterGlobalHotKey();
     void QuickMenuItemClick(qint32 id);
-    // Item commands (TfrmMainItems.cpp, TfrmMainEdit.cpp, TfrmMainSaveOpen.cpp, TfrmMainAddImage.cpp).
-    void dxNavBar1DeleteClick(QObject *sender = nullptr);
-    void SetSelectionProtected(bool value);
-    void SetSelectionFavorite(bool value);
-    // isNew: the name also joins the head of the group list. An empty name clears the group.
-    void SetSelectionGroup(const QString &name, bool isNew);
+    // Add Image Item (TfrmMainAddImage.cpp).
     void dxNavBar1AddImageClick();
 
     // Fields shared with the features built on this window.
@@ -121,7 +116,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
-    void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
     void createTrayAndMenus();
     void addTrayIcon();
@@ -138,10 +132,6 @@ private:
     void hotKeyPressed();
     // A note at the start when another program holds the stored hot key.
     void tellHotKeyTaken();
-    void connectItemCommands();
-    void popUpItemMenu(const QPoint &globalPosition);
-    void askNewGroup();
-    void editGroupCell();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -167,7 +157,7 @@ private:
     CopyBackController *m_copyBack = nullptr;
     ViewsController *m_views = nullptr;
     OpenSaveController *m_openSave = nullptr;
-    ItemMenu *pmItem = nullptr;
+    ItemCommandsController *m_items = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
 

@@ -4,6 +4,7 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
 #include "app/paste/CopyBackController.h"
 #include "paste/CopyBack.h"
@@ -20,6 +21,7 @@
 #include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -101,7 +103,16 @@ void TfrmMain::buildLayout()
     m_openSave = new OpenSaveController(m_context.history, m_context.settings, m_context.folders,
                                         m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
                                         *cxLabel1, *m_preview, *m_edit, this);
-    connectItemCommands();
+    m_items = new ItemCommandsController(m_context.history, m_context.settingsStore, m_context.folders,
+                                         m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
+                                         *m_preview, this);
+    connect(m_views, &ViewsController::itemMenuRequested, m_items, &ItemCommandsController::popUpItemMenu);
+    connect(m_items, &ItemCommandsController::groupListChanged, m_views, &ViewsController::SaveGroupList);
+    connect(m_items, &ItemCommandsController::copyRequested, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
+    connect(m_items, &ItemCommandsController::openRequested, m_openSave, &OpenSaveController::dxNavBar1OpenEditClick);
+    connect(m_items, &ItemCommandsController::quickListsChanged, this, &TfrmMain::quickListsChanged);
+    connect(m_items, &ItemCommandsController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
+    connect(dxNavBar1->dxNavBar1AddImage, &QAction::triggered, this, &TfrmMain::dxNavBar1AddImageClick);
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);
     body->setSizes({200, 800});
