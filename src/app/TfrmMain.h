@@ -31,7 +31,7 @@ class QuickLists;
 class QuickMenu;
 class SearchBox;
 class SplitKeeper;
-class TrayIcon;
+class TrayController;
 class ViewsController;
 
 // The main window: its frame, start-up, first activation and closing.
@@ -61,24 +61,12 @@ public:
 
 
 
-    // The tray, the window's states and the capture switch (TfrmMainTray.cpp).
-    void cbActiveClick();
-    void Active1Click();
-    void pmMainPopup();
-    void ShowStowItWindow1Click();
-    void Site1Click();
-    void FAQ1Click();
-    void Exit1Click();
-    void Showsidebar1Click();
-    void dxRibbon1ApplicationMenuClick();
     // The window's frame translucent where a compositing manager runs.
     void SetAero(bool on);
     void cxSplitter1Moved();
     // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
     void RegisterGlobalHotKey();
     void QuickMenuItemClick(qint32 id);
-    // Add Image Item (TfrmMainAddImage.cpp).
-    void dxNavBar1AddImageClick();
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
@@ -117,17 +105,7 @@ private:
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
     void storeDroppedFiles(const QStringList &paths);
-    void createTrayAndMenus();
-    void addTrayIcon();
     void connectSplitters();
-    void trayLeftButtonDown();
-    void bringUp();
-    void minimizeToTray();
-    bool trayUsable() const;
-    bool closeButtonMinimizes() const;
-    // The taskbar button as ShowTaskbarEntry says; at every show and after OK in the settings.
-    void applyTaskbarEntry();
-    void showCaptureState(bool active);
     void createQuickMenu();
     void hotKeyPressed();
     // A note at the start when another program holds the stored hot key.
@@ -161,11 +139,8 @@ private:
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
 
-    TrayIcon *m_tray = nullptr;
-    bool m_trayShown = false;
+    TrayController *m_tray = nullptr;
     SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
-    MainMenu *pmMain = nullptr;
-    bool m_exitRequested = false; // "Exit" closes even where the close button minimises
     QuickLists *m_quickLists = nullptr;
     QuickMenu *pmHK = nullptr;
     quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came
