@@ -4,7 +4,8 @@
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
 
-#include "app/ItemMenu.h"
+#include "app/items/ItemCommandsController.h"
+#include "app/items/ItemMenu.h"
 #include "app/TfrmMain.h"
 #include "app/items/OpenSaveController.h"
 #include "app/views/ViewsController.h"
@@ -102,7 +103,7 @@ void run(const Options &options)
         program.selectSpread(options.selected);
     }, [&] {
         QSignalSpy saved(&program.context->history, &History::saved);
-        program.window->dxNavBar1DeleteClick();
+        program.window->findChild<ItemCommandsController *>()->dxNavBar1DeleteClick();
         QCoreApplication::processEvents();
         saves = int(saved.count());
         left = program.context->history.items().rowCount();

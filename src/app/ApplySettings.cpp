@@ -1,5 +1,6 @@
 // The Settings command: the dialog, then the running program follows the new values.
 #include "TfrmMain.h"
+#include "app/tray/TrayController.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
 #include "platform/HotKeyPort.h"
@@ -25,7 +26,7 @@ void TfrmMain::ApplySettings()
         m_model->setLastUsedFormat(
             LastUsedDisplayFormat(Preferences::DateFormat.read(settings), Preferences::TimeFormat.read(settings)));
         applyLayoutSetting();
-        applyTaskbarEntry();
+        m_tray->applyTaskbarEntry();
         pnlPreview->update();
     }
     // The dialog tried each combination chosen in it by taking it; the stored one (the old one

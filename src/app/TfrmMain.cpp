@@ -4,7 +4,8 @@
 #include "app/views/ViewsController.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
-#include "TrayIcon.h"
+#include "RibbonBar.h"
+#include "app/tray/TrayController.h"
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
 #include "core/BusyCursor.h"
@@ -78,7 +79,10 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     connect(m_dayClock, &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
-    createTrayAndMenus();
+    m_tray = new TrayController(m_context.settingsStore, m_context.ports.desktop(), m_context.ports.shell(), *this,
+                                *cbActive, *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
+    connect(m_tray, &TrayController::settingsRequested, this, &TfrmMain::ApplySettings);
+    connectSplitters();
     createQuickMenu();
 }
 
@@ -145,10 +149,9 @@ bool TfrmMain::FormCreate()
 
     SetAero(Preferences::Aero.read(m_context.settings));
     applyLayoutSetting();
-    cbActive->setChecked(Preferences::kvScrapbookActive.read(m_context.settings));
     pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
 
-    addTrayIcon();
+    m_tray->addTrayIcon();
     // The window's texts are translated here once translations are built.
     RegisterGlobalHotKey();
     tellHotKeyTaken();
@@ -186,7 +189,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (firstTimeActivate)
         FormActivate();
-    applyTaskbarEntry();
+    m_tray->applyTaskbarEntry();
 }
 
 void TfrmMain::FormActivate()
@@ -211,6 +214,13 @@ void TfrmMain::FormActivate()
         return;
     cxLabel1->clear();
     VersionChecked = true;
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        m_tray->windowStateChanged();
 }
 
 void TfrmMain::moveEvent(QMoveEvent *event)
@@ -262,9 +272,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     if (m_closed)
         return;
-    if (closeButtonMinimizes()) {
+    if (!fCloseForUpdate && m_tray->closeButtonMinimizes()) {
         event->ignore();
-        minimizeToTray();
+        m_tray->minimizeToTray();
         return;
     }
     m_closing = true;
@@ -289,7 +299,7 @@ void TfrmMain::FormClose()
     if (cxGrid1->finishEditing())
         m_views->SaveGroupList();
     m_context.ports.clipboard().stopWatching();
-    m_tray->hide();
+    m_tray->hideTrayIcon();
     const bool maximized = isMaximized();
     const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
     StorePlacement(m_context.settings, {maximized, normal});

@@ -14,7 +14,7 @@ class DayClock;
 class EditController;
 class FileVersionCapture;
 class ItemGrid;
-class ItemMenu;
+class ItemCommandsController;
 class ItemTableModel;
 class LastCopiedBox;
 class MainMenu;
@@ -32,7 +32,7 @@ class QuickLists;
 class QuickMenu;
 class SearchBox;
 class SplitKeeper;
-class TrayIcon;
+class TrayController;
 class ViewsController;
 
 // The main window: its frame, start-up, first activation and closing.
@@ -64,29 +64,12 @@ public:
 
 
 
-    // The tray, the window's states and the capture switch (TfrmMainTray.cpp).
-    void cbActiveClick();
-    void Active1Click();
-    void pmMainPopup();
-    void ShowStowItWindow1Click();
-    void Site1Click();
-    void FAQ1Click();
-    void Exit1Click();
-    void Showsidebar1Click();
-    void dxRibbon1ApplicationMenuClick();
     // The window's frame translucent where a compositing manager runs.
     void SetAero(bool on);
     void cxSplitter1Moved();
     // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
     void RegisterGlobalHotKey();
     void QuickMenuItemClick(qint32 id);
-    // Item commands (TfrmMainItems.cpp, TfrmMainEdit.cpp, TfrmMainSaveOpen.cpp, TfrmMainAddImage.cpp).
-    void dxNavBar1DeleteClick(QObject *sender = nullptr);
-    void SetSelectionProtected(bool value);
-    void SetSelectionFavorite(bool value);
-    // isNew: the name also joins the head of the group list. An empty name clears the group.
-    void SetSelectionGroup(const QString &name, bool isNew);
-    void dxNavBar1AddImageClick();
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
@@ -124,27 +107,12 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
-    void cxGrid1DBTableView1DblClick();
     void storeDroppedFiles(const QStringList &paths);
-    void createTrayAndMenus();
-    void addTrayIcon();
     void connectSplitters();
-    void trayLeftButtonDown();
-    void bringUp();
-    void minimizeToTray();
-    bool trayUsable() const;
-    bool closeButtonMinimizes() const;
-    // The taskbar button as ShowTaskbarEntry says; at every show and after OK in the settings.
-    void applyTaskbarEntry();
-    void showCaptureState(bool active);
     void createQuickMenu();
     void hotKeyPressed();
     // A note at the start when another program holds the stored hot key.
     void tellHotKeyTaken();
-    void connectItemCommands();
-    void popUpItemMenu(const QPoint &globalPosition);
-    void askNewGroup();
-    void editGroupCell();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -170,16 +138,13 @@ private:
     CopyBackController *m_copyBack = nullptr;
     ViewsController *m_views = nullptr;
     OpenSaveController *m_openSave = nullptr;
-    ItemMenu *pmItem = nullptr;
+    ItemCommandsController *m_items = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
 
-    TrayIcon *m_tray = nullptr;
+    TrayController *m_tray = nullptr;
     FileVersionCapture *m_fileVersions = nullptr;
-    bool m_trayShown = false;
     SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
-    MainMenu *pmMain = nullptr;
-    bool m_exitRequested = false; // "Exit" closes even where the close button minimises
     QuickLists *m_quickLists = nullptr;
     QuickMenu *pmHK = nullptr;
     quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came

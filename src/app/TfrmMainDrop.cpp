@@ -1,5 +1,6 @@
 // Files and folders dropped on the main window, and the window coming forward for a question.
 #include "TfrmMain.h"
+#include "app/tray/TrayController.h"
 #include "app/preview/PreviewController.h"
 #include "capture/FileCapture.h"
 #include "platform/Dialogs.h"
@@ -40,8 +41,5 @@ void TfrmMain::storeDroppedFiles(const QStringList &paths)
 
 void TfrmMain::bringToFront()
 {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
 }

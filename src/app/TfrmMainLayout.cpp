@@ -4,15 +4,20 @@
 #include "RibbonBar.h"
 #include "SplitKeeper.h"
 #include "TfrmMain.h"
+#include "app/items/AddImageController.h"
+#include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
 #include "app/paste/CopyBackController.h"
 #include "paste/CopyBack.h"
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "app/views/ViewsController.h"
+#include "capture/ImageCapture.h"
+#include "capture/ItemAdmission.h"
 #include "core/SettingKeys.h"
 #include "core/AppContext.h"
 #include "core/Texts.h"
+#include "platform/DesktopPort.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
@@ -20,8 +25,10 @@
 #include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -31,6 +38,11 @@ namespace {
 // Neither the grid nor the preview may vanish behind the splitter's handle, however narrow the
 // window or wide the stored grid.
 constexpr int kLeastPaneExtent = 160;
+// Less than 178 pixels: the left panel with the "Last copied:" box and the navigation bar.
+constexpr int kLeftPanelMaxWidth = 177;
+// Enough to show the desktop through the window without making the text hard to read.
+constexpr qreal kGlassOpacity = 0.94;
+constexpr int kSplitterRestMs = 300;
 
 } // namespace
 
@@ -101,7 +113,18 @@ void TfrmMain::buildLayout()
     m_openSave = new OpenSaveController(m_context.history, m_context.settings, m_context.folders,
                                         m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
                                         *cxLabel1, *m_preview, *m_edit, this);
-    connectItemCommands();
+    m_items = new ItemCommandsController(m_context.history, m_context.settingsStore, m_context.folders,
+                                         m_context.ports.dialogs(), m_context.ports.shell(), *cxGrid1, *dxNavBar1,
+                                         *m_preview, this);
+    connect(m_views, &ViewsController::itemMenuRequested, m_items, &ItemCommandsController::popUpItemMenu);
+    connect(m_items, &ItemCommandsController::groupListChanged, m_views, &ViewsController::SaveGroupList);
+    connect(m_items, &ItemCommandsController::copyRequested, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
+    connect(m_items, &ItemCommandsController::openRequested, m_openSave, &OpenSaveController::dxNavBar1OpenEditClick);
+    connect(m_items, &ItemCommandsController::quickListsChanged, this, &TfrmMain::quickListsChanged);
+    connect(m_items, &ItemCommandsController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
+    new AddImageController(m_context.ports.dialogs(), *dxNavBar1, *m_preview, *m_copyBack,
+                           [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); },
+                           this);
     body->addWidget(cxSplitter1);
     body->setStretchFactor(1, 1);
     body->setSizes({200, 800});
@@ -133,4 +156,30 @@ void TfrmMain::applyLayoutSetting()
             m_context.saveSettings();
         });
     }
+}
+
+void TfrmMain::SetAero(bool on)
+{
+    setWindowOpacity(on && m_context.ports.desktop().compositing() ? kGlassOpacity : 1.0);
+}
+
+void TfrmMain::connectSplitters()
+{
+    // A drag moves the splitter many times: the position is stored once it rests.
+    auto *moved = new QTimer(this);
+    moved->setSingleShot(true);
+    moved->setInterval(kSplitterRestMs);
+    connect(moved, &QTimer::timeout, this, &TfrmMain::cxSplitter1Moved);
+    connect(cxSplitter1, &QSplitter::splitterMoved, moved, qOverload<>(&QTimer::start));
+    if (auto *left = findChild<QWidget *>(QStringLiteral("pnlLeft")))
+        left->setMaximumWidth(kLeftPanelMaxWidth);
+}
+
+void TfrmMain::cxSplitter1Moved()
+{
+    if (Preferences::Layout.read(m_context.settings) != 0)
+        Preferences::MainSplitterVertical.write(m_context.settings, pnlGrid->height());
+    else
+        Preferences::MainSplitterHorizontal.write(m_context.settings, pnlGrid->width());
+    m_context.saveSettings();
 }

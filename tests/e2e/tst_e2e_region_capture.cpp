@@ -1,6 +1,7 @@
 // "Add Image Item" on a real X server: the screen is taken, a real pointer (xdotool) drags over
 // a window of known colours, and the stored picture must hold exactly the dragged region.
 #include "app/TfrmMain.h"
+#include "app/items/AddImageController.h"
 #include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -86,7 +87,7 @@ void addImageByDragging(TfrmMain &window, ScriptedDialogs &dialogs, QPoint from,
     actions += escape ? QStringList{"key", "Escape", "mouseup", "1"} : QStringList{"mouseup", "1"};
     whenTheFormShows(actions);
     dialogs.answers = {Dialogs::Answer::Yes};
-    window.dxNavBar1AddImageClick();
+    window.findChild<AddImageController *>()->dxNavBar1AddImageClick();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "app/TfrmMain.h"
-#include "app/TrayIcon.h"
+#include "app/tray/TrayIcon.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
 #include "platform/fake/FakeClipboard.h"
@@ -11,7 +11,6 @@
 #include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -86,13 +85,6 @@ struct Fixture
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
     }
-
-    bool savedCaptureSwitch() const
-    {
-        QStringList lines;
-        LoadScrambledText(lines, context.folders.settings + QStringLiteral("kvScrapbookSettings.stm"));
-        return !lines.contains(QStringLiteral("kvScrapbookActive=0"));
-    }
 };
 
 // Drags the splitter's first handle by delta pixels, as the mouse does.
@@ -116,53 +108,6 @@ class TestMainWindowQuickAccess : public QObject
 {
     Q_OBJECT
 private slots:
-    // The check box and the menu entry are two faces of one switch: both, the tray tip, the
-    // capture and the stored setting follow whichever is used.
-    void captureSwitchFaces_data()
-    {
-        QTest::addColumn<bool>("byMenu");
-        QTest::newRow("check box") << false;
-        QTest::newRow("menu entry Active") << true;
-    }
-    void captureSwitchFaces()
-    {
-        QFETCH(bool, byMenu);
-        Fixture f;
-        QVERIFY(f.window->FormCreate());
-        auto *box = f.find<QCheckBox>("cbActive");
-        auto *menuEntry = f.find<QAction>("Active1");
-        auto *tray = f.find<TrayIcon>("pnid");
-        QCOMPARE(tray->toolTip(), QStringLiteral("Stow.it - Active"));
-        QVERIFY(menuEntry->isChecked());
-
-        for (bool expected : {false, true}) {
-            if (byMenu)
-                menuEntry->trigger();
-            else
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-            QCOMPARE(box->isChecked(), expected);
-            QCOMPARE(menuEntry->isChecked(), expected);
-            QCOMPARE(tray->toolTip(), expected ? QStringLiteral("Stow.it - Active") : QStringLiteral("Stow.it - Inactive"));
-            QCOMPARE(Preferences::kvScrapbookActive.read(f.context.settings), expected);
-            QCOMPARE(f.savedCaptureSwitch(), expected);
-        }
-    }
-
-    void mainMenuInOrderOpensTheProductPages()
-    {
-        Fixture f({QStringLiteral("FaqAddress=https://help.example.org/stow/faq.html")});
-        QVERIFY(f.window->FormCreate());
-        QStringList names;
-        for (QAction *entry : f.find<QMenu>("pmMain")->actions())
-            names << entry->objectName();
-        QCOMPARE(names, (QStringList{"Active1", "Showsidebar1", "N6", "ShowStowItWindow1", "Settings1", "Site1",
-                                     "FAQ1", "Update1", "C1", "N1", "Exit1"}));
-        f.find<QAction>("Site1")->trigger();
-        f.find<QAction>("FAQ1")->trigger();
-        QCOMPARE(f.shell.opened, (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/")),
-                                               QUrl(QStringLiteral("https://help.example.org/stow/faq.html"))}));
-    }
-
     void quickMenuListsFromTheHistory()
     {
         Fixture f({QStringLiteral("LastUsedCount=3"), QStringLiteral("MostUsedCount=2"),

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeShell.h"
 #include "storage/ItemTableFile.h"
+#include "support/GridItems.h"
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -45,19 +46,11 @@ struct ItemsProgram : ViewsProgram
 
     static ItemRecord text(const QString &caption, bool isProtected = false, const QString &group = {})
     {
-        ItemRecord r;
-        r.theContent = r.caption = caption;
-        r.isProtected = isProtected;
-        r.group = group;
-        r.lastUsed = QDateTime::currentDateTime();
-        return r;
+        return TextRecord(caption, isProtected, group);
     }
     static ItemRecord record(qint32 contentType, const QString &caption, const QString &content = {})
     {
-        ItemRecord r = text(caption);
-        r.contentType = contentType;
-        r.theContent = content;
-        return r;
+        return RecordOf(contentType, caption, content);
     }
 
     void writeRecords(const std::vector<ItemRecord> &records) const
@@ -72,57 +65,18 @@ struct ItemsProgram : ViewsProgram
     {
         ItemTable stored;
         LoadItemTable(stored, settingsFolder());
-        QStringList captions;
-        for (int row = 0; row < stored.rowCount(); ++row)
-            captions << stored.row(row).caption;
-        captions.sort();
-        return captions;
+        return CaptionsOf(stored);
     }
-    QStringList captionsInMemory() const
-    {
-        QStringList captions;
-        for (int row = 0; row < context.history.items().rowCount(); ++row)
-            captions << context.history.items().row(row).caption;
-        captions.sort();
-        return captions;
-    }
-
-    // Selects exactly the records with these captions in the active view (group rows aside).
-    void select(const QStringList &captions) const
-    {
-        QAbstractItemView *view = grid()->activeView();
-        GridModel &model = grid()->activeModel();
-        view->clearSelection();
-        for (const QString &caption : captions) {
-            const int row = context.history.items().rowOfId(idOf(caption));
-            const QModelIndex index = model.indexOfItemRow(row);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    QStringList captionsInMemory() const { return CaptionsOf(context.history.items()); }
+    void select(const QStringList &captions) const { SelectCaptions(*grid(), context.history.items(), captions); }
     void focus(const QString &caption) const
     {
         grid()->focusItemRow(context.history.items().rowOfId(idOf(caption)));
     }
-    qint32 idOf(const QString &caption) const
-    {
-        const ItemTable &items = context.history.items();
-        for (int row = 0; row < items.rowCount(); ++row)
-            if (items.row(row).caption == caption)
-                return items.row(row).id;
-        return -1;
-    }
+    qint32 idOf(const QString &caption) const { return IdOf(context.history.items(), caption); }
     const ItemRecord &item(const QString &caption) const
     {
         return context.history.items().row(context.history.items().rowOfId(idOf(caption)));
     }
-    QStringList selectedCaptions() const
-    {
-        QStringList captions;
-        GridModel &model = grid()->activeModel();
-        for (const QModelIndex &index : grid()->activeView()->selectionModel()->selectedRows())
-            if (!model.isGroupRow(index))
-                captions << context.history.items().row(model.itemRow(index)).caption;
-        captions.sort();
-        return captions;
-    }
+    QStringList selectedCaptions() const { return SelectedCaptions(*grid(), context.history.items()); }
 };

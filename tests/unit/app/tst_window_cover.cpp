@@ -1,4 +1,4 @@
-#include "app/WindowCover.h"
+#include "app/tray/WindowCover.h"
 
 #include <QTest>
 

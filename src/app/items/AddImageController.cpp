@@ -1,12 +1,7 @@
-// "Add Image Item": a region of the screen, chosen over a frozen picture of the whole desktop,
-// kept as a picture item and put back on the clipboard.
-#include "TfrmCaptureForm.h"
-#include "TfrmMain.h"
+#include "AddImageController.h"
+#include "app/TfrmCaptureForm.h"
 #include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
-#include "capture/ImageCapture.h"
-#include "capture/ItemAdmission.h"
-#include "core/AppContext.h"
 #include "platform/Dialogs.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
@@ -32,25 +27,33 @@ QImage desktopPicture(const QRect &desktop)
 
 } // namespace
 
-void TfrmMain::dxNavBar1AddImageClick()
+AddImageController::AddImageController(Dialogs &dialogs, NavigationBar &bar, PreviewController &preview,
+                                       CopyBackController &copyBack, StoreImage storeImage, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_preview(preview), m_copyBack(copyBack), m_storeImage(std::move(storeImage))
+{
+    setObjectName(QStringLiteral("addImageController"));
+    connect(bar.dxNavBar1AddImage, &QAction::triggered, this, &AddImageController::dxNavBar1AddImageClick);
+}
+
+void AddImageController::dxNavBar1AddImageClick()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     // Taken before the message box shows, so the box is not in it.
     const QImage picture = desktopPicture(desktop);
-    m_context.ports.dialogs().showMessage(TranslateText(QStringLiteral(
+    m_dialogs.showMessage(TranslateText(QStringLiteral(
         "Click \"OK\" to start. 1) Drag the mouse to define the borders or 2) Press the \"ESC\" key to cancel.")));
     QRect region;
     if (!TfrmCaptureForm::Execute(region, picture, desktop) || region.width() == 0 || region.height() == 0)
         return;
     try {
-        if (!StoreImageItem(m_context, picture.copy(region), ItemOrigin{}))
+        if (!m_storeImage(picture.copy(region)))
             return;
     } catch (const StorageError &error) {
-        m_context.ports.dialogs().showError(error.message());
+        m_dialogs.showError(error.message());
         return;
     }
     // Focused and selected in the grid, as a captured picture is.
-    m_preview->focusCurrentItem();
-    m_copyBack->copyCurrentItem();
-    m_preview->RefreshPreview();
+    m_preview.focusCurrentItem();
+    m_copyBack.copyCurrentItem();
+    m_preview.RefreshPreview();
 }
