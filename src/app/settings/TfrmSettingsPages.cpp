@@ -23,7 +23,8 @@ namespace {
 // Spin boxes whose 0 means no limit take up to this.
 constexpr int kUnlimited = 999999999;
 
-QString tr(const char *text)
+// The settings pages name their texts as C strings; they pass the same lookup as every other text.
+QString translated(const char *text)
 {
     return TranslateText(QString::fromUtf8(text));
 }
@@ -33,13 +34,13 @@ Control *named(Control *control, const char *name, const char *hint)
 {
     control->setObjectName(QString::fromLatin1(name));
     if (hint)
-        control->setToolTip(tr(hint));
+        control->setToolTip(translated(hint));
     return control;
 }
 
 QCheckBox *check(const char *name, const char *caption, const char *hint = nullptr)
 {
-    return named(new QCheckBox(tr(caption)), name, hint);
+    return named(new QCheckBox(translated(caption)), name, hint);
 }
 
 QSpinBox *spin(const char *name, int minimum, int maximum, const char *hint = nullptr)
@@ -72,7 +73,7 @@ QToolButton *toolButton(const char *name, const QString &text, const char *hint)
 // A text on a line of its own, wrapped to the width it gets.
 QLabel *note(const char *text)
 {
-    auto *label = new QLabel(tr(text));
+    auto *label = new QLabel(translated(text));
     label->setWordWrap(true);
     return label;
 }
@@ -80,7 +81,7 @@ QLabel *note(const char *text)
 // A word or two beside other controls in a row: never wrapped.
 QLabel *words(const char *text)
 {
-    return new QLabel(tr(text));
+    return new QLabel(translated(text));
 }
 
 // A row of widgets: `widest` takes the room left, or the row ends in empty room.
@@ -120,7 +121,7 @@ QWidget *withNote(QCheckBox *box, QLabel *explanation)
 
 QGroupBox *group(const char *caption, std::initializer_list<QWidget *> widgets)
 {
-    auto *box = new QGroupBox(tr(caption));
+    auto *box = new QGroupBox(translated(caption));
     auto *layout = new QVBoxLayout(box);
     for (QWidget *widget : widgets)
         layout->addWidget(widget);
@@ -176,27 +177,27 @@ QWidget *TfrmSettings::buildPersonalization()
     form->addRow(row({beSoundFile, btnChooseSound, btnPlaySound}, beSoundFile));
     cbDCOptions = choice("cbDCOptions", {QStringLiteral("Copy to clipboard"), QStringLiteral("Open/Edit content")},
                          "What a double click on an item does");
-    form->addRow(tr("When I doubleclick an item, please: "), cbDCOptions);
+    form->addRow(translated("When I doubleclick an item, please: "), cbDCOptions);
 
-    auto *limits = new QGroupBox(tr("Limits"));
+    auto *limits = new QGroupBox(translated("Limits"));
     auto *limitsForm = new QFormLayout(limits);
     seLimitItems = spin("seLimitItems", 0, kUnlimited, "Most items kept; 0 means no limit");
     seLimitKB = spin("seLimitKB", 0, kUnlimited, "Most total size of the items in KB; 0 means no limit");
-    limitsForm->addRow(tr("Items"), seLimitItems);
-    limitsForm->addRow(tr("KB"), seLimitKB);
+    limitsForm->addRow(translated("Items"), seLimitItems);
+    limitsForm->addRow(translated("KB"), seLimitKB);
     limitsForm->addRow(note("When the limit is reached, oldest items that are not protected will be deleted. KB "
                             "limit is approximate."));
     limitsForm->addRow(note("0 means unlimit"));
     form->addRow(limits);
     seOlderThanDays = spin("seOlderThanDays", 0, kUnlimited, "Items older than this are deleted at start; 0 never");
-    form->addRow(tr("Delete items older than:"), row({seOlderThanDays, words("days"), words("0 means unlimit")}));
+    form->addRow(translated("Delete items older than:"), row({seOlderThanDays, words("days"), words("0 means unlimit")}));
     seFileVersions = spin("seFileVersions", 1, 50, "Versions kept of each watched file");
-    form->addRow(tr("Versions to keep:"), seFileVersions);
+    form->addRow(translated("Versions to keep:"), seFileVersions);
     cbAero = check("cbAero", "Aero effect", "The glass effect of the main window");
     form->addRow(cbAero);
     txtYourName = field("txtYourName", "Your name, at most 25 characters");
     txtYourName->setMaxLength(25);
-    form->addRow(tr("My name is:"), txtYourName);
+    form->addRow(translated("My name is:"), txtYourName);
     cbLayout = choice("cbLayout", {QStringLiteral("Horizontal Layout"), QStringLiteral("Vertical Layout")},
                       "The item list beside or above the preview");
     form->addRow(cbLayout);
@@ -243,10 +244,10 @@ QWidget *TfrmSettings::buildDataFolders()
     QWidget *sheet = page("tsDataFolders");
     auto *form = new QFormLayout(sheet);
     lbFolders = named(new QListWidget, "lbFolders", "The working folders; the first is the local data folder");
-    form->addRow(tr("Working folders:"), lbFolders);
+    form->addRow(translated("Working folders:"), lbFolders);
     txtCurrentFolder = field("txtCurrentFolder", "The working folder in use");
     txtCurrentFolder->setReadOnly(true);
-    form->addRow(tr("Current:"), txtCurrentFolder);
+    form->addRow(translated("Current:"), txtCurrentFolder);
     cbZip = check("cbZip", "Keep files and folders zipped",
                   "Side files of files and folders are kept as zip archives; changing this converts them all");
     form->addRow(cbZip);
@@ -258,7 +259,7 @@ QWidget *TfrmSettings::buildTranslations()
     QWidget *sheet = page("tsTranslations");
     auto *form = new QFormLayout(sheet);
     cbLangs = choice("cbLangs", {QStringLiteral("English")}, "The language of the program");
-    form->addRow(tr("Language:"), cbLangs);
+    form->addRow(translated("Language:"), cbLangs);
     return sheet;
 }
 
@@ -268,24 +269,24 @@ QWidget *TfrmSettings::buildEmailFacebook()
     auto *form = new QFormLayout(sheet);
     form->addRow(note("The following is required for emailing and for sharing on Facebook"));
     txtName = field("txtName", "Sender name of e-mails");
-    form->addRow(tr("Name:"), txtName);
+    form->addRow(translated("Name:"), txtName);
     txtEmail = field("txtEmail", "Your e-mail address");
-    form->addRow(tr("Email:"), txtEmail);
+    form->addRow(translated("Email:"), txtEmail);
     txtPassword = field("txtPassword", "The mail server password");
     txtPassword->setEchoMode(QLineEdit::Password);
-    form->addRow(tr("Password:"), txtPassword);
+    form->addRow(translated("Password:"), txtPassword);
     lblSecretStorage = named(new QLabel, "lblSecretStorage", nullptr);
     lblSecretStorage->setWordWrap(true);
     form->addRow(lblSecretStorage);
     txtServer = field("txtServer", "The outgoing (SMTP) mail server");
-    form->addRow(tr("Outgoing server:"), txtServer);
+    form->addRow(translated("Outgoing server:"), txtServer);
     sePort = spin("sePort", 0, 65535, "The mail server's port");
     cbSSL = check("cbSSL", "SSL", "Implicit TLS; sets the port to 465");
-    form->addRow(tr("Port:"), row({sePort, cbSSL}));
+    form->addRow(translated("Port:"), row({sePort, cbSSL}));
     form->addRow(note("We do not collect the information entered on this screen"));
     cxLabel2 = named(new QLabel, "cxLabel2", nullptr);
     form->addRow(cxLabel2);
-    btnSSL = named(new QPushButton(tr("Download SSL support (This will download 2 files)")), "btnSSL",
+    btnSSL = named(new QPushButton(translated("Download SSL support (This will download 2 files)")), "btnSSL",
                    "Secure connections use the system's own TLS library: nothing to download");
     btnSSL->setEnabled(false);
     form->addRow(btnSSL);
@@ -340,7 +341,7 @@ QWidget *TfrmSettings::buildApplication()
     cbTaskbarEntry = check("cbTaskbarEntry", "Show Taskbar entry", "The program has a taskbar button");
     cbShowProgressPopup = check("cbShowProgressPopup", "Show progress popup", "Pop-ups during long operations");
     cbConfirmDelete = check("cbConfirmDelete", "Confirm delete", "Ask before deleting items");
-    lblCreateShortcut = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Create Desktop shortcut"))),
+    lblCreateShortcut = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(translated("Create Desktop shortcut"))),
                               "lblCreateShortcut", "Puts a launcher for the program on the desktop");
     QGroupBox *window =
         group("Window", {cbTaskbarEntry, cbShowProgressPopup, cbConfirmDelete, lblCreateShortcut});
@@ -359,24 +360,24 @@ QWidget *TfrmSettings::buildSources()
     cbShell = check("cbShell", "Shell changes", "Keep versions of files saved in watched folders");
     column->addWidget(row({cbClipboard, cbShell}));
 
-    gbExtensions = named(new QGroupBox(tr("Extensions")), "gbExtensions", nullptr);
+    gbExtensions = named(new QGroupBox(translated("Extensions")), "gbExtensions", nullptr);
     auto *extensions = new QVBoxLayout(gbExtensions);
     beNewExtension = field("beNewExtension", "An extension to add, such as .txt");
     btnAddExtension = toolButton("btnAddExtension", QStringLiteral("+"), "Add the extension");
     extensions->addWidget(row({beNewExtension, btnAddExtension}));
     clbExtensions = named(new QListWidget, "clbExtensions", "Files with the checked extensions are watched");
     extensions->addWidget(clbExtensions);
-    auto *allExtensions = named(new QPushButton(tr("All")), "btnAllExtensions", nullptr);
-    auto *noExtensions = named(new QPushButton(tr("None")), "btnNoExtensions", nullptr);
+    auto *allExtensions = named(new QPushButton(translated("All")), "btnAllExtensions", nullptr);
+    auto *noExtensions = named(new QPushButton(translated("None")), "btnNoExtensions", nullptr);
     extensions->addWidget(row({allExtensions, noExtensions}));
 
-    gbFolders = named(new QGroupBox(tr("Folders")), "gbFolders", nullptr);
+    gbFolders = named(new QGroupBox(translated("Folders")), "gbFolders", nullptr);
     auto *folders = new QVBoxLayout(gbFolders);
     clbFolders = named(new QListWidget, "clbFolders", "Only the checked folders are watched; none checked: all");
     folders->addWidget(clbFolders);
-    auto *addFolder = named(new QPushButton(tr("Add")), "btnAddFolder", nullptr);
-    auto *allFolders = named(new QPushButton(tr("All")), "btnAllFolders", nullptr);
-    auto *noFolders = named(new QPushButton(tr("None")), "btnNoFolders", nullptr);
+    auto *addFolder = named(new QPushButton(translated("Add")), "btnAddFolder", nullptr);
+    auto *allFolders = named(new QPushButton(translated("All")), "btnAllFolders", nullptr);
+    auto *noFolders = named(new QPushButton(translated("None")), "btnNoFolders", nullptr);
     folders->addWidget(row({addFolder, allFolders, noFolders}));
 
     auto *lists = new QHBoxLayout;
@@ -400,7 +401,7 @@ QWidget *TfrmSettings::buildIntegrity()
 {
     QWidget *sheet = page("tsIntegrity");
     auto *form = new QFormLayout(sheet);
-    btnCheckVersion = named(new QPushButton(tr("Check Version")), "btnCheckVersion", "Not available in this version");
+    btnCheckVersion = named(new QPushButton(translated("Check Version")), "btnCheckVersion", "Not available in this version");
     btnCheckVersion->setEnabled(false);
     txtVersionNote = field("txtVersionNote", nullptr);
     txtVersionNote->setReadOnly(true);
@@ -409,7 +410,7 @@ QWidget *TfrmSettings::buildIntegrity()
     cbCheckVersion = check("cbCheckVersion", "When the application starts, I want it to check if there is a newer version",
                            "Check for a newer version at start");
     form->addRow(cbCheckVersion);
-    btnCheckData = named(new QPushButton(tr("Check Data")), "btnCheckData", "Not available in this version");
+    btnCheckData = named(new QPushButton(translated("Check Data")), "btnCheckData", "Not available in this version");
     btnCheckData->setEnabled(false);
     mLog = named(new QPlainTextEdit, "mLog", nullptr);
     mLog->setReadOnly(true);
