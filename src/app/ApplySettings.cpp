@@ -1,5 +1,6 @@
 // The Settings command: the dialog, then the running program follows the new values.
 #include "TfrmMain.h"
+#include "app/quick/QuickAccessController.h"
 #include "app/tray/TrayController.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
@@ -32,7 +33,7 @@ void TfrmMain::ApplySettings()
     // The dialog tried each combination chosen in it by taking it; the stored one (the old one
     // after Cancel) is taken again.
     if (hotKeyTried)
-        RegisterGlobalHotKey();
+        m_quick->RegisterGlobalHotKey();
     if (m_fileVersions) {
         m_fileVersions->stopWatching();
         if (Preferences::ShellAsSource.read(settings))

@@ -5,6 +5,7 @@
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "RibbonBar.h"
+#include "app/quick/QuickAccessController.h"
 #include "app/tray/TrayController.h"
 #include "WindowPlacement.h"
 #include "capture/ClipboardCapture.h"
@@ -83,7 +84,6 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
                                 *cbActive, *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
     connect(m_tray, &TrayController::settingsRequested, this, &TfrmMain::ApplySettings);
     connectSplitters();
-    createQuickMenu();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -153,8 +153,8 @@ bool TfrmMain::FormCreate()
 
     m_tray->addTrayIcon();
     // The window's texts are translated here once translations are built.
-    RegisterGlobalHotKey();
-    tellHotKeyTaken();
+    m_quick->RegisterGlobalHotKey();
+    m_quick->tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
     m_preview->FocusFirstRecord();
     if (Preferences::ShellAsSource.read(m_context.settings) && m_fileVersions)

@@ -28,8 +28,7 @@ class QLabel;
 class QModelIndex;
 class QSplitter;
 class QTimer;
-class QuickLists;
-class QuickMenu;
+class QuickAccessController;
 class SearchBox;
 class SplitKeeper;
 class TrayController;
@@ -67,9 +66,6 @@ public:
     // The window's frame translucent where a compositing manager runs.
     void SetAero(bool on);
     void cxSplitter1Moved();
-    // The hot key and its quick menu (TfrmMainQuickMenu.cpp).
-    void RegisterGlobalHotKey();
-    void QuickMenuItemClick(qint32 id);
 
     // Fields shared with the features built on this window.
     bool VersionChecked = false;
@@ -77,12 +73,8 @@ public:
     bool firstTimeActivate = true;
 
 signals:
-    // UM_TOGGLEREMINDER: the reminder cell of the item with this ID was clicked.
-    void reminderToggleRequested(qint32 id);
     // The window closed for good: the program ends.
     void closed();
-    // Favorites or items changed: the hot-key menu is to be rebuilt and the quick lists refreshed.
-    void quickListsChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -109,10 +101,6 @@ private:
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
     void storeDroppedFiles(const QStringList &paths);
     void connectSplitters();
-    void createQuickMenu();
-    void hotKeyPressed();
-    // A note at the start when another program holds the stored hot key.
-    void tellHotKeyTaken();
 
     AppContext &m_context;
     const QString m_executableFolder;
@@ -139,13 +127,11 @@ private:
     ViewsController *m_views = nullptr;
     OpenSaveController *m_openSave = nullptr;
     ItemCommandsController *m_items = nullptr;
+    QuickAccessController *m_quick = nullptr;
     QTimer *Timer2 = nullptr;
     DayClock *m_dayClock = nullptr;
 
     TrayController *m_tray = nullptr;
     FileVersionCapture *m_fileVersions = nullptr;
     SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
-    QuickLists *m_quickLists = nullptr;
-    QuickMenu *pmHK = nullptr;
-    quint64 m_pasteTarget = 0; // the window that had the focus when the hot key came
 };

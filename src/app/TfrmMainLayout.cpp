@@ -11,6 +11,7 @@
 #include "paste/CopyBack.h"
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
+#include "app/quick/QuickAccessController.h"
 #include "app/views/ViewsController.h"
 #include "capture/ImageCapture.h"
 #include "capture/ItemAdmission.h"
@@ -97,8 +98,6 @@ void TfrmMain::buildLayout()
     connect(cxGrid1, &ItemGrid::focusedItemChanged, &m_context.history, &History::setCurrentRow);
     m_preview = new PreviewController(m_context.history, m_context.ports.dialogs(), *cxGrid1, *dxNavBar1, *pnlPreview,
                                       *cxLabel1, this);
-    connect(m_preview, &PreviewController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
-    connect(m_preview, &PreviewController::quickListsChanged, this, &TfrmMain::quickListsChanged);
     m_edit = new EditController(m_context.history, m_context.ports.clipboard(), m_context.ports.dialogs(), *cxGrid1,
                                 *dxNavBar1, *pnlPreview, *cxLabel1, *m_preview, this);
     m_copyBack = new CopyBackController(
@@ -120,8 +119,11 @@ void TfrmMain::buildLayout()
     connect(m_items, &ItemCommandsController::groupListChanged, m_views, &ViewsController::SaveGroupList);
     connect(m_items, &ItemCommandsController::copyRequested, m_copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
     connect(m_items, &ItemCommandsController::openRequested, m_openSave, &OpenSaveController::dxNavBar1OpenEditClick);
-    connect(m_items, &ItemCommandsController::quickListsChanged, this, &TfrmMain::quickListsChanged);
-    connect(m_items, &ItemCommandsController::reminderToggleRequested, this, &TfrmMain::reminderToggleRequested);
+    m_quick = new QuickAccessController(m_context.history, m_context.settingsStore, m_context.icons,
+                                        m_context.ports.hotKey(), m_context.ports.keys(), m_context.ports.alerts(),
+                                        *cxGrid1, *m_views, *m_copyBack, *m_preview, this);
+    connect(m_preview, &PreviewController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);
+    connect(m_items, &ItemCommandsController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);
     new AddImageController(m_context.ports.dialogs(), *dxNavBar1, *m_preview, *m_copyBack,
                            [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); },
                            this);

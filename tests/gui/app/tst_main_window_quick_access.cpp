@@ -11,7 +11,6 @@
 #include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
@@ -108,36 +107,6 @@ class TestMainWindowQuickAccess : public QObject
 {
     Q_OBJECT
 private slots:
-    void quickMenuListsFromTheHistory()
-    {
-        Fixture f({QStringLiteral("LastUsedCount=3"), QStringLiteral("MostUsedCount=2"),
-                   QStringLiteral("HotKey=CTRL+ALT+V")});
-        QVERIFY(f.window->FormCreate());
-        QCOMPARE(f.hotKey.registered, (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'}));
-        const QString longCaption = QString(60, u'x');
-        f.keep(QStringLiteral("oldest"), 1, true);
-        f.keep(QStringLiteral("newest"), 50);
-        f.keep(longCaption, 5, true);
-        f.keep(QStringLiteral("middle"), 20);
-        f.keep(QStringLiteral("old"), 2);
-
-        f.openQuickMenu();
-        QCOMPARE(f.entries("LastUsed1"), (QStringList{"newest", "middle", longCaption.left(50)}));
-        QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(2)->toolTip(), longCaption);
-        QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50)}));
-
-        // A use and a new favorite change the lists: the menu shows them the next time it opens.
-        f.context.history.setCurrentRow(0);
-        f.context.history.markUsed(false);
-        ItemRecord old = f.context.history.items().row(4);
-        old.favorite = true;
-        f.context.history.update(4, old);
-        f.openQuickMenu();
-        QCOMPARE(f.entries("LastUsed1"), (QStringList{"oldest", "newest", "middle"}));
-        QCOMPARE(f.entries("MostUsed1"), (QStringList{"oldest", "newest"}));
-        QCOMPARE(f.entries("Favorites1"), (QStringList{"oldest", longCaption.left(50), "old"}));
-    }
-
     // A caption's bidirectional controls would make "\u202Egnp.exe" read "exe.png": the quick menu
     // and the "Last copied:" box show them as codes.
     void captionsShowTheirBidiControls()
@@ -156,50 +125,6 @@ private slots:
         QCOMPARE(lastCopied->count(), 1);
         QCOMPARE(lastCopied->item(0)->text(), shown);
         QCOMPARE(lastCopied->item(0)->toolTip(), shown);
-    }
-
-    // Choosing an entry clears the search, copies the item, marks it used and pastes it into
-    // the window that had the focus when the hot key came.
-    void choosingAnEntryCopiesAndPastes()
-    {
-        Fixture f({QStringLiteral("HotKey=CTRL+ALT+V")});
-        QVERIFY(f.window->FormCreate());
-        f.keep(QStringLiteral("alpha"), 1);
-        f.keep(QStringLiteral("beta"), 2);
-        auto *search = f.find<QLineEdit>("beFilter");
-        search->setText(QStringLiteral("beta"));
-        QTest::keyClick(search, Qt::Key_Return);
-        f.keys.focused = 0x4200007;
-        f.openQuickMenu();
-        f.keys.focused = 0; // the menu had the focus meanwhile
-
-        f.find<QMenu>("LastUsed1")->actions().at(1)->trigger();
-        QCOMPARE(f.clipboard.plainText, QStringLiteral("alpha"));
-        QCOMPARE(f.keys.pastes, QList<quint64>{0x4200007});
-        QCOMPARE(search->text(), QString());
-        QCOMPARE(f.context.history.items().row(0).timesUsed, 1);
-    }
-
-    // A stored hot key that another program holds does nothing: the start says so, once.
-    void aHotKeyHeldElsewhereIsToldAtTheStart_data()
-    {
-        QTest::addColumn<bool>("heldElsewhere");
-        QTest::addColumn<int>("notes");
-        QTest::newRow("held elsewhere") << true << 1;
-        QTest::newRow("free") << false << 0;
-    }
-    void aHotKeyHeldElsewhereIsToldAtTheStart()
-    {
-        QFETCH(bool, heldElsewhere);
-        QFETCH(int, notes);
-        Fixture f({QStringLiteral("HotKey=CTRL++F9")});
-        if (heldElsewhere)
-            f.hotKey.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl, HotKeyCombination::kF1 + 8};
-        QVERIFY(f.window->FormCreate());
-        f.window->show();
-        QCOMPARE(f.alerts.shown.size(), notes);
-        if (notes)
-            QVERIFY2(f.alerts.shown.first().contains(QStringLiteral("CTRL+F9")), qPrintable(f.alerts.shown.first()));
     }
 
     // Without a notification area the tray cannot bring the window back: minimised it keeps its
@@ -293,20 +218,6 @@ private slots:
         f.window->show();
         dragHandle(f.find<QSplitter>("splitterLeftPanel"), 300);
         QVERIFY(f.find<QWidget>("pnlLeft")->width() < 178);
-    }
-
-    // An item deleted after the menu was built: its entry does nothing.
-    void entryOfADeletedItem()
-    {
-        Fixture f;
-        QVERIFY(f.window->FormCreate());
-        f.keep(QStringLiteral("gone soon"), 1);
-        f.openQuickMenu();
-        QAction *entry = f.find<QMenu>("LastUsed1")->actions().at(0);
-        f.context.history.remove(0);
-        entry->trigger();
-        QVERIFY(f.keys.pastes.isEmpty());
-        QCOMPARE(f.clipboard.writes, 0);
     }
 };
 

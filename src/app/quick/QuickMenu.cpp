@@ -1,12 +1,14 @@
 #include "QuickMenu.h"
-#include "core/AppContext.h"
+#include "core/History.h"
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
 #include "core/Texts.h"
+#include "core/ContentTypeIcons.h"
 #include "views/model/BidiControls.h"
 
-QuickMenu::QuickMenu(AppContext &context, const QuickLists &lists, QWidget *parent)
-    : QMenu(parent), m_context(context), m_lists(lists)
+QuickMenu::QuickMenu(const History &history, const SettingsDocument &settings, const ContentTypeIcons &icons,
+                     const QuickLists &lists, QWidget *parent)
+    : QMenu(parent), m_history(history), m_settings(settings), m_contentIcons(icons), m_lists(lists)
 {
     setObjectName(QStringLiteral("pmHK"));
     LastUsed1 = submenu("LastUsed1", QStringLiteral("Last Used"));
@@ -34,8 +36,8 @@ void QuickMenu::pmHKPopup()
     if (!UpdateHKMenu)
         return;
     m_icons.clear();
-    fill(LastUsed1, m_lists.lastUsed(int(Preferences::LastUsedCount.read(m_context.settings))));
-    fill(MostUsed1, m_lists.mostUsed(int(Preferences::MostUsedCount.read(m_context.settings))));
+    fill(LastUsed1, m_lists.lastUsed(int(Preferences::LastUsedCount.read(m_settings))));
+    fill(MostUsed1, m_lists.mostUsed(int(Preferences::MostUsedCount.read(m_settings))));
     m_favoritesStale = true;
     UpdateHKMenu = false;
 }
@@ -51,7 +53,7 @@ void QuickMenu::fillFavorites()
 void QuickMenu::fill(QMenu *menu, const QList<qint32> &ids)
 {
     menu->clear();
-    const ItemTable &items = m_context.history.items();
+    const ItemTable &items = m_history.items();
     for (qint32 id : ids) {
         const int row = items.rowOfId(id);
         if (row < 0)
@@ -69,6 +71,6 @@ QIcon QuickMenu::iconOf(qint32 contentType)
 {
     auto it = m_icons.find(contentType);
     if (it == m_icons.end())
-        it = m_icons.insert(contentType, QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
+        it = m_icons.insert(contentType, QIcon(QPixmap::fromImage(m_contentIcons.image(contentType))));
     return *it;
 }

@@ -4,8 +4,10 @@
 #include <QIcon>
 #include <QMenu>
 
-class AppContext;
+class ContentTypeIcons;
+class History;
 class QuickLists;
+class SettingsDocument;
 
 // The menu the hot key pops up at the mouse: the most recently used items, the most often used
 // ones and the favorites, then "Cancel". It is built again only before it opens after something
@@ -16,7 +18,9 @@ class QuickMenu : public QMenu
 public:
     static constexpr int kCaptionLength = 50;
 
-    QuickMenu(AppContext &context, const QuickLists &lists, QWidget *parent = nullptr);
+    // settings: how many recent and frequent items; icons: one for each content type.
+    QuickMenu(const History &history, const SettingsDocument &settings, const ContentTypeIcons &icons,
+              const QuickLists &lists, QWidget *parent = nullptr);
 
     // The menu must be rebuilt before it opens next.
     bool UpdateHKMenu = false;
@@ -40,7 +44,9 @@ private:
     QIcon iconOf(qint32 contentType);
     void fillFavorites();
 
-    AppContext &m_context;
+    const History &m_history;
+    const SettingsDocument &m_settings;
+    const ContentTypeIcons &m_contentIcons;
     const QuickLists &m_lists;
     QHash<qint32, QIcon> m_icons; // by content type, for one rebuild
     bool m_favoritesStale = false;
