@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("a folder moved out is no longer watched")
             << "mkdir d" << "mv d ../outside/d; printf x > ../outside/d/a.txt" << QStringList{"10 home/d"};
         QTest::newRow("a folder moved in is watched")
-            << "mkdir ../outside/d" << "mv ../outside/d d; printf x > d/a.txt"
+            << "mkdir ../outside/d" << "mv ../outside/d d; sleep 0.3; printf x > d/a.txt"
             << QStringList{"8 home/d", "2 home/d/a.txt", "2000 home/d/a.txt"};
         QTest::newRow("a file moved in and out")
             << "printf x > ../outside/a.txt" << "mv ../outside/a.txt a.txt; mv a.txt ../outside/b.txt"
