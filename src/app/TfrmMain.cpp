@@ -1,37 +1,31 @@
 #include "TfrmMain.h"
-#include "app/preview/PreviewController.h"
 #include "DayClock.h"
-#include "app/views/ViewsController.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
-#include "RibbonBar.h"
-#include "app/quick/QuickAccessController.h"
-#include "app/tray/TrayController.h"
 #include "WindowPlacement.h"
+#include "app/preview/PreviewController.h"
+#include "app/quick/QuickAccessController.h"
+#include "app/settings/ConvertSideFiles.h"
+#include "app/tray/TrayController.h"
+#include "app/views/ViewsController.h"
 #include "capture/ClipboardCapture.h"
+#include "capture/PurgeOldItems.h"
+#include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/ItemSideFiles.h"
-#include "capture/PurgeOldItems.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/WorkingData.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKeyPort.h"
-#include "settings/ConvertSideFiles.h"
-#include "core/AppContext.h"
-#include "core/items/FileNames.h"
 #include "files/FileSystem.h"
 #include "core/SideFiles.h"
 #include "files/StorageError.h"
 #include "core/Texts.h"
 #include "views/ItemGrid.h"
-#include "views/model/BidiControls.h"
-#include "views/model/DisplayFormat.h"
-#include "views/model/GridLayout.h"
-#include "views/model/GroupNameList.h"
-#include "views/model/ItemTableModel.h"
 #include "versions/FileVersionCapture.h"
-#include "views/preview/PreviewPane.h"
+#include "views/model/BidiControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,8 +33,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
-#include <QStackedWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QWindow>
 
@@ -71,19 +63,15 @@ TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kCaption));
     buildLayout();
+    createControllers();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     // The self-update finishes from its timeout once it is built; until then the updater's copy
     // only waits.
     Timer2->setInterval(500);
-    m_dayClock = new DayClock(this);
-    connect(m_dayClock, &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
+    connect(new DayClock(this), &DayClock::dayChanged, this, [this] { cxGrid1->setToday(QDate::currentDate()); });
     connect(&m_context.history, &History::lastCopiedChanged, this, &TfrmMain::showLastCopied);
     connect(&m_context.ports, &Ports::questionComing, this, &TfrmMain::bringToFront);
-    m_tray = new TrayController(m_context.settingsStore, m_context.ports.desktop(), m_context.ports.shell(), *this,
-                                *cbActive, *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
-    connect(m_tray, &TrayController::settingsRequested, this, &TfrmMain::ApplySettings);
-    connectSplitters();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -98,7 +86,6 @@ void TfrmMain::connectCapture(ClipboardCapture &capture)
 
 void TfrmMain::connectFileVersions(FileVersionCapture &fileVersions)
 {
-    m_fileVersions = &fileVersions;
     connect(&fileVersions, &FileVersionCapture::focusRequested, m_preview, &PreviewController::focusCurrentItem);
     fileVersions.setActive(cbActive->isChecked());
     connect(cbActive, &QCheckBox::toggled, &fileVersions, &FileVersionCapture::setActive);
@@ -129,7 +116,6 @@ bool TfrmMain::FormCreate()
     try {
         const BusyCursor busy;
         LoadWorkingData(m_context, true);
-        m_model->refreshRowImages();
         m_views->showLoadedItems();
     } catch (const StorageError &error) {
         // Going on could overwrite files that were not read: end before anything is written.
@@ -148,20 +134,13 @@ bool TfrmMain::FormCreate()
     showStorageError([&] { PurgeOldItems(m_context); });
 
     SetAero(Preferences::Aero.read(m_context.settings));
-    applyLayoutSetting();
-    pnlPreview->setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
-
     m_tray->addTrayIcon();
+    // Every owner of a setting follows the settings just loaded, as it follows the dialog's.
+    m_context.settingsStore.announce(SettingChanges::all());
     // The window's texts are translated here once translations are built.
-    m_quick->RegisterGlobalHotKey();
     m_quick->tellHotKeyTaken();
     cxGrid1->collapseAllGroups();
     m_preview->FocusFirstRecord();
-    if (Preferences::ShellAsSource.read(m_context.settings) && m_fileVersions)
-        m_fileVersions->startWatching();
-    m_model->setLastUsedFormat(
-        LastUsedDisplayFormat(Preferences::DateFormat.read(m_context.settings),
-                              Preferences::TimeFormat.read(m_context.settings)));
     // The welcome panel opens last, when StartWizard is set, once it is built.
     return true;
 }
@@ -304,8 +283,6 @@ void TfrmMain::FormClose()
     const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
     StorePlacement(m_context.settings, {maximized, normal});
     m_context.saveSettings();
-    if (m_fileVersions)
-        m_fileVersions->stopWatching();
     m_context.ports.hotKey().unregisterHotKey();
     setAcceptDrops(false);
 }

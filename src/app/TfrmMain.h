@@ -1,40 +1,29 @@
 #pragma once
 
-#include "views/TableView.h"
-
-#include <QByteArray>
 #include <QMainWindow>
 #include <functional>
 
 class AppContext;
-struct ItemRecord;
 class ClipboardCapture;
-class CopyBackController;
-class DayClock;
-class EditController;
 class FileVersionCapture;
 class ItemGrid;
-class ItemCommandsController;
-class ItemTableModel;
 class LastCopiedBox;
-class MainMenu;
-class NavBarGroup;
 class NavigationBar;
-class OpenSaveController;
 class PreviewController;
 class PreviewPane;
+class QuickAccessController;
 class QCheckBox;
 class QLabel;
-class QModelIndex;
 class QSplitter;
 class QTimer;
-class QuickAccessController;
 class SearchBox;
-class SplitKeeper;
+class TableView;
 class TrayController;
 class ViewsController;
 
-// The main window: its frame, start-up, first activation and closing.
+// The main window: its frame, start-up, first activation and closing. Its controls carry the
+// names the program's documentation gives them; the features behind them are controllers of
+// their own, made here over the controls they drive.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -53,24 +42,9 @@ public:
     bool FormCreate();
     // The desktop session ends: close without asking.
     void EndSession();
-    // Restored from the minimized state, shown, raised and given the focus: the one way the
-    // program comes forward (a second start, a drop, a question).
+    // The program comes forward (a second start, a drop, a question).
     void bringToFront();
-    // The Settings command (ApplySettings.cpp): the settings dialog, then the running program
-    // follows what it changed.
-    void ApplySettings();
     bool isUpdater() const { return m_isUpdater; }
-
-
-
-    // The window's frame translucent where a compositing manager runs.
-    void SetAero(bool on);
-    void cxSplitter1Moved();
-
-    // Fields shared with the features built on this window.
-    bool VersionChecked = false;
-    bool fCloseForUpdate = false;
-    bool firstTimeActivate = true;
 
 signals:
     // The window closed for good: the program ends.
@@ -88,24 +62,28 @@ protected:
 
 private:
     void buildLayout();
+    // The controllers of the window's features, each over the controls it drives.
+    void createControllers();
     // The working folder's sub-folders; false, the user told, when they cannot be had.
     bool createDataFolders();
     // Runs the work; a storage error it throws is shown to the user and goes no further.
     void showStorageError(const std::function<void()> &work);
-    void applyLayoutSetting();
     void FormActivate();
     // Once the window manager has framed the window, the frame too must fit on the screen.
     void keepWholeOnceFramed();
     bool FormCloseQuery();
     void FormClose();
+    // The window's frame translucent where a compositing manager runs.
+    void SetAero(bool on);
     void showLastCopied(const QString &caption, qint32 contentType, qint32 id);
     void storeDroppedFiles(const QStringList &paths);
-    void connectSplitters();
 
     AppContext &m_context;
     const QString m_executableFolder;
     const bool m_isUpdater;
-    ItemTableModel *m_model = nullptr;
+    bool firstTimeActivate = true;
+    bool VersionChecked = false;
+    bool fCloseForUpdate = false;
     bool m_closing = false; // the close request is waiting for its answer
     bool m_closed = false;
     bool m_placedWithoutFrame = false; // placed before the window manager's frame was known
@@ -121,17 +99,10 @@ private:
     ItemGrid *cxGrid1 = nullptr;
     TableView *cxGrid1DBTableView1 = nullptr;
     PreviewPane *pnlPreview = nullptr;
-    PreviewController *m_preview = nullptr;
-    EditController *m_edit = nullptr;
-    CopyBackController *m_copyBack = nullptr;
-    ViewsController *m_views = nullptr;
-    OpenSaveController *m_openSave = nullptr;
-    ItemCommandsController *m_items = nullptr;
-    QuickAccessController *m_quick = nullptr;
     QTimer *Timer2 = nullptr;
-    DayClock *m_dayClock = nullptr;
 
+    PreviewController *m_preview = nullptr;
+    ViewsController *m_views = nullptr;
     TrayController *m_tray = nullptr;
-    FileVersionCapture *m_fileVersions = nullptr;
-    SplitKeeper *m_gridSize = nullptr; // the grid beside or above the preview
+    QuickAccessController *m_quick = nullptr;
 };

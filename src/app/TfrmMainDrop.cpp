@@ -1,11 +1,11 @@
-// Files and folders dropped on the main window, and the window coming forward for a question.
+// Files and folders dropped on the main window, and the window coming forward.
 #include "TfrmMain.h"
-#include "app/tray/TrayController.h"
 #include "app/preview/PreviewController.h"
+#include "app/tray/TrayController.h"
 #include "capture/FileCapture.h"
+#include "core/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"
-#include "core/AppContext.h"
 #include "files/StorageError.h"
 
 #include <QDragEnterEvent>

@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
     mainWindow.connectCapture(capture);
     FileVersionCapture fileVersions(context, fileChanges);
     mainWindow.connectFileVersions(fileVersions);
+    QObject::connect(&mainWindow, &TfrmMain::closed, &fileVersions, &FileVersionCapture::stopWatching);
 
     // The updater's copy runs while the old program ends: it takes no working folder.
     InstanceGuard guard(intendedWorkingFolder(executableFolder));

@@ -1,11 +1,10 @@
 #include "ClipboardHtml.h"
 #include "platform/ClipboardPort.h"
-#include "core/AppContext.h"
 
-void SetClipboardHtml(AppContext &context, const QString &plainText, const QString &html)
+void SetClipboardHtml(ClipboardPort &clipboard, const QString &plainText, const QString &html)
 {
     if (html.isEmpty())
-        context.ports.clipboard().setText(plainText);
+        clipboard.setText(plainText);
     else
-        context.ports.clipboard().setHtml(html, plainText);
+        clipboard.setHtml(html, plainText);
 }

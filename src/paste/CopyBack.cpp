@@ -54,7 +54,7 @@ bool copyPictureOrFile(AppContext &context, const ItemRecord &item, PreviewConte
 {
     if (!IsImageExtension(LowerExtension(item.caption)))
         return CopyItemAsFileDrop(context, item, false);
-    switch (ChoosePictureCopy(context, directPaste)) {
+    switch (ChoosePictureCopy(context.settings, context.ports.dialogs(), context.ports.desktop(), directPaste)) {
     case PictureCopy::Cancelled:
         return false;
     case PictureCopy::AsFile:
@@ -82,7 +82,7 @@ bool CopyItemBack(AppContext &context, const ItemRecord &item, PreviewContent &p
         return CopyItemAsFileDrop(context, item, false);
     case ContentCode::Html: {
         const PreviewContent::Page page = preview.page(kPageWaitMs);
-        SetClipboardHtml(context, page.text, page.html);
+        SetClipboardHtml(context.ports.clipboard(), page.text, page.html);
         return true;
     }
     case ContentCode::RichText:

@@ -1,15 +1,14 @@
 #include "ForegroundExe.h"
 #include "platform/DesktopPort.h"
-#include "core/AppContext.h"
 
 #include <QSet>
 
-QString GetForegroundExeName(AppContext &context)
+QString GetForegroundExeName(DesktopPort &desktop)
 {
-    const qint64 id = context.ports.desktop().foregroundProcessId();
+    const qint64 id = desktop.foregroundProcessId();
     if (id <= 0)
         return {};
-    return context.ports.desktop().executableName(id).toLower();
+    return desktop.executableName(id).toLower();
 }
 
 bool IsShellExeName(const QString &lowerExeName)

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-class AppContext;
+class DesktopPort;
 
 // The lower-case executable name of the process whose window has the focus; empty when there is
 // no such window or its process cannot be told.
-QString GetForegroundExeName(AppContext &context);
+QString GetForegroundExeName(DesktopPort &desktop);
 
 // Whether the executable is the desktop's shell: a file manager or the desktop itself, where a
 // pasted picture should arrive as a file.

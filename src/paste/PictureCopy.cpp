@@ -2,21 +2,21 @@
 #include "ForegroundExe.h"
 #include "core/SettingKeys.h"
 #include "platform/Dialogs.h"
-#include "core/AppContext.h"
 #include "core/Texts.h"
 
-PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste)
+PictureCopy ChoosePictureCopy(const SettingsDocument &settings, Dialogs &dialogs, DesktopPort &desktop,
+                              bool directPaste)
 {
     if (directPaste) {
-        const QString exe = GetForegroundExeName(context);
+        const QString exe = GetForegroundExeName(desktop);
         return exe.isEmpty() || IsShellExeName(exe) ? PictureCopy::AsFile : PictureCopy::AsPicture;
     }
-    switch (Preferences::GraphicsStore.read(context.settings)) {
+    switch (Preferences::GraphicsStore.read(settings)) {
     case 1: return PictureCopy::AsPicture;
     case 2: return PictureCopy::AsFile;
     default: break;
     }
-    switch (context.ports.dialogs().askYesNoCancel(TranslateText(QStringLiteral(
+    switch (dialogs.askYesNoCancel(TranslateText(QStringLiteral(
         "Click \"Yes\" to copy as an image, \"No\" to copy as a file or \"Cancel\" to cancel the operation")))) {
     case Dialogs::Answer::Yes: return PictureCopy::AsPicture;
     case Dialogs::Answer::No: return PictureCopy::AsFile;

@@ -1,6 +1,8 @@
 #pragma once
 
-class AppContext;
+class DesktopPort;
+class Dialogs;
+class SettingsDocument;
 
 enum class PictureCopy { AsPicture, AsFile, Cancelled };
 
@@ -8,4 +10,5 @@ enum class PictureCopy { AsPicture, AsFile, Cancelled };
 // the application in front: a file for the desktop's shell or an unknown application, a picture
 // otherwise. From the main window "GraphicsStore" decides: 1 a picture, 2 a file, anything else
 // asks every time.
-PictureCopy ChoosePictureCopy(AppContext &context, bool directPaste);
+PictureCopy ChoosePictureCopy(const SettingsDocument &settings, Dialogs &dialogs, DesktopPort &desktop,
+                              bool directPaste);

@@ -3,6 +3,7 @@
 #include "FileVersionFilter.h"
 #include "capture/FileCapture.h"
 #include "core/AppContext.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/FileChangePort.h"
@@ -38,6 +39,7 @@ FileVersionCapture::FileVersionCapture(AppContext &context, FileChangePort &port
     connect(m_watch, &FileSaveWatch::saved, this, &FileVersionCapture::fileSaved);
     connect(m_watch, &FileSaveWatch::refused, this, &FileVersionCapture::tellRefused);
     connect(&port, &FileChangePort::limitReached, this, &FileVersionCapture::tellLimit);
+    connect(&context.settingsStore, &SettingsStore::changed, this, &FileVersionCapture::followSettings);
     m_keepTimer.setSingleShot(true);
     m_keepTimer.setInterval(0);
     connect(&m_keepTimer, &QTimer::timeout, this, &FileVersionCapture::keepWaiting);
@@ -64,6 +66,16 @@ void FileVersionCapture::stopWatching()
     for (const Saved &saved : m_waiting)
         QFile::remove(saved.copy);
     m_waiting.clear();
+}
+
+void FileVersionCapture::followSettings(const SettingChanges &changes)
+{
+    if (!changes.contains(Preferences::ShellAsSource) && !changes.contains(Preferences::SelectedFolders)
+        && !changes.contains(Preferences::SelectedExtensions))
+        return;
+    stopWatching();
+    if (Preferences::ShellAsSource.read(m_context.settings))
+        startWatching();
 }
 
 void FileVersionCapture::setActive(bool on)

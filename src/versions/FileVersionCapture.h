@@ -9,6 +9,7 @@
 class AppContext;
 class FileChangePort;
 class FileSaveWatch;
+class SettingChanges;
 
 // Keeps the files the user saves in the watched folders, with their older copies as versions.
 // The watch and the copying of each saved file run on a thread of their own ("FileVersions");
@@ -21,6 +22,8 @@ public:
     FileVersionCapture(AppContext &context, FileChangePort &port, QObject *parent = nullptr);
     ~FileVersionCapture() override;
 
+    // The watch runs while ShellAsSource is set and starts anew when what it watches changes.
+    void followSettings(const SettingChanges &changes);
     // The watch starts anew from the settings of now; "Could not register SHChangeNotify" when
     // the system refuses it.
     void startWatching();

@@ -36,6 +36,8 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     CardView *cardView() const { return m_cardView; }
+    // The item table the two views show.
+    ItemTableModel &items() const { return m_models->items(); }
     GridModel &tableModel() const { return m_models->tableModel(); }
     GridModel &cardModel() const { return m_models->cardModel(); }
     GroupNameList &groupNames() const { return *m_groupNames; }

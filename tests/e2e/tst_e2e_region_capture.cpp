@@ -9,7 +9,9 @@
 #include "support/TempFolder.h"
 #include "views/ItemGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>

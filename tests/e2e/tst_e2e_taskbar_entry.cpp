@@ -8,6 +8,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/TempFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -64,7 +65,7 @@ private slots:
             }
         });
         poll.start(10);
-        window.ApplySettings();
+        window.findChild<QAction *>(QStringLiteral("Settings1"))->trigger();
         QTRY_COMPARE(skipsTaskbar(window), skips);
         // Still so a moment later: nothing else changes it back.
         QTest::qWait(300);

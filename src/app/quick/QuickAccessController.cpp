@@ -7,6 +7,7 @@
 #include "core/History.h"
 #include "core/HotKeyText.h"
 #include "core/QuickLists.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
 #include "platform/Alerts.h"
@@ -40,6 +41,10 @@ QuickAccessController::QuickAccessController(History &history, SettingsStore &se
     // Items kept, used, changed, deleted or loaded: the menu is rebuilt before it opens next (and
     // the sidebar's lists are filled here once the sidebar exists).
     connect(&history, &History::changed, this, &QuickAccessController::listsChanged);
+    connect(&settings, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
+        if (changes.contains(Preferences::HotKey))
+            RegisterGlobalHotKey();
+    });
 }
 
 void QuickAccessController::listsChanged()

@@ -26,7 +26,7 @@ public:
                           KeySender &keys, Alerts &alerts, ItemGrid &grid, ViewsController &views,
                           CopyBackController &copyBack, PreviewController &preview, QObject *parent = nullptr);
 
-    // The stored hot key taken anew.
+    // The stored hot key taken anew; it follows HotKey.
     void RegisterGlobalHotKey();
     // A note at the start when another program holds the stored hot key.
     void tellHotKeyTaken();

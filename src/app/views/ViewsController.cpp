@@ -1,6 +1,7 @@
 #include "ViewsController.h"
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
 #include "platform/Dialogs.h"
@@ -12,7 +13,9 @@
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TableView.h"
+#include "views/model/DisplayFormat.h"
 #include "views/model/GridLayout.h"
+#include "views/model/ItemTableModel.h"
 #include "views/model/GroupNameList.h"
 
 #include <QAction>
@@ -37,6 +40,17 @@ ViewsController::ViewsController(History &history, SettingsStore &settings, cons
     // UM_GROUPSCHANGED is posted: the list is stored after the edit is done.
     connect(&grid.groupNames(), &GroupNameList::editorValueTaken, this, &ViewsController::SaveGroupList,
             Qt::QueuedConnection);
+    connect(&settings, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
+        if (changes.contains(Preferences::DateFormat) || changes.contains(Preferences::TimeFormat))
+            showLastUsedFormat();
+    });
+}
+
+void ViewsController::showLastUsedFormat()
+{
+    const SettingsDocument &settings = m_settings.document();
+    m_grid.items().setLastUsedFormat(
+        LastUsedDisplayFormat(Preferences::DateFormat.read(settings), Preferences::TimeFormat.read(settings)));
 }
 
 void ViewsController::SetGroupLinksEnabled(NavBarGroup *group, bool enabled)
@@ -136,6 +150,7 @@ void ViewsController::loadGridLayout()
 
 void ViewsController::showLoadedItems()
 {
+    m_grid.items().refreshRowImages();
     m_grid.groupNames().setNames(Preferences::Groups.read(m_settings.document()));
     loadGridLayout();
 }

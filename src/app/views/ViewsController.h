@@ -37,7 +37,8 @@ public:
     void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
     void SaveGroupList();
     void cxGrid1DBTableView1MouseDown(Qt::MouseButton button, const QPoint &globalPosition);
-    // After the working data was loaded: the stored group names and layout, then the stored view.
+    // After the working data was loaded: the rows' images, the stored group names and layout,
+    // then the stored view.
     void showLoadedItems();
     void showStoredLevel();
 
@@ -46,6 +47,8 @@ signals:
     void itemMenuRequested(const QPoint &globalPosition);
 
 private:
+    // The last-used column as DateFormat and TimeFormat say.
+    void showLastUsedFormat();
     void saveGridLayout();
     void loadGridLayout();
 

@@ -12,6 +12,7 @@ class GridModels : public QObject
 public:
     explicit GridModels(ItemTableModel &items, QObject *parent = nullptr);
 
+    ItemTableModel &items() const { return m_items; }
     GridModel &tableModel() const { return *m_tableModel; }
     GridModel &cardModel() const { return *m_cardModel; }
 

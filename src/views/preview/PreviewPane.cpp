@@ -12,6 +12,7 @@
 #include "capture/FileVersions.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "platform/Alerts.h"
 #include "platform/ShellPort.h"
@@ -72,6 +73,10 @@ PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("pnlPreview"));
     buildDisplays();
     clear();
+    connect(&context.settingsStore, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
+        if (changes.contains(Preferences::ClippedTextSize))
+            setTextSize(int(Preferences::ClippedTextSize.read(m_context.settings)));
+    });
 }
 
 PreviewPane::~PreviewPane() = default;

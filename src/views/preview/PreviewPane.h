@@ -41,6 +41,7 @@ public:
     // A long text goes into the text box a slice at a time; readers of the box finish it first.
     void finishLoading();
 
+    // Follows ClippedTextSize.
     void setTextSize(int points);
 
     QTextBrowser *textBox() const { return mClipboardItemContent; }

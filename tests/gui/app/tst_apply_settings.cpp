@@ -2,17 +2,23 @@
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
+#include "views/ItemGrid.h"
+#include "views/model/ItemTableModel.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "versions/FileVersionCapture.h"
 #include "support/TempFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMutex>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -108,7 +114,7 @@ struct Program
             }
         });
         poll->start(10);
-        window->ApplySettings();
+        window->findChild<QAction *>(QStringLiteral("Settings1"))->trigger();
     }
 };
 
@@ -174,6 +180,47 @@ private slots:
         QTRY_COMPARE(p.fileChanges.calls(), calls);
         QTest::qWait(100);
         QCOMPARE(p.fileChanges.calls(), calls);
+    }
+
+    // What the dialog changes reaches the owner of the setting on OK; on Cancel nothing moves.
+    void theDialogsChangesReachTheirOwners_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("ok");
+        for (const char *setting : {"layout", "text size", "date format"})
+            for (const bool ok : {true, false})
+                QTest::addRow("%s, %s", setting, ok ? "ok" : "cancel") << QString::fromLatin1(setting) << ok;
+    }
+    void theDialogsChangesReachTheirOwners()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, ok);
+        Program p({"Layout=0", "ClippedTextSize=10", "DateFormat=dd/mm/yyyy", "TimeFormat=hh:nn"});
+        ItemRecord dated;
+        dated.theContent = dated.caption = QStringLiteral("dated");
+        dated.lastUsed = QDateTime(QDate(2026, 3, 4), QTime(5, 6));
+        p.context.history.keep(dated);
+        const auto owner = [&p, &setting]() -> QVariant {
+            if (setting == u"layout")
+                return int(p.window->findChild<QSplitter *>(QStringLiteral("cxSplitter1"))->orientation());
+            if (setting == u"text size")
+                return p.window->findChild<QTextBrowser *>(QStringLiteral("mClipboardItemContent"))->font().pointSize();
+            return p.window->findChild<ItemGrid *>(QStringLiteral("cxGrid1"))->items().index(0, int(ItemField::LastUsed)).data();
+        };
+        const QVariant before = owner();
+        p.applySettings([&setting, ok](TfrmSettings &dialog) {
+            if (setting == u"layout")
+                dialog.cbLayout->setCurrentIndex(1);
+            else if (setting == u"text size")
+                dialog.seClippedTextSize->setValue(19);
+            else
+                dialog.cbDateFormat->setCurrentText(QStringLiteral("yyyy-mm-dd"));
+            (ok ? dialog.btnOK : dialog.btnCancel)->click();
+        });
+        const QVariant changed = setting == u"layout"      ? QVariant(int(Qt::Vertical))
+                                 : setting == u"text size" ? QVariant(19)
+                                                           : QVariant(QStringLiteral("2026-03-04 05:06"));
+        QCOMPARE(owner(), ok ? changed : before);
     }
 };
 

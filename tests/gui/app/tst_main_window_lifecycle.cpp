@@ -334,9 +334,14 @@ private slots:
                        {"[Application Position]", "Left=-30", "Top=12", "Width=640", "Height=480"});
         QVERIFY(p.window->FormCreate());
         p.window->show();
-        QVERIFY(!p.window->firstTimeActivate);
         QCOMPARE(p.window->size(), QSize(640, 480));
         QCOMPARE(p.window->pos(), QPoint(0, 12));
+        // Only the first show places the window: shown again, it stays where it was put.
+        p.window->move(40, 50);
+        p.window->hide();
+        p.window->show();
+        QCOMPARE(p.window->pos(), QPoint(40, 50));
+        QCOMPARE(p.window->size(), QSize(640, 480));
     }
 };
 

@@ -169,6 +169,19 @@ private slots:
             QVERIFY2(f.alerts.shown.first().contains(QStringLiteral("CTRL+F9")), qPrintable(f.alerts.shown.first()));
     }
 
+    // A caption's bidirectional controls would make "\u202Egnp.exe" read "exe.png": the quick
+    // menu shows them as codes.
+    void captionsShowTheirBidiControls()
+    {
+        Fixture f({QStringLiteral("HotKey=CTRL+ALT+V")});
+        f.start();
+        f.keep(QStringLiteral("\u202Egnp.exe"), 1);
+        const QString shown = QStringLiteral("[U+202E]gnp.exe");
+        f.openQuickMenu();
+        QCOMPARE(f.entries("LastUsed1"), QStringList{shown});
+        QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(0)->toolTip(), shown);
+    }
+
     // An item deleted after the menu was built: its entry does nothing.
     void entryOfADeletedItem()
     {

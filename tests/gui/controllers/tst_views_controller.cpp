@@ -69,6 +69,8 @@ private slots:
         Fixture f({"ActiveLevel=" + activeLevel});
         QCOMPARE(f.grid->activeLevel(), startLevel);
         QVERIFY(!QFileInfo::exists(f.context.folders.settingsFile()));
+        QCOMPARE(f.grid->focusedRowIndex(), 0);
+        QVERIFY(f.preview.shownRow() != -1);
         QCOMPARE(f.bar->dxNavBar1SaveLayout->isEnabled(), startLevel == ItemGrid::Level::Table);
 
         // The other view, then back.

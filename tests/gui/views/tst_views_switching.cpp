@@ -4,38 +4,6 @@ class TestViewsSwitching : public QObject
 {
     Q_OBJECT
 private slots:
-    // "ActiveLevel" picks the start view; the user's choice is stored, a choice at start is not.
-    void startViewAndTheStoredChoice_data()
-    {
-        QTest::addColumn<QString>("activeLevel");
-        QTest::addColumn<ItemGrid::Level>("startLevel");
-        QTest::newRow("1: table view") << "1" << ItemGrid::Level::Table;
-        QTest::newRow("2: card view") << "2" << ItemGrid::Level::Card;
-        QTest::newRow("anything else: card view") << "7" << ItemGrid::Level::Card;
-    }
-    void startViewAndTheStoredChoice()
-    {
-        QFETCH(QString, activeLevel);
-        QFETCH(ItemGrid::Level, startLevel);
-        ViewsProgram p;
-        p.writeItems({Item("one"), Item("two")});
-        p.writeSettings({"ActiveLevel=" + activeLevel});
-        QVERIFY(p.start());
-        QCOMPARE(p.grid()->activeLevel(), startLevel);
-        QCOMPARE(p.storedSettings().generalInt(QStringLiteral("ActiveLevel"), 0), activeLevel.toInt());
-        QCOMPARE(p.grid()->focusedRowIndex(), 0);
-        QVERIFY(p.preview()->shownRow() != -1);
-
-        p.link(QStringLiteral("dxNavBar1Research"))->trigger();
-        QCOMPARE(p.grid()->activeLevel(), ItemGrid::Level::Table);
-        QCOMPARE(p.storedSettings().generalInt(QStringLiteral("ActiveLevel"), 0), 1);
-        QVERIFY(p.link(QStringLiteral("dxNavBar1SaveLayout"))->isEnabled());
-        p.link(QStringLiteral("dxNavBar1Default"))->trigger();
-        QCOMPARE(p.grid()->activeLevel(), ItemGrid::Level::Card);
-        QCOMPARE(p.storedSettings().generalInt(QStringLiteral("ActiveLevel"), 0), 2);
-        QVERIFY(!p.link(QStringLiteral("dxNavBar1SaveLayout"))->isEnabled());
-    }
-
     // With no items the views switch but select nothing.
     void switchingWithAnEmptyTable()
     {

@@ -82,12 +82,12 @@ private slots:
     void htmlGoesWithItsText()
     {
         Program p;
-        SetClipboardHtml(p.context, QStringLiteral("caf\u00e9"), QStringLiteral("<b>caf\u00e9</b>"));
+        SetClipboardHtml(p.context.ports.clipboard(), QStringLiteral("caf\u00e9"), QStringLiteral("<b>caf\u00e9</b>"));
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Html | ClipboardPort::Text));
         QCOMPARE(p.clipboard.plainText, QStringLiteral("caf\u00e9"));
         QCOMPARE(p.clipboard.htmlData, BuildHtmlClipboardData(QStringLiteral("<b>caf\u00e9</b>")));
 
-        SetClipboardHtml(p.context, QStringLiteral("only text"), QString());
+        SetClipboardHtml(p.context.ports.clipboard(), QStringLiteral("only text"), QString());
         QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::Text));
         QCOMPARE(p.clipboard.plainText, QStringLiteral("only text"));
     }
@@ -273,7 +273,7 @@ private slots:
         }
         if (answer >= 0)
             p.dialogs.answers << Dialogs::Answer(answer);
-        QCOMPARE(int(ChoosePictureCopy(p.context, directPaste)), choice);
+        QCOMPARE(int(ChoosePictureCopy(p.context.settings, p.context.ports.dialogs(), p.context.ports.desktop(), directPaste)), choice);
         QCOMPARE(p.dialogs.shown.size(), qsizetype(questions));
         if (questions)
             QCOMPARE(p.dialogs.shown.first(), QStringLiteral("Click \"Yes\" to copy as an image, \"No\" to copy as a file "
@@ -283,13 +283,13 @@ private slots:
     void foregroundExeName()
     {
         Program p;
-        QCOMPARE(GetForegroundExeName(p.context), QString());
+        QCOMPARE(GetForegroundExeName(p.context.ports.desktop()), QString());
         p.desktop.foregroundProcess = 42;
-        QCOMPARE(GetForegroundExeName(p.context), QString());
+        QCOMPARE(GetForegroundExeName(p.context.ports.desktop()), QString());
         p.desktop.processList = QList<FakeDesktop::Process>{{QStringLiteral("Firefox-ESR"), 42}};
-        QCOMPARE(GetForegroundExeName(p.context), QStringLiteral("firefox-esr"));
+        QCOMPARE(GetForegroundExeName(p.context.ports.desktop()), QStringLiteral("firefox-esr"));
         p.desktop.processList.clear();
-        QCOMPARE(GetForegroundExeName(p.context), QString());
+        QCOMPARE(GetForegroundExeName(p.context.ports.desktop()), QString());
     }
 };
 

@@ -12,14 +12,11 @@
 #include "support/TempFolder.h"
 
 #include <QListWidget>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 
 namespace {
-
-const QDateTime kMorning(QDate(2026, 12, 1), QTime(9, 0));
 
 // The main window over fake desktop services, started as the program starts it.
 struct Fixture
@@ -48,41 +45,10 @@ struct Fixture
         window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
     }
 
-    // A text item used that many minutes after nine.
-    void keep(const QString &caption, int minute, bool favorite = false)
-    {
-        ItemRecord r;
-        r.theContent = r.caption = caption;
-        r.lastUsed = kMorning.addSecs(60 * minute);
-        r.favorite = favorite;
-        context.history.keep(r);
-    }
-
     template<typename T>
     T *find(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    // The entries of a submenu as it shows them when it opens.
-    QStringList entries(const char *submenu) const
-    {
-        auto *menu = find<QMenu>(submenu);
-        menu->popup(QPoint());
-        menu->hide();
-        QStringList texts;
-        for (QAction *entry : menu->actions())
-            texts << entry->text();
-        return texts;
-    }
-
-    // The hot key pops the menu up; it is closed again at once.
-    void openQuickMenu()
-    {
-        hotKey.press();
-        auto *menu = find<QMenu>("pmHK");
-        QTRY_VERIFY(menu->isVisible());
-        menu->hide();
     }
 };
 
@@ -103,22 +69,21 @@ void dragHandle(QSplitter *splitter, int delta)
 
 } // namespace
 
-class TestMainWindowQuickAccess : public QObject
+class TestMainWindowLayout : public QObject
 {
     Q_OBJECT
 private slots:
-    // A caption's bidirectional controls would make "\u202Egnp.exe" read "exe.png": the quick menu
-    // and the "Last copied:" box show them as codes.
-    void captionsShowTheirBidiControls()
+    // A caption's bidirectional controls would make "\u202Egnp.exe" read "exe.png": the "Last
+    // copied:" box shows them as codes (the quick menu's test shows its entries do).
+    void lastCopiedShowsBidiControls()
     {
-        Fixture f({QStringLiteral("HotKey=CTRL+ALT+V")});
+        Fixture f;
         QVERIFY(f.window->FormCreate());
         f.window->show();
-        f.keep(QStringLiteral("\u202Egnp.exe"), 1);
+        ItemRecord reversed;
+        reversed.theContent = reversed.caption = QStringLiteral("\u202Egnp.exe");
+        f.context.history.keep(reversed);
         const QString shown = QStringLiteral("[U+202E]gnp.exe");
-        f.openQuickMenu();
-        QCOMPARE(f.entries("LastUsed1"), QStringList{shown});
-        QCOMPARE(f.find<QMenu>("LastUsed1")->actions().at(0)->toolTip(), shown);
         f.context.history.setCurrentRow(0);
         f.context.history.markUsed(true);
         auto *lastCopied = f.find<QListWidget>("lvSelected");
@@ -221,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindowQuickAccess)
-#include "tst_main_window_quick_access.moc"
+QTEST_MAIN(TestMainWindowLayout)
+#include "tst_main_window_layout.moc"
