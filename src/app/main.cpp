@@ -70,7 +70,6 @@ int main(int argc, char *argv[])
     context.ports.setHotKey(hotKey);
     context.ports.setKeys(keys);
     context.ports.setSecrets(secrets);
-    context.ports.setFileChanges(fileChanges);
     ClipboardCapture capture(context);
     ClipboardChangeGate untilLoaded;
     QObject::connect(&clipboard, &ClipboardPort::changed, &untilLoaded, &ClipboardChangeGate::receive);

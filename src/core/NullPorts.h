@@ -3,7 +3,6 @@
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
-#include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
 #include "platform/SecretStore.h"
@@ -69,14 +68,6 @@ class NullKeySender : public KeySender
 public:
     quint64 focusedWindow() override { return 0; }
     void paste(quint64) override {}
-};
-
-class NullFileChanges : public FileChangePort
-{
-public:
-    bool start(const WatchedFolders &) override { return true; }
-    void stop() override {}
-    QStringList fixedDriveRoots() override { return {}; }
 };
 
 class NullSecrets : public SecretStore

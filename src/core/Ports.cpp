@@ -10,7 +10,6 @@ struct Ports::NullPorts
     NullShell shell;
     NullHotKey hotKey;
     NullKeySender keys;
-    NullFileChanges fileChanges;
     NullSecrets secrets;
 };
 
@@ -60,7 +59,7 @@ Ports::Ports(Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_null(std::make_unique<NullPorts>()),
       m_dialogs(std::make_unique<AnnouncedDialogs>(dialogs, *this)), m_clipboard(&m_null->clipboard),
       m_desktop(&m_null->desktop), m_sound(&m_null->sound), m_alerts(&m_null->alerts), m_shell(&m_null->shell),
-      m_hotKey(&m_null->hotKey), m_keys(&m_null->keys), m_fileChanges(&m_null->fileChanges),
+      m_hotKey(&m_null->hotKey), m_keys(&m_null->keys),
       m_secrets(&m_null->secrets)
 {
 }

@@ -8,7 +8,6 @@
 class Alerts;
 class ClipboardPort;
 class DesktopPort;
-class FileChangePort;
 class HotKeyPort;
 class KeySender;
 class SecretStore;
@@ -32,7 +31,6 @@ public:
     ShellPort &shell() const { return *m_shell; }
     HotKeyPort &hotKey() const { return *m_hotKey; }
     KeySender &keys() const { return *m_keys; }
-    FileChangePort &fileChanges() const { return *m_fileChanges; }
     SecretStore &secrets() const { return *m_secrets; }
     // Questions announce themselves first (questionComing), so that the window comes forward.
     Dialogs &dialogs() const;
@@ -44,7 +42,6 @@ public:
     void setShell(ShellPort &port) { m_shell = &port; }
     void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
     void setKeys(KeySender &port) { m_keys = &port; }
-    void setFileChanges(FileChangePort &port) { m_fileChanges = &port; }
     void setSecrets(SecretStore &port) { m_secrets = &port; }
 
 signals:
@@ -64,6 +61,5 @@ private:
     ShellPort *m_shell;
     HotKeyPort *m_hotKey;
     KeySender *m_keys;
-    FileChangePort *m_fileChanges;
     SecretStore *m_secrets;
 };

@@ -84,7 +84,6 @@ struct Program
     {
         qputenv("XDG_CONFIG_HOME", tmp.path(QStringLiteral("config")).toLocal8Bit());
         context.ports.setHotKey(hotKey);
-        context.ports.setFileChanges(fileChanges);
         window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
         window->connectFileVersions(fileVersions);
         window->FormCreate();
