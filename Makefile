@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: run test build setup setup-tests
+.PHONY: run test build setup setup-tests format
 
 run: setup build
 	$(BUILD)/bin/StowIt
@@ -20,3 +20,7 @@ setup:
 
 setup-tests:
 	WITH_TESTS=1 ./scripts/setup.sh
+
+# Lays the sources out as .clang-format says (clang-format from Debian's clang-format package).
+format:
+	find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

@@ -88,13 +88,13 @@ void PrintCaptureHeading(const QString &corpus, const CaptureSettings &settings,
 void PrintCaptureRow(const SizeFigures &figures, int rounds)
 {
     std::printf("%8s %8s | %s | %s | %s | %7.0f | %2d/%-3d | %6s %6s %6s | %6s %6s | %s%s\n",
-                qPrintable(grouped(figures.items)),
-                qPrintable(megabytes(figures.fileBytes)), qPrintable(threeFigures(figures.startup)),
-                qPrintable(threeFigures(figures.firstChange)), qPrintable(threeFigures(figures.lastChange)),
-                figures.changes, figures.found, rounds, qPrintable(megabytes(figures.rssStarted)),
-                qPrintable(megabytes(figures.rssCaptured)), qPrintable(megabytes(figures.peak)),
-                qPrintable(megabytes(figures.pssStarted)), qPrintable(megabytes(figures.pssCaptured)),
-                qPrintable(verdict(figures)), figures.endedCleanly ? "" : "  (did not end cleanly on SIGTERM)");
+                qPrintable(grouped(figures.items)), qPrintable(megabytes(figures.fileBytes)),
+                qPrintable(threeFigures(figures.startup)), qPrintable(threeFigures(figures.firstChange)),
+                qPrintable(threeFigures(figures.lastChange)), figures.changes, figures.found, rounds,
+                qPrintable(megabytes(figures.rssStarted)), qPrintable(megabytes(figures.rssCaptured)),
+                qPrintable(megabytes(figures.peak)), qPrintable(megabytes(figures.pssStarted)),
+                qPrintable(megabytes(figures.pssCaptured)), qPrintable(verdict(figures)),
+                figures.endedCleanly ? "" : "  (did not end cleanly on SIGTERM)");
     if (figures.captured < rounds)
         std::printf("%8s only %d of %d copies changed the file in time\n", "", figures.captured, rounds);
     // The history was the program's: it holds the fixture's items and the copies kept.

@@ -4,13 +4,12 @@
 #include <QFile>
 #include <QProcess>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -30,7 +29,9 @@ struct FileStamp
 
 FileStamp stampOf(const QByteArray &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.constData(), &info) != 0)
         return {};
     return {info.st_size, info.st_mtim, info.st_ino};

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 // Copies from another process, timed until the program under measure has written the copy to

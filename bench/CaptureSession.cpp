@@ -1,4 +1,5 @@
 #include "CaptureSession.h"
+
 #include "CaptureRounds.h"
 #include "ProgramFolder.h"
 #include "ProgramProcess.h"
@@ -49,12 +50,10 @@ SizeFigures MeasureSize(const Commands &commands, const QString &fixture, int it
     figures.rssStarted = program.residentBytes();
     figures.pssStarted = program.proportionalBytes();
 
-    const QString prefix = QStringLiteral("Stow.it capture benchmark, %1 items, %2")
-                               .arg(items)
-                               .arg(QDateTime::currentMSecsSinceEpoch());
-    const CaptureRounds rounds =
-        RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs, settings.roundTimeoutMs,
-                         settings.touchTable);
+    const QString prefix =
+        QStringLiteral("Stow.it capture benchmark, %1 items, %2").arg(items).arg(QDateTime::currentMSecsSinceEpoch());
+    const CaptureRounds rounds = RunCaptureRounds(folder.itemTableFile(), prefix, settings.rounds, settings.quietMs,
+                                                  settings.roundTimeoutMs, settings.touchTable);
     figures.captured = int(rounds.firstChangeMs.size());
     if (figures.captured > 0) {
         figures.firstChange = Summarize(rounds.firstChangeMs);

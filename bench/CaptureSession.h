@@ -13,15 +13,15 @@ struct Commands
 
 struct CaptureSettings
 {
-    int starts = 3;            // start-ups timed after one warm-up; the last one also captures
-    int rounds = 20;           // copies per size
-    int settleMs = 1000;       // after the window shows, before memory is read and copies begin
-    int quietMs = 100;         // a round ends when the item table file has been still this long
+    int starts = 3;      // start-ups timed after one warm-up; the last one also captures
+    int rounds = 20;     // copies per size
+    int settleMs = 1000; // after the window shows, before memory is read and copies begin
+    int quietMs = 100;   // a round ends when the item table file has been still this long
     // A copy not written by then counts as not captured. Long, so that a slow capture is
     // measured rather than replaced by the next copy before the program read it.
     int roundTimeoutMs = 30000;
-    int timeoutMs = 300000;    // for a window to show or the program to end (a large history on a busy machine)
-    bool touchTable = false;   // set the item table file's time back before each copy
+    int timeoutMs = 300000;  // for a window to show or the program to end (a large history on a busy machine)
+    bool touchTable = false; // set the item table file's time back before each copy
 };
 
 // The figures of one history size.

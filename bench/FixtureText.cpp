@@ -6,23 +6,25 @@ namespace {
 
 // A few words outside ASCII, so that texts also take the multi-byte paths of the stream.
 constexpr std::array kWords{
-    u"the", u"of", u"and", u"to", u"in", u"is", u"for", u"on", u"with", u"that", u"as", u"it", u"be", u"by",
-    u"this", u"are", u"from", u"at", u"or", u"an", u"will", u"we", u"can", u"all", u"your", u"not", u"has",
-    u"meeting", u"project", u"report", u"please", u"review", u"attached", u"version", u"release", u"server",
-    u"client", u"update", u"draft", u"budget", u"invoice", u"customer", u"order", u"delivery", u"schedule",
-    u"team", u"deadline", u"config", u"value", u"return", u"function", u"error", u"warning", u"build",
-    u"install", u"package", u"folder", u"document", u"summary", u"question", u"answer", u"thanks", u"regards",
-    u"tomorrow", u"Monday", u"Friday", u"morning", u"address", u"phone", u"number", u"account", u"password",
-    u"reset", u"login", u"network", u"database", u"table", u"index", u"query", u"result", u"memory", u"speed",
-    u"design", u"layout", u"window", u"button", u"click", u"copy", u"paste", u"history", u"search", u"filter",
-    u"note", u"reminder", u"calendar", u"event", u"image", u"picture", u"link", u"page", u"article", u"news",
-    u"2023", u"2024", u"42", u"100", u"v2.3", u"#17", u"(see", u"below)", u"e.g.", u"i.e.", u"etc.",
-    u"café", u"naïve", u"Größe", u"déjà", u"São", u"€20", u"Ångström", u"résumé",
+    u"the",      u"of",       u"and",      u"to",       u"in",       u"is",       u"for",     u"on",       u"with",
+    u"that",     u"as",       u"it",       u"be",       u"by",       u"this",     u"are",     u"from",     u"at",
+    u"or",       u"an",       u"will",     u"we",       u"can",      u"all",      u"your",    u"not",      u"has",
+    u"meeting",  u"project",  u"report",   u"please",   u"review",   u"attached", u"version", u"release",  u"server",
+    u"client",   u"update",   u"draft",    u"budget",   u"invoice",  u"customer", u"order",   u"delivery", u"schedule",
+    u"team",     u"deadline", u"config",   u"value",    u"return",   u"function", u"error",   u"warning",  u"build",
+    u"install",  u"package",  u"folder",   u"document", u"summary",  u"question", u"answer",  u"thanks",   u"regards",
+    u"tomorrow", u"Monday",   u"Friday",   u"morning",  u"address",  u"phone",    u"number",  u"account",  u"password",
+    u"reset",    u"login",    u"network",  u"database", u"table",    u"index",    u"query",   u"result",   u"memory",
+    u"speed",    u"design",   u"layout",   u"window",   u"button",   u"click",    u"copy",    u"paste",    u"history",
+    u"search",   u"filter",   u"note",     u"reminder", u"calendar", u"event",    u"image",   u"picture",  u"link",
+    u"page",     u"article",  u"news",     u"2023",     u"2024",     u"42",       u"100",     u"v2.3",     u"#17",
+    u"(see",     u"below)",   u"e.g.",     u"i.e.",     u"etc.",     u"café",     u"naïve",   u"Größe",    u"déjà",
+    u"São",      u"€20",      u"Ångström", u"résumé",
 };
 
 constexpr std::array kHosts{
-    u"docs.example.org", u"news.example.com", u"shop.example.net", u"wiki.example.org", u"mail.example.com",
-    u"code.example.dev", u"maps.example.com", u"blog.example.io",
+    u"docs.example.org", u"news.example.com", u"shop.example.net", u"wiki.example.org",
+    u"mail.example.com", u"code.example.dev", u"maps.example.com", u"blog.example.io",
 };
 
 constexpr std::array kExtensions{u"pdf", u"odt", u"xlsx", u"txt", u"zip", u"png", u"jpg", u"mp3", u"cpp", u"csv"};

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QString>
+
 #include <array>
 
 // Synthetic texts of clipboard items, drawn from a seeded generator: the same seed gives the

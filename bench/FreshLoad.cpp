@@ -1,9 +1,10 @@
 #include "FreshLoad.h"
+
 #include "ProcessMemory.h"
 
 #include "core/items/ItemTable.h"
-#include "storage/ItemTableFile.h"
 #include "files/StorageError.h"
+#include "storage/ItemTableFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,8 +29,8 @@ QString runOnce(const DataFolders &folders)
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--") + FreshLoadOption(), folders.working});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw StorageError(QStringLiteral("The fresh process failed: %1")
-                               .arg(QString::fromLocal8Bit(child.readAllStandardError())));
+        throw StorageError(
+            QStringLiteral("The fresh process failed: %1").arg(QString::fromLocal8Bit(child.readAllStandardError())));
     return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
 }
 

@@ -1,12 +1,14 @@
 #include "HistoryFixture.h"
-#include "core/ItemKinds.h"
+
 #include "FixtureText.h"
 
+#include "core/ItemKinds.h"
 #include "core/items/ItemTable.h"
-#include "storage/ItemTableFile.h"
 #include "files/StorageError.h"
+#include "storage/ItemTableFile.h"
 
 #include <QDir>
+
 #include <array>
 #include <cmath>
 
@@ -50,7 +52,9 @@ class HistoryGenerator
 {
 public:
     explicit HistoryGenerator(const HistoryShape &shape)
-        : m_shape(shape), m_random(shape.seed), m_text(m_random)
+        : m_shape(shape),
+          m_random(shape.seed),
+          m_text(m_random)
     {
     }
 
@@ -131,7 +135,8 @@ private:
         while (m_random.bounded(10) < 3 && item.timesUsed < 50)
             ++item.timesUsed;
         const qint64 sinceCapture = captured.msecsTo(m_shape.newest);
-        item.lastUsed = item.timesUsed == 1 ? captured : captured.addMSecs(qint64(sinceCapture * m_random.generateDouble()));
+        item.lastUsed =
+            item.timesUsed == 1 ? captured : captured.addMSecs(qint64(sinceCapture * m_random.generateDouble()));
         const int flags = m_random.bounded(100);
         item.isProtected = flags < 2;
         item.favorite = flags >= 2 && flags < 5;

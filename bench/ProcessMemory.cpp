@@ -1,10 +1,9 @@
 #include "ProcessMemory.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 qint64 ProcessStatusBytes(std::string_view key)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+
 #include <string_view>
 
 // A figure of /proc/PID/status in bytes, e.g. "VmRSS" (resident now) or "VmHWM" (resident at

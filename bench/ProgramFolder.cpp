@@ -2,9 +2,9 @@
 
 #include "core/DataFolders.h"
 #include "core/items/ItemTable.h"
+#include "files/StorageError.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
-#include "files/StorageError.h"
 
 #include <QDir>
 #include <QDirIterator>

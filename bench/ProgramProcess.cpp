@@ -1,4 +1,5 @@
 #include "ProgramProcess.h"
+
 #include "ProcessMemory.h"
 #include "WindowWatch.h"
 

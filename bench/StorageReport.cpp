@@ -55,8 +55,10 @@ void Report::beginCase(const QString &corpus, int items, qint64 plainBytes, qint
 
 void Report::step(int depth, const char *name, const Timing &timing, qint64 bytes, const std::vector<Goal> &goals)
 {
-    const QString throughput = bytes > 0 ? QString::number(MBPerSecond(bytes, timing.median), 'f', 0) : QStringLiteral("-");
-    QString figure = QStringLiteral("%1, %2: %3 ms").arg(m_case, QString::fromUtf8(name), QString::number(timing.median, 'f', 1));
+    const QString throughput =
+        bytes > 0 ? QString::number(MBPerSecond(bytes, timing.median), 'f', 0) : QStringLiteral("-");
+    QString figure =
+        QStringLiteral("%1, %2: %3 ms").arg(m_case, QString::fromUtf8(name), QString::number(timing.median, 'f', 1));
     if (bytes > 0)
         figure += QStringLiteral(", %1 MB/s").arg(throughput);
     QStringList verdicts;
@@ -65,12 +67,12 @@ void Report::step(int depth, const char *name, const Timing &timing, qint64 byte
         addVerdict(figure, goal);
     }
     const QString label = QString(depth * 2, u' ') + QString::fromUtf8(name);
-    std::printf("  %-30s %9.2f %9.2f %9.2f %8s %8.0f  %s\n", qPrintable(label), timing.median, timing.min,
-                timing.max, qPrintable(throughput), timing.pageFaults, qPrintable(verdicts.join(QStringLiteral("; "))));
+    std::printf("  %-30s %9.2f %9.2f %9.2f %8s %8.0f  %s\n", qPrintable(label), timing.median, timing.min, timing.max,
+                qPrintable(throughput), timing.pageFaults, qPrintable(verdicts.join(QStringLiteral("; "))));
 }
 
-void Report::freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
-                       const Goal &memoryGoal)
+void Report::freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes,
+                       const std::vector<Goal> &loadGoals, const Goal &memoryGoal)
 {
     m_case = QStringLiteral("%1 %2 items, fresh process").arg(corpus, grouped(figures.rows));
     std::printf("\n%s: plain stream %s; each run a new process, as at start-up\n", qPrintable(m_case),

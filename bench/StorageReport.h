@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
 #include <vector>
 
 inline constexpr double kMB = 1e6; // figures are in MB of 10^6 bytes
@@ -28,8 +29,8 @@ public:
     void beginCase(const QString &corpus, int items, qint64 plainBytes, qint64 fileBytes);
     // depth 0 is a routine, depth 1 one of its steps. bytes 0: no throughput figure.
     void step(int depth, const char *name, const Timing &timing, qint64 bytes, const std::vector<Goal> &goals = {});
-    void freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes, const std::vector<Goal> &loadGoals,
-                   const Goal &memoryGoal);
+    void freshLoad(const QString &corpus, const FreshLoadFigures &figures, qint64 plainBytes,
+                   const std::vector<Goal> &loadGoals, const Goal &memoryGoal);
     void printGoals() const;
 
 private:

@@ -72,8 +72,8 @@ bool WindowPing::waitForAnswer(long serial, int timeoutMs)
 unsigned long VisibleWindow(const QString &title)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--name"), title});
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
     xdotool.waitForFinished();
     return QString::fromLatin1(xdotool.readAllStandardOutput()).section(u'\n', 0, 0).toULong();
 }

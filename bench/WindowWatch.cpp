@@ -2,11 +2,11 @@
 
 #include <QDeadlineTimer>
 
+#include <poll.h>
+#include <stdexcept>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
-
-#include <stdexcept>
 
 namespace {
 

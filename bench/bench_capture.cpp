@@ -2,8 +2,8 @@
 // beside the goals and the peer's figures. How to run it: README.md.
 #include "CaptureReport.h"
 #include "CaptureSession.h"
-#include "ProgramFolder.h"
 #include "PrivateDisplay.h"
+#include "ProgramFolder.h"
 
 #include "files/StorageError.h"
 
@@ -71,8 +71,8 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     options.settings.starts = parser.value(starts).toInt(&startsOk);
     options.settings.rounds = parser.value(rounds).toInt(&roundsOk);
     options.settings.touchTable = parser.isSet(touch);
-    if (!sizes || !QStringList{"mix", "200b", "5kb"}.contains(options.corpus) || !startsOk || options.settings.starts < 1
-        || !roundsOk || options.settings.rounds < 1) {
+    if (!sizes || !QStringList{"mix", "200b", "5kb"}.contains(options.corpus) || !startsOk
+        || options.settings.starts < 1 || !roundsOk || options.settings.rounds < 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return std::nullopt;
     }

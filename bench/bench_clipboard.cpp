@@ -3,8 +3,8 @@
 // a ping unanswered while the copying program hangs. How to run it: README.md.
 #include "BenchTiming.h"
 #include "CaptureRounds.h"
-#include "PrivateDisplay.h"
 #include "HistoryFixture.h"
+#include "PrivateDisplay.h"
 #include "ProgramFolder.h"
 #include "ProgramProcess.h"
 #include "WindowPing.h"
@@ -52,7 +52,8 @@ double xclipReadMs()
     xclip.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     if (!xclip.waitForFinished(kTimeoutMs) || xclip.exitCode() != 0)
         throw std::runtime_error("xclip -o failed");
     return double(clock.nsecsElapsed()) / 1e6;
@@ -64,8 +65,8 @@ struct Started
     ProgramProcess program;
 
     Started(const QString &executable, const QString &emptyFolder)
-        : folder(executable, emptyFolder)
-        , program(folder.executable(), folder.logFile())
+        : folder(executable, emptyFolder),
+          program(folder.executable(), folder.logFile())
     {
         WindowWatch windows;
         program.startUntilShown(windows, kTitle, kTimeoutMs);

@@ -3,11 +3,12 @@
 //   bench_file_versions [--folders 10000] [--files-per-folder 10] [--saves 30] [--burst 10000]
 #include "BenchTiming.h"
 #include "ProcessMemory.h"
+
 #include "core/AppContext.h"
+#include "core/DataFolders.h"
 #include "core/SettingKeys.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "platform/linux/InotifyFileChangePort.h"
-#include "core/DataFolders.h"
 #include "versions/FileVersionCapture.h"
 
 #include <QCommandLineParser>
@@ -32,7 +33,10 @@ void say(const QString &line)
 
 QString figures(const Timing &t)
 {
-    return QStringLiteral("median %1 ms (min %2, max %3)").arg(t.median, 0, 'f', 1).arg(t.min, 0, 'f', 1).arg(t.max, 0, 'f', 1);
+    return QStringLiteral("median %1 ms (min %2, max %3)")
+        .arg(t.median, 0, 'f', 1)
+        .arg(t.min, 0, 'f', 1)
+        .arg(t.max, 0, 'f', 1);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -117,8 +121,8 @@ int main(int argc, char *argv[])
     context.folders = DataFolders::forExecutableFolder(tmp.path() + QStringLiteral("/program"));
     QDir().mkpath(context.folders.temp);
     QDir().mkpath(context.folders.versions);
-    context.settings.setLines({"[General Settings]", "ShellAsSource=1", "FileVersionsToKeep=3", "ShowProgressPopup=0",
-                               "WarnLimit=1000"});
+    context.settings.setLines(
+        {"[General Settings]", "ShellAsSource=1", "FileVersionsToKeep=3", "ShowProgressPopup=0", "WarnLimit=1000"});
     FileVersionCapture fileVersions(context, port);
     settled = false;
     fileVersions.startWatching();
@@ -144,7 +148,9 @@ int main(int argc, char *argv[])
             saves.push_back(clock.nsecsElapsed() / 1e6);
         QTest::qWait(200);
     }
-    say(QStringLiteral("save to version kept (4 KB file): %1 over %2 saves").arg(figures(Summarize(saves))).arg(saves.size()));
+    say(QStringLiteral("save to version kept (4 KB file): %1 over %2 saves")
+            .arg(figures(Summarize(saves)))
+            .arg(saves.size()));
 
     // A burst of new files in one folder, written by another thread; the window's thread is
     // pinged every 5 ms meanwhile.
@@ -155,9 +161,7 @@ int main(int argc, char *argv[])
     ping.start();
     qint64 longestGap = 0;
     QTimer pinger;
-    QObject::connect(&pinger, &QTimer::timeout, &app, [&] {
-        longestGap = std::max(longestGap, ping.restart());
-    });
+    QObject::connect(&pinger, &QTimer::timeout, &app, [&] { longestGap = std::max(longestGap, ping.restart()); });
     pinger.start(5);
     QElapsedTimer burstClock;
     burstClock.start();

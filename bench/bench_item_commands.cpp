@@ -4,15 +4,15 @@
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
 
+#include "app/TfrmMain.h"
 #include "app/items/ItemCommandsController.h"
 #include "app/items/ItemMenu.h"
-#include "app/TfrmMain.h"
 #include "app/items/OpenSaveController.h"
 #include "app/views/ViewsController.h"
 #include "core/AppContext.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/ScrambledFile.h"
 #include "files/StorageError.h"
+#include "platform/fake/ScriptedDialogs.h"
 #include "views/ItemGrid.h"
 #include "views/TableView.h"
 #include "views/model/GridModel.h"
@@ -52,7 +52,8 @@ struct Program
     {
         window.reset();
         context.reset();
-        const DataFolders folders = WriteHistoryFixture(folder + QStringLiteral("data"), {options.items, Corpus::Text200});
+        const DataFolders folders =
+            WriteHistoryFixture(folder + QStringLiteral("data"), {options.items, Corpus::Text200});
         SaveScrambledText({QStringLiteral("[General Settings]"), QStringLiteral("ActiveLevel=1"),
                            QStringLiteral("ConfirmDelete=0"), QStringLiteral("StartWizard=0")},
                           folders.settingsFile());
@@ -98,28 +99,34 @@ void run(const Options &options)
 
     int saves = 0;
     int left = 0;
-    const Timing remove = TimeRepeated(options.repetitions, [&] {
-        program.start(options);
-        program.selectSpread(options.selected);
-    }, [&] {
-        QSignalSpy saved(&program.context->history, &History::saved);
-        program.window->findChild<ItemCommandsController *>()->dxNavBar1DeleteClick();
-        QCoreApplication::processEvents();
-        saves = int(saved.count());
-        left = program.context->history.items().rowCount();
-    });
+    const Timing remove = TimeRepeated(
+        options.repetitions,
+        [&] {
+            program.start(options);
+            program.selectSpread(options.selected);
+        },
+        [&] {
+            QSignalSpy saved(&program.context->history, &History::saved);
+            program.window->findChild<ItemCommandsController *>()->dxNavBar1DeleteClick();
+            QCoreApplication::processEvents();
+            saves = int(saved.count());
+            left = program.context->history.items().rowCount();
+        });
     print("delete the selection", remove, kGoalDeleteMs);
-    std::printf("    %d items left (protected ones of the selection stay), item table saved %d time(s) per delete\n", left, saves);
+    std::printf("    %d items left (protected ones of the selection stay), item table saved %d time(s) per delete\n",
+                left, saves);
 
     program.start(options);
     program.selectSpread(options.selected);
     TableView *table = program.grid()->tableView();
     const QPoint at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(0, 1)).center());
     auto *menu = program.window->findChild<ItemMenu *>(QStringLiteral("pmItem"));
-    const Timing popUp = TimeRepeated(options.repetitions, [&] { menu->hide(); }, [&] {
-        program.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, at);
-        QCoreApplication::processEvents();
-    });
+    const Timing popUp = TimeRepeated(
+        options.repetitions, [&] { menu->hide(); },
+        [&] {
+            program.views()->cxGrid1DBTableView1MouseDown(Qt::RightButton, at);
+            QCoreApplication::processEvents();
+        });
     menu->hide();
     print("open the item menu", popUp, kGoalMenuMs);
 
@@ -134,13 +141,16 @@ void run(const Options &options)
     record.theContent = big;
     program.context->history.keep(record);
     const QString target = program.folder + QStringLiteral("big.txt");
-    const Timing save = TimeRepeated(options.repetitions, [&] { program.dialogs.paths = {target}; }, [&] {
-        program.dialogs.answers = {Dialogs::Answer::Yes};
-        program.window->findChild<OpenSaveController *>()->dxNavBar1SaveItemClick();
-    });
+    const Timing save = TimeRepeated(
+        options.repetitions, [&] { program.dialogs.paths = {target}; },
+        [&] {
+            program.dialogs.answers = {Dialogs::Answer::Yes};
+            program.window->findChild<OpenSaveController *>()->dxNavBar1SaveItemClick();
+        });
     print("save a text of 100 MB (UTF-16) as a file", save, kGoalSaveMs);
     std::printf("    file of %.1f MB (CR LF line ends), %lld messages shown\n", QFileInfo(target).size() / 1e6,
-                qlonglong(program.dialogs.shown.count() - program.dialogs.shown.count(QStringLiteral("File exists, overwrite?"))));
+                qlonglong(program.dialogs.shown.count()
+                          - program.dialogs.shown.count(QStringLiteral("File exists, overwrite?"))));
 }
 
 } // namespace
@@ -152,9 +162,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history."), QStringLiteral("n"), QStringLiteral("100000"));
-    const QCommandLineOption selected(QStringLiteral("selected"), QStringLiteral("Items selected."), QStringLiteral("n"), QStringLiteral("10000"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Timed runs."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history."),
+                                   QStringLiteral("n"), QStringLiteral("100000"));
+    const QCommandLineOption selected(QStringLiteral("selected"), QStringLiteral("Items selected."),
+                                      QStringLiteral("n"), QStringLiteral("10000"));
+    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Timed runs."),
+                                         QStringLiteral("n"), QStringLiteral("5"));
     parser.addOptions({items, selected, repetitions});
     parser.process(app);
     Options options;

@@ -4,12 +4,12 @@
 // loop stood still meanwhile and while the rest of a long text went in; and the time to build a
 // long text whole. In process, on the offscreen platform unless another is chosen. How to run
 // it: README.md.
-#include "core/ItemKinds.h"
 #include "BenchTiming.h"
 
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
 #include "formats/html/HtmlFormat.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/AppContext.h"
 #include "views/preview/PageView.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"
@@ -54,12 +54,14 @@ QString richTextOfLength(qsizetype length)
                                  "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\r\n");
     for (int i = 0; rtf.size() < length; ++i) {
         if (i % 40 == 39) {
-            rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl cell one\\cell\\pard\\intbl {\\b two}\\cell\\row\r\n");
+            rtf += QStringLiteral(
+                "\\trowd\\cellx2000\\cellx4000\\pard\\intbl cell one\\cell\\pard\\intbl {\\b two}\\cell\\row\r\n");
             continue;
         }
         rtf += i % 10 < 3 ? QStringLiteral("\\pard\\ls1 ") : QStringLiteral("\\pard\\qj\\li360 ");
-        rtf += QStringLiteral("{\\f0\\fs20 Plain words of a paragraph, }{\\f1\\fs24\\b bold }{\\i italic \\u233?t\\u233? }"
-                              "{\\cf1 red }{\\ul\\cf2 underlined} and some more text to fill the line.\\par\r\n");
+        rtf +=
+            QStringLiteral("{\\f0\\fs20 Plain words of a paragraph, }{\\f1\\fs24\\b bold }{\\i italic \\u233?t\\u233? }"
+                           "{\\cf1 red }{\\ul\\cf2 underlined} and some more text to fill the line.\\par\r\n");
     }
     return rtf + u'}';
 }
@@ -76,9 +78,10 @@ QString htmlItem()
 {
     QString body;
     for (int i = 0; i < 400; ++i)
-        body += QStringLiteral("<p>Paragraph %1 with <b>bold</b>, <i>italic</i> and <a href=\"https://example.org/%1\">a "
-                               "link</a>.</p>")
-                    .arg(i);
+        body +=
+            QStringLiteral("<p>Paragraph %1 with <b>bold</b>, <i>italic</i> and <a href=\"https://example.org/%1\">a "
+                           "link</a>.</p>")
+                .arg(i);
     return QString::fromUtf8(HtmlFormatFromMime(("<html><body>" + body + "</body></html>").toUtf8(),
                                                 QStringLiteral("https://example.org/")));
 }

@@ -109,9 +109,9 @@ void printRow(const char *what, int items, const Timing &t)
 void measure(const QString &fixture, int items, int rounds)
 {
     ProgramFolder folder(sibling(QStringLiteral("StowIt")), fixture);
-    SaveScrambledText({QStringLiteral("[General Settings]"), QStringLiteral("HotKey=CTRL+ALT+V"),
-                       QStringLiteral("StartWizard=0")},
-                      folder.dataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm"));
+    SaveScrambledText(
+        {QStringLiteral("[General Settings]"), QStringLiteral("HotKey=CTRL+ALT+V"), QStringLiteral("StartWizard=0")},
+        folder.dataFolder() + QStringLiteral("kvScrapbookSettings/kvScrapbookSettings.stm"));
     WindowWatch windows;
     ProgramProcess program(folder.executable(), folder.logFile());
     program.startUntilShown(windows, QStringLiteral("Stow.It 2.3.2"), 120000);
@@ -158,8 +158,9 @@ int main(int argc, char *argv[])
         std::printf("build: %s\n%-42s %8s %10s %10s %10s\n", STOWIT_BUILD_TYPE, "ms", "items", "median", "min", "max");
         for (const QString &size : parser.value(itemsOption).split(u',', Qt::SkipEmptyParts)) {
             const int items = size.toInt();
-            measure(FixtureFolder(store.path(), sibling(QStringLiteral("stowit-fixture")), QStringLiteral("mix"), items),
-                    items, rounds);
+            measure(
+                FixtureFolder(store.path(), sibling(QStringLiteral("stowit-fixture")), QStringLiteral("mix"), items),
+                items, rounds);
         }
     } catch (const StorageError &error) {
         std::fprintf(stderr, "bench_quick_menu: %s\n", qPrintable(error.message()));

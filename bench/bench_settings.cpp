@@ -1,10 +1,11 @@
 // The settings dialog opening, and converting a working folder of side files between the plain
 // and the zipped form, beside zlib's own Deflate speed on the same bytes.
 #include "BenchTiming.h"
+
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/SideFileConversion.h"
+#include "platform/fake/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,8 +24,9 @@ namespace {
 // Text-like bytes that Deflate shrinks to about a third, as documents and sources do.
 QByteArray sideFileBytes(QRandomGenerator &random, qint64 size)
 {
-    static const char *words[] = {"clipboard ", "history ", "item ", "folder ", "settings ", "zip ", "the ",
-                                  "of ", "and ", "value ", "\n", "42 ", "x = y + 1;\n", "Stow.it "};
+    static const char *words[] = {"clipboard ", "history ", "item ",        "folder ", "settings ",
+                                  "zip ",       "the ",     "of ",          "and ",    "value ",
+                                  "\n",         "42 ",      "x = y + 1;\n", "Stow.it "};
     QByteArray bytes;
     bytes.reserve(size + 32);
     while (bytes.size() < size) {
@@ -58,11 +60,13 @@ double libzipDeflateMs(const QByteArray &bytes)
 
 void reportOpening(AppContext &context)
 {
-    const Timing timing = TimeRepeated(20, [] {}, [&context] {
-        TfrmSettings dialog(context, QStringLiteral("/opt/stowit/StowIt"));
-        dialog.show();
-        QCoreApplication::processEvents();
-    });
+    const Timing timing = TimeRepeated(
+        20, [] {},
+        [&context] {
+            TfrmSettings dialog(context, QStringLiteral("/opt/stowit/StowIt"));
+            dialog.show();
+            QCoreApplication::processEvents();
+        });
     std::printf("open the settings dialog (shown, empty document): median %.1f ms, min %.1f, max %.1f (20 runs)\n",
                 timing.median, timing.min, timing.max);
 }

@@ -1,17 +1,17 @@
 // Save and load of the item table on synthetic histories: times, sizes and peak memory, printed
 // beside the goals. How to run it: README.md.
 #include "BenchTiming.h"
-#include "HistoryFixture.h"
 #include "FreshLoad.h"
+#include "HistoryFixture.h"
 #include "StorageReport.h"
 
-#include "files/AtomicFile.h"
 #include "core/items/ItemTable.h"
+#include "files/AtomicFile.h"
+#include "files/StorageError.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableStream.h"
 #include "storage/Scrambler.h"
-#include "files/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -96,16 +96,22 @@ void timeSave(ItemTable &table, const Case &c, Report &report)
     const qint64 bytes = c.plain.size();
     const QByteArray scrambled = ReadWholeFile(c.folders.itemTableFile());
     QByteArray buffer;
-    const Timing save = TimeRepeated(c.repetitions, [&] { table.resetRows(table.rows()); }, [&] { saveOrThrow(table, c); });
+    const Timing save = TimeRepeated(
+        c.repetitions, [&] { table.resetRows(table.rows()); }, [&] { saveOrThrow(table, c); });
     report.step(0, "SaveItemTable, whole table", save, bytes, saveGoals(save, bytes, c.items));
-    const Timing stream = TimeRepeated(c.repetitions, [&] { buffer = {}; },
-                                       [&] { buffer = WriteItemTableStream(table.rows()); });
+    const Timing stream = TimeRepeated(
+        c.repetitions, [&] { buffer = {}; }, [&] { buffer = WriteItemTableStream(table.rows()); });
     report.step(1, "WriteItemTableStream", stream, bytes);
-    const Timing scramble = TimeRepeated(c.repetitions, [&] { buffer = c.plain; buffer.detach(); },
-                                         [&] { ScrambleBytes(bytesOf(buffer), bytesOf(buffer), buffer.size(), kFileKey, kFileKey.initialState); });
+    const Timing scramble = TimeRepeated(
+        c.repetitions,
+        [&] {
+            buffer = c.plain;
+            buffer.detach();
+        },
+        [&] { ScrambleBytes(bytesOf(buffer), bytesOf(buffer), buffer.size(), kFileKey, kFileKey.initialState); });
     report.step(1, "ScrambleBytes", scramble, bytes);
-    const Timing write = TimeRepeated(c.repetitions, [] {},
-                                      [&] { WriteFileAtomically(c.folders.itemTableFile(), scrambled); });
+    const Timing write = TimeRepeated(
+        c.repetitions, [] {}, [&] { WriteFileAtomically(c.folders.itemTableFile(), scrambled); });
     report.step(1, "WriteFileAtomically (fsync)", write, bytes);
 }
 
@@ -128,18 +134,24 @@ void timeLoad(const Case &c, Report &report)
         LoadItemTable(first, c.folders.settings);
         WaitForItemTableIndex();
     }
-    const Timing load = TimeRepeated(c.repetitions, [&] { loaded = std::make_unique<ItemTable>(); },
-                                     [&] { LoadItemTable(*loaded, c.folders.settings); });
+    const Timing load = TimeRepeated(
+        c.repetitions, [&] { loaded = std::make_unique<ItemTable>(); },
+        [&] { LoadItemTable(*loaded, c.folders.settings); });
     checkRoundTrip(*loaded, c);
     report.step(0, "LoadItemTable", load, bytes, loadGoals(load, bytes, c.items));
-    const Timing read = TimeRepeated(c.repetitions, [&] { buffer = {}; },
-                                     [&] { buffer = ReadWholeFile(c.folders.itemTableFile()); });
+    const Timing read = TimeRepeated(
+        c.repetitions, [&] { buffer = {}; }, [&] { buffer = ReadWholeFile(c.folders.itemTableFile()); });
     report.step(1, "ReadWholeFile", read, bytes);
-    const Timing unscramble = TimeRepeated(c.repetitions, [&] { buffer = scrambled; buffer.detach(); },
-                                           [&] { UnscrambleBytes(bytesOf(buffer), bytesOf(buffer), buffer.size(), kFileKey, kFileKey.initialState); });
+    const Timing unscramble = TimeRepeated(
+        c.repetitions,
+        [&] {
+            buffer = scrambled;
+            buffer.detach();
+        },
+        [&] { UnscrambleBytes(bytesOf(buffer), bytesOf(buffer), buffer.size(), kFileKey, kFileKey.initialState); });
     report.step(1, "UnscrambleBytes", unscramble, bytes);
-    const Timing parse = TimeRepeated(c.repetitions, [&] { loaded = std::make_unique<ItemTable>(); },
-                                      [&] { LoadItemTableStream(c.plain, *loaded); });
+    const Timing parse = TimeRepeated(
+        c.repetitions, [&] { loaded = std::make_unique<ItemTable>(); }, [&] { LoadItemTableStream(c.plain, *loaded); });
     report.step(1, "LoadItemTableStream", parse, bytes);
 }
 
@@ -147,7 +159,8 @@ void timeLoad(const Case &c, Report &report)
 void timeSaveAfterAppend(ItemTable &table, const Case &c, Report &report)
 {
     const ItemRecord captured = table.row(0);
-    const Timing save = TimeRepeated(c.repetitions, [&] { table.append(captured); }, [&] { saveOrThrow(table, c); });
+    const Timing save = TimeRepeated(
+        c.repetitions, [&] { table.append(captured); }, [&] { saveOrThrow(table, c); });
     report.step(0, "SaveItemTable after 1 append", save, 0, saveTimeGoals(save, c.items));
 }
 
@@ -177,7 +190,8 @@ void timeFreshLoads(const Options &options, const QString &workingFolder, Report
     const double limitMB = 2 * plainBytes / kMB + kGoalMemoryExtraMB;
     const Goal memoryGoal{QStringLiteral("< 2 x plain + %1 MB = %2 MB").arg(kGoalMemoryExtraMB).arg(limitMB, 0, 'f', 1),
                           figures.peak / kMB < limitMB};
-    report.freshLoad(CorpusName(options.freshCorpus), figures, plainBytes, loadGoals(figures.load, plainBytes, figures.rows), memoryGoal);
+    report.freshLoad(CorpusName(options.freshCorpus), figures, plainBytes,
+                     loadGoals(figures.load, plainBytes, figures.rows), memoryGoal);
 }
 
 Options parseOptions(const QCoreApplication &app)
@@ -253,11 +267,13 @@ int main(int argc, char *argv[])
         Report report(options.repetitions, root, QStringLiteral(STOWIT_BUILD_TYPE));
         for (Corpus corpus : options.corpora)
             for (int items : options.items)
-                runCase(options, corpus, items, QStringLiteral("%1/%2-%3").arg(root, CorpusName(corpus)).arg(items), report);
+                runCase(options, corpus, items, QStringLiteral("%1/%2-%3").arg(root, CorpusName(corpus)).arg(items),
+                        report);
         if (options.freshItems > 0)
-            timeFreshLoads(options,
-                           QStringLiteral("%1/fresh-%2-%3").arg(root, CorpusName(options.freshCorpus)).arg(options.freshItems),
-                           report);
+            timeFreshLoads(
+                options,
+                QStringLiteral("%1/fresh-%2-%3").arg(root, CorpusName(options.freshCorpus)).arg(options.freshItems),
+                report);
         report.printGoals();
     } catch (const StorageError &error) {
         std::fprintf(stderr, "bench_storage: %s\n", qPrintable(error.message()));

@@ -6,11 +6,11 @@
 #include "ProcessMemory.h"
 
 #include "app/TfrmMain.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
-#include "core/items/ItemTable.h"
 #include "core/ScrambledFile.h"
+#include "core/items/ItemTable.h"
 #include "files/StorageError.h"
+#include "platform/fake/ScriptedDialogs.h"
 #include "views/ItemGrid.h"
 #include "views/TableView.h"
 #include "views/model/GridModel.h"
@@ -94,10 +94,12 @@ void writeSettings(const DataFolders &folders, int activeLevel)
                       folders.settingsFile());
 }
 
-void timeStart(Program &program, const DataFolders &folders, int activeLevel, const char *figure, const Options &options)
+void timeStart(Program &program, const DataFolders &folders, int activeLevel, const char *figure,
+               const Options &options)
 {
     writeSettings(folders, activeLevel);
-    const Timing shown = TimeRepeated(options.repetitions, [&] { program.window.reset(); }, [&] { program.start(); });
+    const Timing shown = TimeRepeated(
+        options.repetitions, [&] { program.window.reset(); }, [&] { program.start(); });
     print(figure, shown, activeLevel == 1 ? kGoalShownMs : 0);
 }
 
@@ -105,8 +107,9 @@ void timeStart(Program &program, const DataFolders &folders, int activeLevel, co
 DataFolders writeFixture(const QString &workingFolder, const Options &options)
 {
     const QString command = QCoreApplication::applicationDirPath() + QStringLiteral("/stowit-fixture");
-    const int status = QProcess::execute(command, {QStringLiteral("--items"), QString::number(options.items),
-                                                   QStringLiteral("--corpus"), CorpusName(options.corpus), workingFolder});
+    const int status =
+        QProcess::execute(command, {QStringLiteral("--items"), QString::number(options.items),
+                                    QStringLiteral("--corpus"), CorpusName(options.corpus), workingFolder});
     if (status != 0)
         throw StorageError(QStringLiteral("%1 failed").arg(command));
     DataFolders folders = DataFolders::forExecutableFolder(QFileInfo(workingFolder).absolutePath() + u'/');
@@ -120,53 +123,69 @@ void timeViews(Program &program, const Options &options)
     const QString word = wordOf(program.context->history.items());
     for (const QString &text : {word, QStringLiteral("50%"), QStringLiteral("no such text here")}) {
         int shown = 0;
-        const Timing search = TimeRepeated(options.repetitions, [&] { grid->clearSearch(); }, [&] {
-            grid->applySearch(text);
-            QCoreApplication::processEvents();
-            shown = grid->tableModel().visibleItemCount();
-        });
+        const Timing search = TimeRepeated(
+            options.repetitions, [&] { grid->clearSearch(); },
+            [&] {
+                grid->applySearch(text);
+                QCoreApplication::processEvents();
+                shown = grid->tableModel().visibleItemCount();
+            });
         const QByteArray figure = QStringLiteral("search \"%1\" (%2 rows)").arg(text).arg(shown).toUtf8();
         print(figure.constData(), search, kGoalViewChangeMs);
     }
     grid->clearSearch();
 
     const int lastUsed = int(ItemField::LastUsed);
-    const Timing grouping = TimeRepeated(options.repetitions, [&] { table->ungroup(lastUsed); }, [&] {
-        table->groupBy(lastUsed, 0);
-        QCoreApplication::processEvents();
-    });
+    const Timing grouping = TimeRepeated(
+        options.repetitions, [&] { table->ungroup(lastUsed); },
+        [&] {
+            table->groupBy(lastUsed, 0);
+            QCoreApplication::processEvents();
+        });
     print("group by \"Last Used\"", grouping, kGoalViewChangeMs);
 
     // Grouped: the day moves on and back.
     bool tomorrow = false;
-    const Timing regroup = TimeRepeated(options.repetitions, [] {}, [&] {
-        tomorrow = !tomorrow;
-        grid->setToday(QDate::currentDate().addDays(tomorrow ? 1 : 0));
-        QCoreApplication::processEvents();
-    });
+    const Timing regroup = TimeRepeated(
+        options.repetitions, [] {},
+        [&] {
+            tomorrow = !tomorrow;
+            grid->setToday(QDate::currentDate().addDays(tomorrow ? 1 : 0));
+            QCoreApplication::processEvents();
+        });
     print("regroup on a new day", regroup, kGoalViewChangeMs);
     table->expandAll();
-    const Timing expand = TimeRepeated(options.repetitions, [&] { table->collapseAll(); }, [&] {
-        table->expandAll();
-        QCoreApplication::processEvents();
-    });
+    const Timing expand = TimeRepeated(
+        options.repetitions, [&] { table->collapseAll(); },
+        [&] {
+            table->expandAll();
+            QCoreApplication::processEvents();
+        });
     print("open all groups", expand);
     table->ungroup(lastUsed);
 
     // Only the rows on screen are asked for their cells, wherever the view is scrolled to.
     QScrollBar *bar = table->verticalScrollBar();
-    const Timing scroll = TimeRepeated(options.repetitions, [&] { bar->setValue(bar->minimum()); QCoreApplication::processEvents(); }, [&] {
-        bar->setValue(bar->maximum());
-        QCoreApplication::processEvents();
-        bar->setValue(bar->maximum() / 2);
-        QCoreApplication::processEvents();
-    });
+    const Timing scroll = TimeRepeated(
+        options.repetitions,
+        [&] {
+            bar->setValue(bar->minimum());
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            bar->setValue(bar->maximum() / 2);
+            QCoreApplication::processEvents();
+        });
     print("scroll to the end and to the middle", scroll);
 
-    const Timing sort = TimeRepeated(options.repetitions, [&] { grid->tableModel().setSorting({}); }, [&] {
-        grid->tableModel().setSorting({{int(ItemField::Caption), Qt::AscendingOrder}});
-        QCoreApplication::processEvents();
-    });
+    const Timing sort = TimeRepeated(
+        options.repetitions, [&] { grid->tableModel().setSorting({}); },
+        [&] {
+            grid->tableModel().setSorting({{int(ItemField::Caption), Qt::AscendingOrder}});
+            QCoreApplication::processEvents();
+        });
     print("sort by Caption", sort);
 }
 
@@ -201,9 +220,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history (100000)."), QStringLiteral("N"), QStringLiteral("100000"));
-    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("mix (default) or 200b."), QStringLiteral("NAME"), QStringLiteral("mix"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Timed runs of each figure (7)."), QStringLiteral("R"), QStringLiteral("7"));
+    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history (100000)."),
+                                   QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("mix (default) or 200b."),
+                                    QStringLiteral("NAME"), QStringLiteral("mix"));
+    const QCommandLineOption repetitions(QStringLiteral("repetitions"),
+                                         QStringLiteral("Timed runs of each figure (7)."), QStringLiteral("R"),
+                                         QStringLiteral("7"));
     parser.addOptions({items, corpus, repetitions});
     parser.process(app);
     Options options;

@@ -1,10 +1,10 @@
 // Prints what a working folder holds, for scripts and tests: the item table (one JSON object per
 // item, in table order) and the settings document (sections -> keys -> values). Never writes.
 #include "core/DataFolders.h"
-#include "storage/ItemTableStream.h"
 #include "core/ScrambledFile.h"
 #include "core/SettingsDocument.h"
 #include "files/StorageError.h"
+#include "storage/ItemTableStream.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

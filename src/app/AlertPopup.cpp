@@ -14,7 +14,10 @@ constexpr int kWidth = 340;
 
 AlertPopup::AlertPopup(QWidget *parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_caption(new QLabel(this)), m_text(new QLabel(this)), m_image(new QLabel(this)), m_timer(new QTimer(this))
+      m_caption(new QLabel(this)),
+      m_text(new QLabel(this)),
+      m_image(new QLabel(this)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("AlertPopup"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -9,7 +9,10 @@ constexpr int kHourMs = 3600 * 1000;
 } // namespace
 
 DayClock::DayClock(QObject *parent, std::function<QDate()> today)
-    : QObject(parent), m_today(std::move(today)), fCurrentDay(m_today().day()), Timer3(new QTimer(this))
+    : QObject(parent),
+      m_today(std::move(today)),
+      fCurrentDay(m_today().day()),
+      Timer3(new QTimer(this))
 {
     setObjectName(QStringLiteral("dayClock"));
     Timer3->setObjectName(QStringLiteral("Timer3"));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+
 #include <functional>
 
 class QTimer;

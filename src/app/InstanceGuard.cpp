@@ -1,4 +1,5 @@
 #include "InstanceGuard.h"
+
 #include "files/PrivateFiles.h"
 
 #include <QCryptographicHash>
@@ -33,7 +34,8 @@ QString socketPath(const QString &folder)
 } // namespace
 
 InstanceGuard::InstanceGuard(const QString &workingFolder, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(QFileInfo(workingFolder).absoluteFilePath()))
+    : QObject(parent),
+      m_folder(QDir::cleanPath(QFileInfo(workingFolder).absoluteFilePath()))
 {
 }
 
@@ -111,7 +113,6 @@ bool InstanceGuard::askToRaise() const
         return false;
     socket.write(kRaise);
     socket.flush();
-    while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
-    }
+    while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {}
     return socket.canReadLine() && socket.readLine() == kRaised;
 }

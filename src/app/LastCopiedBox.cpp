@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
-LastCopiedBox::LastCopiedBox(QWidget *parent) : QListWidget(parent)
+LastCopiedBox::LastCopiedBox(QWidget *parent)
+    : QListWidget(parent)
 {
     setObjectName(QStringLiteral("lvSelected"));
     setIconSize(QSize(24, 24));

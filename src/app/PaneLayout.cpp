@@ -1,5 +1,7 @@
 #include "PaneLayout.h"
+
 #include "SplitKeeper.h"
+
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
@@ -17,7 +19,11 @@ constexpr int kSplitterRestMs = 300;
 } // namespace
 
 PaneLayout::PaneLayout(SettingsStore &settings, QSplitter &splitter, QWidget &grid, QWidget &preview, QObject *parent)
-    : QObject(parent), m_settings(settings), m_splitter(splitter), m_grid(grid), m_preview(preview),
+    : QObject(parent),
+      m_settings(settings),
+      m_splitter(splitter),
+      m_grid(grid),
+      m_preview(preview),
       m_gridSize(new SplitKeeper(&splitter, kLeastPaneExtent))
 {
     setObjectName(QStringLiteral("paneLayout"));
@@ -34,8 +40,8 @@ PaneLayout::PaneLayout(SettingsStore &settings, QSplitter &splitter, QWidget &gr
     connect(&splitter, &QSplitter::splitterMoved, this, [this] {
         if (!sizesTheGrid())
             return;
-        const IntegerSetting &gridSize = sizedByHeight() ? Preferences::MainSplitterVertical
-                                                         : Preferences::MainSplitterHorizontal;
+        const IntegerSetting &gridSize =
+            sizedByHeight() ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
         gridSize.write(m_settings.document(), m_splitter.sizes().constFirst());
         m_settings.save();
     });
@@ -66,8 +72,8 @@ void PaneLayout::applyLayoutSetting()
         pane->setMinimumWidth(vertical ? 0 : kLeastPaneExtent);
         pane->setMinimumHeight(vertical ? kLeastPaneExtent : 0);
     }
-    const IntegerSetting &gridSize = sizedByHeight() ? Preferences::MainSplitterVertical
-                                                     : Preferences::MainSplitterHorizontal;
+    const IntegerSetting &gridSize =
+        sizedByHeight() ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
     m_gridSize->setWanted(sizesTheGrid() ? int(gridSize.read(m_settings.document())) : -1);
 }
 

@@ -1,4 +1,5 @@
 #include "RibbonBar.h"
+
 #include "core/Texts.h"
 
 #include <QCheckBox>
@@ -13,7 +14,8 @@ constexpr int kTitleBand = 30;
 } // namespace
 
 RibbonBar::RibbonBar(QWidget *parent)
-    : QWidget(parent), m_switch(new QCheckBox(TranslateText(QStringLiteral("Active")), this)),
+    : QWidget(parent),
+      m_switch(new QCheckBox(TranslateText(QStringLiteral("Active")), this)),
       m_status(new QLabel(this))
 {
     auto *applicationButton = new QToolButton(this);
@@ -21,8 +23,9 @@ RibbonBar::RibbonBar(QWidget *parent)
     applicationButton->setObjectName(QStringLiteral("dxRibbon1ApplicationButton"));
     applicationButton->setText(QStringLiteral("Stow.it"));
     applicationButton->setAutoRaise(true);
-    applicationButton->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; padding: 0 8px; }"
-                                                      "QToolButton:hover { background: rgba(255, 255, 255, 40); }"));
+    applicationButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; padding: 0 8px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 40); }"));
     applicationButton->setGeometry(4, 0, 80, kTitleBand);
     setObjectName(QStringLiteral("dxRibbon1"));
     m_switch->setObjectName(QStringLiteral("cbActive"));

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 SplitKeeper::SplitKeeper(QSplitter *splitter, int leastExtent)
-    : QObject(splitter), m_splitter(splitter), m_leastExtent(leastExtent)
+    : QObject(splitter),
+      m_splitter(splitter),
+      m_leastExtent(leastExtent)
 {
     splitter->setChildrenCollapsible(false);
     splitter->installEventFilter(this);

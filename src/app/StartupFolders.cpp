@@ -1,4 +1,5 @@
 #include "StartupFolders.h"
+
 #include "core/DataFolders.h"
 #include "files/PrivateFiles.h"
 

@@ -4,7 +4,8 @@
 #include <QPainter>
 
 TfrmCaptureForm::TfrmCaptureForm(const QImage &picture)
-    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), bm(picture)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      bm(picture)
 {
     setObjectName(QStringLiteral("frmCaptureForm"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,8 +1,10 @@
 #include "TfrmMain.h"
+
 #include "DayClock.h"
 #include "LastCopiedBox.h"
 #include "StartupFolders.h"
 #include "WindowPlacement.h"
+
 #include "app/preview/PreviewController.h"
 #include "app/quick/QuickAccessController.h"
 #include "app/settings/ConvertSideFiles.h"
@@ -15,16 +17,16 @@
 #include "core/ItemSideFiles.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
+#include "core/SideFiles.h"
+#include "core/Texts.h"
 #include "core/WorkingData.h"
+#include "files/FileSystem.h"
+#include "files/StorageError.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKeyPort.h"
-#include "files/FileSystem.h"
-#include "core/SideFiles.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
-#include "views/ItemGrid.h"
 #include "versions/FileVersionCapture.h"
+#include "views/ItemGrid.h"
 #include "views/model/BidiControls.h"
 
 #include <QApplication>
@@ -57,7 +59,9 @@ QList<QRect> availableScreens()
 } // namespace
 
 TfrmMain::TfrmMain(AppContext &context, const QString &executablePath, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_executableFolder(QFileInfo(executablePath).absolutePath()),
+    : QMainWindow(parent),
+      m_context(context),
+      m_executableFolder(QFileInfo(executablePath).absolutePath()),
       m_isUpdater(isUpdaterName(executablePath))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -229,15 +233,16 @@ bool TfrmMain::FormCloseQuery()
     // Items that only live in memory are gone once the program ends: one last try, then the
     // user decides (a full disk can be cleared while the program waits).
     if (m_context.history.hasUnsavedItems() && !m_context.history.save()) {
-        const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(
-            Question(QStringLiteral("The latest items could not be saved and are lost when Stow.it closes. Close anyway")));
+        const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(Question(
+            QStringLiteral("The latest items could not be saved and are lost when Stow.it closes. Close anyway")));
         if (answer != Dialogs::Answer::Yes && !fCloseForUpdate)
             return false;
         return true;
     }
     if (!Preferences::ConfirmExit.read(m_context.settings))
         return true;
-    const Dialogs::Answer answer = m_context.ports.dialogs().askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
+    const Dialogs::Answer answer =
+        m_context.ports.dialogs().askYesNo(Question(QStringLiteral("Are you sure you want to exit")));
     // The session may have ended while the question was open.
     return answer == Dialogs::Answer::Yes || fCloseForUpdate;
 }
@@ -298,5 +303,6 @@ void TfrmMain::EndSession()
 
 void TfrmMain::showLastCopied(const QString &caption, qint32 contentType, qint32 id)
 {
-    lvSelected->showItem(id, WithBidiControlsShown(caption), QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
+    lvSelected->showItem(id, WithBidiControlsShown(caption),
+                         QIcon(QPixmap::fromImage(m_context.icons.image(contentType))));
 }

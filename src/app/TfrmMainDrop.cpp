@@ -1,12 +1,13 @@
 // Files and folders dropped on the main window, and the window coming forward.
 #include "TfrmMain.h"
+
 #include "app/preview/PreviewController.h"
 #include "app/tray/TrayController.h"
 #include "capture/FileCapture.h"
 #include "core/AppContext.h"
+#include "files/StorageError.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalFiles.h"
-#include "files/StorageError.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,7 +26,8 @@ void TfrmMain::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     // Copied once the drop has ended, so that the dragging program does not wait for the copies.
-    QMetaObject::invokeMethod(this, [this, paths] { storeDroppedFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { storeDroppedFiles(paths); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::storeDroppedFiles(const QStringList &paths)

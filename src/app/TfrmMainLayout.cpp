@@ -5,6 +5,7 @@
 #include "PaneLayout.h"
 #include "RibbonBar.h"
 #include "TfrmMain.h"
+
 #include "app/items/AddImageController.h"
 #include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
@@ -122,9 +123,9 @@ void TfrmMain::createControllers()
     connect(items, &ItemCommandsController::groupListChanged, m_views, &ViewsController::SaveGroupList);
     connect(items, &ItemCommandsController::copyRequested, copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
     connect(items, &ItemCommandsController::openRequested, openSave, &OpenSaveController::dxNavBar1OpenEditClick);
-    new AddImageController(dialogs, *dxNavBar1, *m_preview, *copyBack,
-                           [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); },
-                           this);
+    new AddImageController(
+        dialogs, *dxNavBar1, *m_preview, *copyBack,
+        [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); }, this);
     m_quick = new QuickAccessController(history, settings, m_context.icons, ports.hotKey(), ports.keys(),
                                         ports.alerts(), *cxGrid1, *m_views, *copyBack, *m_preview, this);
     connect(m_preview, &PreviewController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);

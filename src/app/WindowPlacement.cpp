@@ -1,4 +1,5 @@
 #include "WindowPlacement.h"
+
 #include "core/SettingKeys.h"
 
 #include <algorithm>

@@ -1,19 +1,21 @@
 #include "ClipboardCapture.h"
-#include "core/BusyCursor.h"
-#include "core/ItemKinds.h"
+
 #include "FileCapture.h"
 #include "ImageCapture.h"
 #include "ItemAdmission.h"
+
+#include "core/AppContext.h"
+#include "core/BusyCursor.h"
+#include "core/ItemKinds.h"
 #include "core/SettingKeys.h"
+#include "core/Texts.h"
+#include "files/StorageError.h"
 #include "formats/rtf/RtfBytes.h"
 #include "formats/rtf/RtfText.h"
 #include "formats/text/KeptUtf8.h"
 #include "platform/Alerts.h"
 #include "platform/ClipboardPort.h"
 #include "platform/SoundPort.h"
-#include "core/AppContext.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -39,7 +41,8 @@ struct ClipboardCapture::Attempt
 };
 
 ClipboardCapture::ClipboardCapture(AppContext &context, QObject *parent)
-    : QObject(parent), m_context(context)
+    : QObject(parent),
+      m_context(context)
 {
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryWaitMs);
@@ -162,10 +165,11 @@ bool ClipboardCapture::captureFileList(const QStringList &paths, const ItemOrigi
 {
     const bool showProgress = Preferences::ShowProgressPopup.read(m_context.settings);
     if (showProgress)
-        m_context.ports.alerts().show(QStringLiteral("Stow.it"),
-                               TranslateText(QStringLiteral("Wait while copying file/folder (According to your settings)"))
-                                   + QStringLiteral("..."),
-                               QImage(), 0);
+        m_context.ports.alerts().show(
+            QStringLiteral("Stow.it"),
+            TranslateText(QStringLiteral("Wait while copying file/folder (According to your settings)"))
+                + QStringLiteral("..."),
+            QImage(), 0);
     // Closed on every way out, also when a copy fails.
     const auto closeProgress = qScopeGuard([&] {
         if (showProgress)
@@ -211,7 +215,8 @@ bool ClipboardCapture::storeText(const Attempt &state, const ItemContent &text, 
     // Without the CR LF that ends the kept text.
     const QByteArrayView trimmed = QByteArrayView(state.text).chopped(2);
     if (IsUrl(trimmed) || IsEmailAddress(trimmed)) {
-        const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings) : Preferences::CopyEmails.read(m_context.settings);
+        const bool wanted = IsUrl(trimmed) ? Preferences::CopyURLs.read(m_context.settings)
+                                           : Preferences::CopyEmails.read(m_context.settings);
         return wanted && StoreKeptText(m_context, text, ContentCode::Url, state.origin);
     }
     // Beside HTML the text is kept only when HTMLStore asks for it; CopyHTML does not matter.
@@ -265,7 +270,8 @@ void ClipboardCapture::storeWelcomeItem(const ItemOrigin &origin)
         return;
     try {
         // The item just kept must not make room for its follower.
-        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id, origin))
+        if (StoreItem(m_context, FaqAddress(m_context), ContentCode::Url, true, {}, m_context.history.items().row(0).id,
+                      origin))
             emit focusRequested();
     } catch (const StorageError &) {
         // The welcome item is a courtesy: a failure to add it loses nothing.

@@ -1,11 +1,12 @@
 #include "FileAdmission.h"
-#include "core/SettingKeys.h"
-#include "platform/Dialogs.h"
+
 #include "core/AppContext.h"
-#include "files/FileNameCase.h"
-#include "core/items/FileNames.h"
-#include "files/FileSystem.h"
+#include "core/SettingKeys.h"
 #include "core/Texts.h"
+#include "core/items/FileNames.h"
+#include "files/FileNameCase.h"
+#include "files/FileSystem.h"
+#include "platform/Dialogs.h"
 
 #include <QFileInfo>
 
@@ -13,8 +14,8 @@ namespace {
 
 QString sizeQuestion(const QString &path, qint64 warnLimitMB)
 {
-    return QFileInfo(path).fileName() + QStringLiteral(": ") + TranslateText(QStringLiteral("size is more than"))
-           + u' ' + QString::number(warnLimitMB) + Question(QStringLiteral("MB, keep anyway")) + QStringLiteral("\r\n")
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + TranslateText(QStringLiteral("size is more than")) + u' '
+           + QString::number(warnLimitMB) + Question(QStringLiteral("MB, keep anyway")) + QStringLiteral("\r\n")
            + TranslateText(QStringLiteral("Clicking \"No\" will set this size as a limit from now on"))
            + QStringLiteral("\r\n")
            + TranslateText(QStringLiteral("Clicking \"Cancel\" will cancel the operation without setting a limit"));
@@ -26,8 +27,7 @@ bool RefusedBySettingsOrLimits(const AppContext &context, const QString &path, b
 {
     if (isFolder) {
         const qint64 limit = Preferences::FolderSize.read(context.settings);
-        return !Preferences::CopyFolders.read(context.settings)
-               || (limit > 0 && FolderSizeKB(path, limit) > limit);
+        return !Preferences::CopyFolders.read(context.settings) || (limit > 0 && FolderSizeKB(path, limit) > limit);
     }
     const qint64 limit = Preferences::FileSize.read(context.settings);
     return !Preferences::CopyFiles.read(context.settings) || (limit > 0 && FileSizeKB(path) > limit);
@@ -46,20 +46,19 @@ bool RefusedBySizeWarning(AppContext &context, const QString &path, bool isFolde
 {
     const qint64 warnLimitMB = Preferences::WarnLimit.read(context.settings);
     const qint64 warnKB = warnLimitMB * 1024;
-    const bool large = isFolder ? Preferences::FolderSize.read(context.settings) == 0 && FolderSizeKB(path, warnKB) > warnKB
-                                : Preferences::FileSize.read(context.settings) == 0 && FileSizeKB(path) > warnKB;
+    const bool large = isFolder
+                           ? Preferences::FolderSize.read(context.settings) == 0 && FolderSizeKB(path, warnKB) > warnKB
+                           : Preferences::FileSize.read(context.settings) == 0 && FileSizeKB(path) > warnKB;
     if (!large)
         return false;
     switch (context.ports.dialogs().askYesNoCancel(sizeQuestion(path, warnLimitMB))) {
-    case Dialogs::Answer::Yes:
-        return false;
+    case Dialogs::Answer::Yes: return false;
     case Dialogs::Answer::No:
         Preferences::FileSize.write(context.settings, warnKB);
         Preferences::FolderSize.write(context.settings, warnKB);
         context.saveSettings();
         return true;
-    case Dialogs::Answer::Cancel:
-        break;
+    case Dialogs::Answer::Cancel: break;
     }
     return true;
 }

@@ -1,11 +1,13 @@
 #include "FileCapture.h"
-#include "core/ItemKinds.h"
+
 #include "FileAdmission.h"
 #include "FileVersions.h"
 #include "ItemAdmission.h"
 #include "ItemIcons.h"
 #include "SideCopy.h"
+
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
 #include "files/FileNameCase.h"
 #include "files/FileSystem.h"
 

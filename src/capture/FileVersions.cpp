@@ -1,15 +1,17 @@
 #include "FileVersions.h"
+
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "files/ZipArchive.h"
 #include "files/SideCopies.h"
 #include "files/StorageError.h"
+#include "files/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -24,7 +26,8 @@ struct Version
 // belongs to "x;name".
 std::vector<Version> versionsOf(const QString &folder, const QString &name)
 {
-    const QRegularExpression pattern(QStringLiteral("^(0|[1-9][0-9]{0,17});") + QRegularExpression::escape(name) + u'$');
+    const QRegularExpression pattern(QStringLiteral("^(0|[1-9][0-9]{0,17});") + QRegularExpression::escape(name)
+                                     + u'$');
     std::vector<Version> found;
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &file : files) {

@@ -1,14 +1,16 @@
 #include "ImageCapture.h"
-#include "core/ItemKinds.h"
+
 #include "ItemAdmission.h"
 #include "ItemIcons.h"
 #include "SideCopy.h"
+
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "core/SideFiles.h"
+#include "core/items/FileNames.h"
 #include "files/AtomicFile.h"
 #include "files/SameContent.h"
-#include "core/SideFiles.h"
 #include "files/StorageError.h"
-#include "core/items/FileNames.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -66,8 +68,9 @@ bool FilesEqual(const QString &a, const QString &b)
 bool FindImageDuplicate(AppContext &context, const QByteArray &png)
 {
     const QString temp = context.folders.temp;
-    const QString saved = temp + (QFileInfo::exists(temp + QStringLiteral("newimage.png")) ? QStringLiteral("theimage.png")
-                                                                                           : QStringLiteral("newimage.png"));
+    const QString saved = temp
+                          + (QFileInfo::exists(temp + QStringLiteral("newimage.png")) ? QStringLiteral("theimage.png")
+                                                                                      : QStringLiteral("newimage.png"));
     WriteFileAtomically(saved, png);
     if (SideFilesZipped(context))
         return false;
@@ -94,5 +97,6 @@ bool StoreImageItem(AppContext &context, const QImage &picture, const ItemOrigin
     if (FindImageDuplicate(context, png))
         return true;
     const QString name = freeImageName(context.folders.working);
-    return StoreWithSideCopy(context, name, ContentCode::PictureFile, [&] { return storeSideFile(context, name, png, origin); });
+    return StoreWithSideCopy(context, name, ContentCode::PictureFile,
+                             [&] { return storeSideFile(context, name, png, origin); });
 }

@@ -1,17 +1,19 @@
 #include "ItemAdmission.h"
+
+#include "SourceFilter.h"
+
+#include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
-#include "SourceFilter.h"
 #include "core/SettingKeys.h"
+#include "core/SideFiles.h"
+#include "files/FileSystem.h"
 #include "formats/html/HtmlText.h"
 #include "formats/rtf/RtfBytes.h"
 #include "formats/rtf/RtfText.h"
 #include "formats/text/KeptUtf8.h"
 #include "platform/ClipboardPort.h"
 #include "platform/DesktopPort.h"
-#include "core/AppContext.h"
-#include "files/FileSystem.h"
-#include "core/SideFiles.h"
 
 #include <QFileInfo>
 
@@ -210,8 +212,9 @@ qint64 HistorySizeKB(const AppContext &context, qint64 bound)
     const qint64 tableKB = (context.history.storedBytes() + 512) / 1024;
     if (bound > 0 && tableKB > bound)
         return tableKB;
-    return tableKB + SideFilesSizeKB(context.folders.working, context.folders.settings,
-                                     bound > 0 ? std::max<qint64>(bound - tableKB, 1) : 0);
+    return tableKB
+           + SideFilesSizeKB(context.folders.working, context.folders.settings,
+                             bound > 0 ? std::max<qint64>(bound - tableKB, 1) : 0);
 }
 
 void PruneToLimits(AppContext &context, qint32 keptId)
@@ -249,8 +252,8 @@ bool StoreItem(AppContext &context, const QString &content, qint32 contentType, 
     return StoreItem(context, content, ItemContent(content), contentType, refresh, extra, keptId, origin);
 }
 
-bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
-               bool refresh, const QString &extra, qint32 keptId, const ItemOrigin &origin)
+bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType, bool refresh,
+               const QString &extra, qint32 keptId, const ItemOrigin &origin)
 {
     return storeRow(context, stored, contentType, refresh, keptId, origin,
                     [&](ItemRecord &row) { return describe(context, row, content, contentType, extra); });

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "formats/text/LineEnds.h"
 #include "core/items/ItemContent.h"
+#include "formats/text/LineEnds.h"
 
 #include <QString>
 #include <QStringList>
+
 #include <initializer_list>
 
 class AppContext;
@@ -28,12 +29,12 @@ struct ItemOrigin
 // row. The row with the identifier keptId (an item kept a moment ago in the same event) is never
 // pruned. The source application is that of origin. Throws StorageError (an invalid AppsNotToStore expression, a side file that cannot be
 // deleted, a size that cannot be read).
-bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh,
-               const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
+bool StoreItem(AppContext &context, const QString &content, qint32 contentType, bool refresh, const QString &extra = {},
+               qint32 keptId = 0, const ItemOrigin &origin = {});
 // The same with the content as the row keeps it, made already (by FindItemByContent's caller):
 // a content of tens of megabytes is converted and hashed once.
-bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType,
-               bool refresh, const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
+bool StoreItem(AppContext &context, const QString &content, const ItemContent &stored, qint32 contentType, bool refresh,
+               const QString &extra = {}, qint32 keptId = 0, const ItemOrigin &origin = {});
 
 // The same for a text as the history keeps it (KeptUtf8), stored as Text or Url without being
 // decoded whole: the caption comes from its first lines.

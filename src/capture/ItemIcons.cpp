@@ -1,6 +1,7 @@
 #include "ItemIcons.h"
-#include "core/ItemKinds.h"
+
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
 #include "files/StorageError.h"
 
 #include <QFileInfo>

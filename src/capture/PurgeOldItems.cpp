@@ -1,7 +1,8 @@
 #include "PurgeOldItems.h"
+
+#include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "core/AppContext.h"
 #include "core/SideFiles.h"
 
 namespace {

@@ -1,11 +1,12 @@
 #include "SideCopy.h"
+
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
+#include "core/SideFiles.h"
 #include "core/items/FileNames.h"
 #include "files/FolderArchive.h"
 #include "files/SideCopies.h"
-#include "core/SideFiles.h"
 #include "files/StorageError.h"
 
 #include <QFileInfo>
@@ -54,7 +55,8 @@ void KeepSideCopy(const AppContext &context, const QString &source, const QStrin
         // The archive's one entry carries the item's name: a copy under that name is zipped.
         const QString named = context.folders.temp + name;
         CopyFileReplacing(source, named);
-        ZipSideFile(named, context.folders.working, current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Replace);
+        ZipSideFile(named, context.folders.working,
+                    current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Replace);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 class AppContext;
@@ -24,4 +25,5 @@ void KeepSideCopy(const AppContext &context, const QString &source, const QStrin
 // Runs store, which makes the side copy `name` of a new item of this content type and stores the
 // item's row. When no row results (StoreItem refused it, or an error) the copy goes again, so
 // that no side file is left without an item.
-bool StoreWithSideCopy(AppContext &context, const QString &name, qint32 contentType, const std::function<bool()> &store);
+bool StoreWithSideCopy(AppContext &context, const QString &name, qint32 contentType,
+                       const std::function<bool()> &store);

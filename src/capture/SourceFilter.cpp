@@ -1,4 +1,5 @@
 #include "SourceFilter.h"
+
 #include "files/StorageError.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,9 @@
 #include "DeleteItems.h"
+
 #include "core/History.h"
 #include "core/ItemSideFiles.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "files/StorageError.h"
 
 #include <algorithm>
 

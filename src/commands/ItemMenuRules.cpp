@@ -1,4 +1,5 @@
 #include "ItemMenuRules.h"
+
 #include "core/ItemKinds.h"
 
 #include <QFileInfo>

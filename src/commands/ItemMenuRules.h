@@ -6,10 +6,10 @@
 struct ItemMenuInput
 {
     bool tableView = true;
-    int selectedCount = 0;     // selected rows or cards, group rows included
+    int selectedCount = 0; // selected rows or cards, group rows included
     bool groupRowSelected = false;
-    qint32 contentType = 0;    // of the focused item
-    QString caption;           // of the focused item
+    qint32 contentType = 0; // of the focused item
+    QString caption;        // of the focused item
     bool secureConnection = false;
     // The enabled state of the navigation-bar twins.
     bool copyLink = false;

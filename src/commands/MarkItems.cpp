@@ -1,4 +1,5 @@
 #include "MarkItems.h"
+
 #include "core/History.h"
 
 namespace {
@@ -26,22 +27,19 @@ int changeRows(History &history, const std::vector<int> &itemRows, Change change
 
 int SetItemsProtected(History &history, const std::vector<int> &itemRows, bool value)
 {
-    return changeRows(history, itemRows, [value](ItemRecord &record) {
-        return std::exchange(record.isProtected, value) != value;
-    });
+    return changeRows(history, itemRows,
+                      [value](ItemRecord &record) { return std::exchange(record.isProtected, value) != value; });
 }
 
 int SetItemsFavorite(History &history, const std::vector<int> &itemRows, bool value)
 {
-    return changeRows(history, itemRows, [value](ItemRecord &record) {
-        return std::exchange(record.favorite, value) != value;
-    });
+    return changeRows(history, itemRows,
+                      [value](ItemRecord &record) { return std::exchange(record.favorite, value) != value; });
 }
 
 int SetItemsGroup(History &history, const std::vector<int> &itemRows, const QString &group)
 {
     const QString value = group.left(kGroupLength);
-    return changeRows(history, itemRows, [&value](ItemRecord &record) {
-        return std::exchange(record.group, value) != value;
-    });
+    return changeRows(history, itemRows,
+                      [&value](ItemRecord &record) { return std::exchange(record.group, value) != value; });
 }

@@ -1,10 +1,12 @@
 #include "OpenItem.h"
+
 #include "SaveNames.h"
 #include "SideFileSource.h"
+
 #include "core/ItemKinds.h"
+#include "core/items/ItemRecord.h"
 #include "formats/rtf/RtfParser.h"
 #include "formats/rtf/RtfReader.h"
-#include "core/items/ItemRecord.h"
 #include "platform/ShellPort.h"
 
 #include <QUrl>

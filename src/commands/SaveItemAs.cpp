@@ -1,21 +1,24 @@
 #include "SaveItemAs.h"
+
 #include "SaveNames.h"
 #include "SideFileSource.h"
+
 #include "core/ItemKinds.h"
+#include "core/Texts.h"
+#include "core/items/ItemRecord.h"
+#include "files/SideCopies.h"
+#include "files/StorageError.h"
 #include "formats/html/HtmlFormat.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
-#include "files/SideCopies.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
 #include "platform/Dialogs.h"
-#include "core/items/ItemRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
 #include <algorithm>
 #include <functional>
 
@@ -152,7 +155,8 @@ bool SaveItemAs(Dialogs &dialogs, const SideFileSource &sideFiles, const ItemRec
         writeReplacing(path, [&item](QIODevice &file) { writeText(file, item.theContent.toString()); });
         break;
     case ContentCode::RichText:
-        writeReplacing(path, [&item](QIODevice &file) { writeChecked(file, rtfFileBytes(item.theContent.toString())); });
+        writeReplacing(path,
+                       [&item](QIODevice &file) { writeChecked(file, rtfFileBytes(item.theContent.toString())); });
         break;
     case ContentCode::Html:
         writeReplacing(path, [&item](QIODevice &file) {
@@ -164,9 +168,7 @@ bool SaveItemAs(Dialogs &dialogs, const SideFileSource &sideFiles, const ItemRec
             writeChecked(file, linkFileBytes(QFileInfo(path).completeBaseName(), linkTarget(item.caption)));
         });
         break;
-    default:
-        CopyFileReplacing(ReadySideFile(sideFiles, item), path);
-        break;
+    default: CopyFileReplacing(ReadySideFile(sideFiles, item), path); break;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "SaveNames.h"
+
 #include "core/ItemKinds.h"
 #include "core/items/ItemRecord.h"
 
@@ -32,15 +33,11 @@ QString ProposedWebName(const QString &caption)
 SaveProposal ProposedSaveName(const ItemRecord &item)
 {
     switch (item.contentType) {
-    case ContentCode::Text:
-        return {QStringLiteral("Clipboard.txt"), QStringLiteral("txt")};
+    case ContentCode::Text: return {QStringLiteral("Clipboard.txt"), QStringLiteral("txt")};
     case ContentCode::Url:
         return {IsEmailAddress(item.caption) ? ProposedEmailName(item.caption) : ProposedWebName(item.caption), {}};
-    case ContentCode::Html:
-        return {QStringLiteral("Clipboard.html"), QStringLiteral("html")};
-    case ContentCode::RichText:
-        return {QStringLiteral("RichText.rtf"), QStringLiteral("rtf")};
-    default:
-        return {item.caption, QFileInfo(item.caption).suffix().left(kLongestProposedExtension)};
+    case ContentCode::Html: return {QStringLiteral("Clipboard.html"), QStringLiteral("html")};
+    case ContentCode::RichText: return {QStringLiteral("RichText.rtf"), QStringLiteral("rtf")};
+    default: return {item.caption, QFileInfo(item.caption).suffix().left(kLongestProposedExtension)};
     }
 }

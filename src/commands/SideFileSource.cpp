@@ -1,12 +1,13 @@
 #include "SideFileSource.h"
+
+#include "core/DataFolders.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
-#include "files/ZipArchive.h"
 #include "core/SettingKeys.h"
-#include "core/DataFolders.h"
+#include "core/Texts.h"
+#include "files/StorageError.h"
+#include "files/ZipArchive.h"
 
 #include <QFileInfo>
 

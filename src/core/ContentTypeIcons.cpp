@@ -1,4 +1,5 @@
 #include "ContentTypeIcons.h"
+
 #include "files/AtomicFile.h"
 #include "files/StorageError.h"
 
@@ -6,6 +7,7 @@
 #include <QDataStream>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <functional>
 
 namespace {
@@ -176,8 +178,8 @@ QImage fitted(const QImage &image)
         return blankImage();
     if (image.width() == ContentTypeIcons::kSize && image.height() == ContentTypeIcons::kSize)
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage scaled = image.scaled(ContentTypeIcons::kSize, ContentTypeIcons::kSize, Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QImage scaled =
+        image.scaled(ContentTypeIcons::kSize, ContentTypeIcons::kSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage out = blankImage();
     QPainter p(&out);
     p.drawImage((ContentTypeIcons::kSize - scaled.width()) / 2, (ContentTypeIcons::kSize - scaled.height()) / 2,

@@ -1,7 +1,9 @@
 #include "DataFolders.h"
+
 #include "ScrambledFile.h"
 #include "SettingKeys.h"
 #include "SettingsDocument.h"
+
 #include "core/items/FileNames.h"
 #include "files/FileSystem.h"
 

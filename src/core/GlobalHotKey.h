@@ -3,6 +3,7 @@
 #include "platform/HotKeyPort.h"
 
 #include <QString>
+
 #include <optional>
 
 // The combination a "HotKey" setting names ("CTRL+ALT+V": first modifier, second modifier, key),

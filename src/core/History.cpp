@@ -1,7 +1,9 @@
 #include "History.h"
+
 #include "DataFolders.h"
 #include "Ports.h"
 #include "Texts.h"
+
 #include "core/items/ContentReadFailures.h"
 #include "files/StorageError.h"
 #include "platform/Alerts.h"
@@ -20,13 +22,16 @@ constexpr int kSaveWorksAlertMs = 5000;
 } // namespace
 
 History::History(const DataFolders &folders, Ports &ports, QObject *parent)
-    : QObject(parent), m_folders(folders), m_ports(ports)
+    : QObject(parent),
+      m_folders(folders),
+      m_ports(ports)
 {
     m_saveRetry.setInterval(kSaveRetryMs);
     connect(&m_saveRetry, &QTimer::timeout, this, [this] { save(); });
     // Reads happen on any thread (a preview, a whole write); the answer runs here.
     SetContentReadFailureHandler(this, [this](const QString &why) {
-        QMetaObject::invokeMethod(this, [this, why] { storedContentDamaged(why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, why] { storedContentDamaged(why); }, Qt::QueuedConnection);
     });
 }
 
@@ -64,7 +69,7 @@ template<typename Signal, typename... Args>
 void History::tellKeepingCursor(Signal signal, Args... args)
 {
     const int cursor = m_items.currentRow();
-    emit (this->*signal)(args...);
+    emit(this->*signal)(args...);
     m_items.setCurrentRow(cursor);
 }
 

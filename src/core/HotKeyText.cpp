@@ -41,4 +41,3 @@ QString HotKeyText::readable(const QString &text)
     parts.removeAll(QString());
     return parts.join(u'+');
 }
-

@@ -10,8 +10,8 @@ constexpr std::string_view kUrlPrefixes[] = {"ftp://", "https://", "http://", "w
 
 bool isAddressChar(char16_t u)
 {
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
-        || u == u'.' || u == u'_';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.'
+           || u == u'_';
 }
 
 char16_t unitValue(QChar c)
@@ -37,8 +37,8 @@ template<typename View>
 bool startsWithAscii(View text, std::string_view prefix)
 {
     return text.size() >= qsizetype(prefix.size())
-        && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, auto unit) { return unitValue(unit) == char16_t(p); });
+           && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                         [](char p, auto unit) { return unitValue(unit) == char16_t(p); });
 }
 
 template<typename View>
@@ -66,7 +66,8 @@ bool isEmailAddress(View s)
     if (dot < 0 || dot + 1 > domain.size() - 2)
         return false;
     const auto addressChar = [](auto unit) { return isAddressChar(unitValue(unit)); };
-    return std::all_of(local.begin(), local.end(), addressChar) && std::all_of(domain.begin(), domain.end(), addressChar);
+    return std::all_of(local.begin(), local.end(), addressChar)
+           && std::all_of(domain.begin(), domain.end(), addressChar);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "ItemSideFiles.h"
+
 #include "AppContext.h"
 #include "ItemKinds.h"
 #include "SettingKeys.h"
 #include "SideFiles.h"
+
 #include "files/FileNameCase.h"
 
 #include <QSet>
@@ -24,13 +26,13 @@ SideFileFolder SideFilesOf(const ItemTable &items, const QString &workingFolder,
 {
     auto keys = std::make_shared<std::optional<QSet<QString>>>();
     return {workingFolder, zipped, [&items, keys](const QString &caption, SideKind kind) {
-        if (!*keys) {
-            keys->emplace();
-            for (const SideFileConversion::Item &item : SideItemsOf(items))
-                (*keys)->insert(itemKey(item.caption, item.kind));
-        }
-        return (*keys)->contains(itemKey(caption, kind));
-    }};
+                if (!*keys) {
+                    keys->emplace();
+                    for (const SideFileConversion::Item &item : SideItemsOf(items))
+                        (*keys)->insert(itemKey(item.caption, item.kind));
+                }
+                return (*keys)->contains(itemKey(caption, kind));
+            }};
 }
 
 SideFileFolder SideFilesOf(const AppContext &context)

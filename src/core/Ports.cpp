@@ -1,4 +1,5 @@
 #include "Ports.h"
+
 #include "NullPorts.h"
 
 struct Ports::NullPorts
@@ -18,7 +19,8 @@ class Ports::AnnouncedDialogs : public Dialogs
 {
 public:
     AnnouncedDialogs(Dialogs &dialogs, Ports &ports)
-        : m_dialogs(dialogs), m_ports(ports)
+        : m_dialogs(dialogs),
+          m_ports(ports)
     {
     }
     void showMessage(const QString &text) override { m_dialogs.showMessage(text); }
@@ -56,10 +58,16 @@ private:
 };
 
 Ports::Ports(Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_null(std::make_unique<NullPorts>()),
-      m_dialogs(std::make_unique<AnnouncedDialogs>(dialogs, *this)), m_clipboard(&m_null->clipboard),
-      m_desktop(&m_null->desktop), m_sound(&m_null->sound), m_alerts(&m_null->alerts), m_shell(&m_null->shell),
-      m_hotKey(&m_null->hotKey), m_keys(&m_null->keys),
+    : QObject(parent),
+      m_null(std::make_unique<NullPorts>()),
+      m_dialogs(std::make_unique<AnnouncedDialogs>(dialogs, *this)),
+      m_clipboard(&m_null->clipboard),
+      m_desktop(&m_null->desktop),
+      m_sound(&m_null->sound),
+      m_alerts(&m_null->alerts),
+      m_shell(&m_null->shell),
+      m_hotKey(&m_null->hotKey),
+      m_keys(&m_null->keys),
       m_secrets(&m_null->secrets)
 {
 }

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QObject>
+
 #include <memory>
 
 class Alerts;

@@ -1,4 +1,5 @@
 #include "Preferences.h"
+
 #include "SettingKeys.h"
 
 #include <algorithm>
@@ -93,8 +94,8 @@ QStringList SplitCheckedEntries(const QString &text)
 
 QStringList Preferences::BuiltInExtensions()
 {
-    return {".3ds", ".asm", ".asp", ".aspx", ".bas", ".bmp", ".c", ".cls", ".cpp", ".css", ".dfm",
-            ".doc", ".docx", ".dwf", ".dwg", ".dwt", ".dxf", ".frm", ".gif", ".htm", ".html", ".ini",
-            ".jpeg", ".jpg", ".js", ".jsp", ".pas", ".php", ".pl", ".png", ".ppt", ".pptx", ".py",
-            ".rb", ".shtm", ".shtml", ".txt", ".wmf", ".xls", ".xlsx", ".xml"};
+    return {".3ds",  ".asm",  ".asp",   ".aspx", ".bas", ".bmp", ".c",    ".cls", ".cpp", ".css",  ".dfm",
+            ".doc",  ".docx", ".dwf",   ".dwg",  ".dwt", ".dxf", ".frm",  ".gif", ".htm", ".html", ".ini",
+            ".jpeg", ".jpg",  ".js",    ".jsp",  ".pas", ".php", ".pl",   ".png", ".ppt", ".pptx", ".py",
+            ".rb",   ".shtm", ".shtml", ".txt",  ".wmf", ".xls", ".xlsx", ".xml"};
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <limits>
 
 // One key of the settings document, typed. Each kind reads and writes through the document, so
@@ -26,7 +27,8 @@ struct BoolSetting : Setting
     bool defaultValue;
 
     constexpr BoolSetting(const char *section, const char *key, bool defaultValue)
-        : Setting{section, key}, defaultValue(defaultValue)
+        : Setting{section, key},
+          defaultValue(defaultValue)
     {
     }
     constexpr BoolSetting withDefault(bool value) const { return {section, key, value}; }
@@ -47,7 +49,9 @@ struct IntegerSetting : Setting
     IntegerRange range;
 
     constexpr IntegerSetting(const char *section, const char *key, qint64 defaultValue, IntegerRange range = {})
-        : Setting{section, key}, defaultValue(defaultValue), range(range)
+        : Setting{section, key},
+          defaultValue(defaultValue),
+          range(range)
     {
     }
     constexpr IntegerSetting withDefault(qint64 value) const { return {section, key, value, range}; }
@@ -64,7 +68,9 @@ struct ChoiceSetting : Setting
     int choices;
 
     constexpr ChoiceSetting(const char *section, const char *key, qint64 defaultValue, int choices)
-        : Setting{section, key}, defaultValue(defaultValue), choices(choices)
+        : Setting{section, key},
+          defaultValue(defaultValue),
+          choices(choices)
     {
     }
     qint64 read(const SettingsDocument &document) const;
@@ -76,7 +82,8 @@ struct TextSetting : Setting
     const char *defaultValue; // UTF-8
 
     constexpr TextSetting(const char *section, const char *key, const char *defaultValue = "")
-        : Setting{section, key}, defaultValue(defaultValue)
+        : Setting{section, key},
+          defaultValue(defaultValue)
     {
     }
     constexpr TextSetting withDefault(const char *value) const { return {section, key, value}; }
@@ -88,7 +95,10 @@ struct TextSetting : Setting
 // Comma text (see SplitCommaText); empty by default.
 struct ListSetting : Setting
 {
-    constexpr ListSetting(const char *section, const char *key) : Setting{section, key} {}
+    constexpr ListSetting(const char *section, const char *key)
+        : Setting{section, key}
+    {
+    }
     QStringList read(const SettingsDocument &document) const { return read(document, {}); }
     QStringList read(const SettingsDocument &document, const QStringList &computedDefault) const;
     void write(SettingsDocument &document, const QStringList &entries) const;
@@ -98,7 +108,10 @@ struct ListSetting : Setting
 // and its text (";2:.c4:.txt"). Nothing checked is the empty text.
 struct CheckedEntriesSetting : Setting
 {
-    constexpr CheckedEntriesSetting(const char *section, const char *key) : Setting{section, key} {}
+    constexpr CheckedEntriesSetting(const char *section, const char *key)
+        : Setting{section, key}
+    {
+    }
     QStringList read(const SettingsDocument &document) const;
     void write(SettingsDocument &document, const QStringList &checkedEntries) const;
 };

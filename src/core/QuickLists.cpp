@@ -1,4 +1,5 @@
 #include "QuickLists.h"
+
 #include "History.h"
 
 #include <limits>
@@ -14,7 +15,9 @@ qint64 descending(qint64 value)
 
 } // namespace
 
-QuickLists::QuickLists(History &history, QObject *parent) : QObject(parent), m_history(history)
+QuickLists::QuickLists(History &history, QObject *parent)
+    : QObject(parent),
+      m_history(history)
 {
     connect(&history, &History::rowAppended, this, &QuickLists::appended);
     connect(&history, &History::rowChanged, this, &QuickLists::changed);
@@ -53,8 +56,8 @@ QList<qint32> QuickLists::first(const std::set<Key> &order, int count)
 QuickLists::Row QuickLists::rowOf(const ItemRecord &record, quint64 sequence)
 {
     // A date that is not valid sorts below every real one, as in the table's own comparison.
-    const qint64 lastUsedMs = record.lastUsed.isValid() ? record.lastUsed.toMSecsSinceEpoch()
-                                                        : std::numeric_limits<qint64>::min();
+    const qint64 lastUsedMs =
+        record.lastUsed.isValid() ? record.lastUsed.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     return {record.id, sequence, lastUsedMs, record.timesUsed, record.favorite};
 }
 

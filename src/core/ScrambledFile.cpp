@@ -1,5 +1,7 @@
 #include "ScrambledFile.h"
+
 #include "SettingsDocument.h"
+
 #include "files/AtomicFile.h"
 #include "storage/Scrambler.h"
 

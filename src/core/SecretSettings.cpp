@@ -1,4 +1,5 @@
 #include "SecretSettings.h"
+
 #include "platform/SecretStore.h"
 
 #include <QUuid>

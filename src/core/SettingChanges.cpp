@@ -1,4 +1,5 @@
 #include "SettingChanges.h"
+
 #include "Preferences.h"
 
 namespace {
@@ -34,7 +35,7 @@ SettingChanges SettingChanges::between(const SettingsDocument &before, const Set
     for (const SettingsDocument *document : {&before, &after}) {
         for (const auto &[section, key] : keysOf(*document)) {
             const bool same = before.hasKey(section, key) == after.hasKey(section, key)
-                && before.readString(section, key) == after.readString(section, key);
+                              && before.readString(section, key) == after.readString(section, key);
             if (!same)
                 changes.add(section, key);
         }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 // The settings document: an INI document held in memory. Sections and keys keep the order in
@@ -38,7 +39,10 @@ public:
     {
         return readString(kGeneral, key, defaultValue);
     }
-    qint64 generalInt(const QString &key, qint64 defaultValue) const { return readInteger(kGeneral, key, defaultValue); }
+    qint64 generalInt(const QString &key, qint64 defaultValue) const
+    {
+        return readInteger(kGeneral, key, defaultValue);
+    }
     bool generalBool(const QString &key, bool defaultValue) const { return readBool(kGeneral, key, defaultValue); }
 
 private:

@@ -1,15 +1,20 @@
 #include "SettingsStore.h"
+
 #include "SettingChanges.h"
-#include "platform/Dialogs.h"
+
 #include "core/DataFolders.h"
-#include "core/items/FileNames.h"
 #include "core/ScrambledFile.h"
 #include "core/SettingsDocument.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "core/items/FileNames.h"
+#include "files/StorageError.h"
+#include "platform/Dialogs.h"
 
 SettingsStore::SettingsStore(SettingsDocument &document, const DataFolders &folders, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_document(document), m_folders(folders), m_dialogs(dialogs)
+    : QObject(parent),
+      m_document(document),
+      m_folders(folders),
+      m_dialogs(dialogs)
 {
 }
 

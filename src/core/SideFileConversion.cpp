@@ -1,5 +1,7 @@
 #include "SideFileConversion.h"
+
 #include "SideFiles.h"
+
 #include "core/items/FileNames.h"
 #include "files/AtomicFile.h"
 #include "files/FileSystem.h"

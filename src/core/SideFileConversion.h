@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+
 #include <functional>
 
 // Converts the side files and side folders of a working folder's items between the plain and

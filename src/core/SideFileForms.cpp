@@ -1,4 +1,5 @@
 #include "SideFileForms.h"
+
 #include "core/items/FileNames.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ bool plainFormPresent(const QString &path, SideKind kind)
 bool IsSideFileName(const QString &caption)
 {
     return !caption.isEmpty() && caption != u"." && caption != u".." && !caption.contains(u'/')
-        && !caption.contains(u'\\');
+           && !caption.contains(u'\\');
 }
 
 QString ArchiveNameOf(const QString &caption, SideKind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 // What an item keeps beside the item table under its caption.
@@ -18,7 +19,7 @@ QString ArchiveNameOf(const QString &caption, SideKind kind);
 // its caption (the plain form) or as its archive (the zipped form).
 struct SideFileFolder
 {
-    QString working; // ends with a separator
+    QString working;     // ends with a separator
     bool zipped = false; // ZipFolder: side files are kept zipped
     // Whether an item of the history keeps this kind of side file under this caption; empty when
     // the history holds no other item.

@@ -1,4 +1,5 @@
 #include "SideFiles.h"
+
 #include "core/items/FileNames.h"
 #include "files/ArchiveWriter.h"
 #include "files/FileSystem.h"
@@ -43,8 +44,9 @@ void DeleteSideFiles(const SideFileFolder &folder, SideKind kind, const QString 
 
 qint64 SideFilesSizeKB(const QString &workingFolder, const QString &settingsFolder, qint64 bound)
 {
-    const QFileInfoList entries = QDir(workingFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                    | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList entries =
+        QDir(workingFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const QString settings = QDir(settingsFolder).absolutePath();
     qint64 sum = 0;
     for (const QFileInfo &entry : entries) {
@@ -68,7 +70,7 @@ void RemoveArchiveLeftovers(const SideFileFolder &folder)
             continue;
         const SideKind kind = match.captured(3) == u"Folder" ? SideKind::Folder : SideKind::File;
         const bool besideOurArchive = QFileInfo(folder.working + match.captured(1)).isFile()
-            || (folder.hasItem && folder.hasItem(match.captured(2), kind));
+                                      || (folder.hasItem && folder.hasItem(match.captured(2), kind));
         if (besideOurArchive)
             QFile::remove(folder.working + name);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SideFileForms.h"
+
 #include "files/ArchiveWriter.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "SoundFiles.h"
+
 #include "files/SideCopies.h"
 
 #include <QDir>
@@ -20,7 +21,8 @@ QString KeepChosenSoundFile(const QString &settingsFolder, const QString &fieldT
     // Copied in before the old ones go: a failed copy leaves the old sound.
     if (!alreadyThere)
         CopyFileReplacing(chosen.absoluteFilePath(), kept);
-    const QStringList sounds = QDir(settingsFolder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.wav")}, QDir::Files);
+    const QStringList sounds =
+        QDir(settingsFolder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.wav")}, QDir::Files);
     for (const QString &sound : sounds)
         if (sound != name)
             QFile::remove(settingsFolder + sound);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 // Every user-visible text passes through TranslateText. With the built-in language it returns

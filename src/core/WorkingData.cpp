@@ -1,6 +1,8 @@
 #include "WorkingData.h"
+
 #include "AppContext.h"
 #include "ScrambledFile.h"
+
 #include "core/items/FileNames.h"
 #include "files/StorageError.h"
 #include "platform/Dialogs.h"

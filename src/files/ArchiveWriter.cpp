@@ -1,4 +1,5 @@
 #include "ArchiveWriter.h"
+
 #include "PrivateFiles.h"
 #include "StorageError.h"
 
@@ -60,13 +61,16 @@ StorageError takenError(const QString &path)
 void writeEmptyArchive(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kPrivateFile) || file.write(kEmptyArchive) != kEmptyArchive.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kPrivateFile)
+        || file.write(kEmptyArchive) != kEmptyArchive.size())
         throw StorageError(QStringLiteral("Cannot write %1").arg(nativePath(path)));
 }
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(const QString &path, ArchiveTarget target) : m_path(path), m_target(target)
+ArchiveWriter::ArchiveWriter(const QString &path, ArchiveTarget target)
+    : m_path(path),
+      m_target(target)
 {
     const QFileInfo existing(path);
     if (target == ArchiveTarget::New && (existing.exists() || existing.isSymLink()))
@@ -106,7 +110,8 @@ void ArchiveWriter::addFile(const QString &path, const QByteArray &entryName)
     zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
         fail(QStringLiteral("Cannot read %1").arg(nativePath(path)));
-    const zip_int64_t index = zip_file_add(m_archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(m_archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
         fail(QStringLiteral("Cannot zip %1").arg(nativePath(path)));
@@ -136,9 +141,10 @@ void ArchiveWriter::commit()
         return;
     // A new archive never takes a name that another file took meanwhile; a replacing one takes
     // the old one's place in one step.
-    const bool moved = m_target == ArchiveTarget::New
-        ? QFile::rename(m_partial, m_path)
-        : std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_path).constData()) == 0;
+    const bool moved =
+        m_target == ArchiveTarget::New
+            ? QFile::rename(m_partial, m_path)
+            : std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_path).constData()) == 0;
     if (!moved)
         throw m_target == ArchiveTarget::New && QFileInfo::exists(m_path)
             ? takenError(m_path)

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+
 #include "PrivateFiles.h"
 #include "StorageError.h"
 

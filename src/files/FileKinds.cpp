@@ -33,7 +33,7 @@ bool IsImageExtension(const QString &extension)
 
 bool IsMediaExtension(const QString &extension)
 {
-    static constexpr std::array kList{".avi", ".wmv", ".wm",  ".mp3", ".asx", ".mpg",
+    static constexpr std::array kList{".avi",  ".wmv", ".wm",  ".mp3", ".asx", ".mpg",
                                       ".mpeg", ".swf", ".mp4", ".wav", ".flv"};
     return isListed(kList, extension);
 }

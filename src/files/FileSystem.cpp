@@ -1,4 +1,5 @@
 #include "FileSystem.h"
+
 #include "StorageError.h"
 
 #include <QDir>
@@ -44,8 +45,7 @@ qint64 FileSizeKB(const QString &path)
 qint64 FolderSizeKB(const QString &path, qint64 bound)
 {
     qint64 sum = 0;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         sum += roundedKB(it.fileInfo().size());
@@ -76,7 +76,9 @@ namespace {
 
 bool sameDevice(const QByteArray &a, const QByteArray &b)
 {
-    struct stat first {}, second {};
+    struct stat first
+    {
+    }, second{};
     return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 && first.st_dev == second.st_dev;
 }
 
@@ -85,7 +87,9 @@ bool sameDevice(const QByteArray &a, const QByteArray &b)
 bool IsOnPseudoFileSystem(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct statfs fs {};
+    struct statfs fs
+    {
+    };
     if (::statfs(native.constData(), &fs) != 0)
         return false;
     switch (fs.f_type) {
@@ -99,10 +103,8 @@ bool IsOnPseudoFileSystem(const QString &path)
     case CGROUP2_SUPER_MAGIC:
     case BPF_FS_MAGIC:
     case EFIVARFS_MAGIC:
-    case PSTOREFS_MAGIC:
-        return true;
-    default:
-        break;
+    case PSTOREFS_MAGIC: return true;
+    default: break;
     }
     // /dev is a tmpfs as far as its magic number tells: it is known by being the mount of /dev.
     return !sameDevice("/dev", "/") && sameDevice(native, "/dev");

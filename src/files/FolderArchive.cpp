@@ -1,4 +1,5 @@
 #include "FolderArchive.h"
+
 #include "ArchiveWriter.h"
 
 #include <QDir>

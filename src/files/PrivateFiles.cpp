@@ -23,7 +23,9 @@ bool MakePrivateFolder(const QString &path)
 
 bool TightenFolder(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     const QByteArray native = QFile::encodeName(path);
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;

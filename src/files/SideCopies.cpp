@@ -1,4 +1,5 @@
 #include "SideCopies.h"
+
 #include "AtomicFile.h"
 #include "FileSystem.h"
 #include "PrivateFiles.h"
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
 #include <filesystem>
 
 namespace {
@@ -79,9 +81,11 @@ void replaceFile(const QFileInfo &file, const QString &target)
     out.setPermissions(CopyPermissions(file.permissions()));
     out.close();
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData(), error);
+    std::filesystem::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData(),
+                            error);
     if (error)
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(native(target), QString::fromStdString(error.message())));
+        throw StorageError(
+            QStringLiteral("Cannot write %1: %2").arg(native(target), QString::fromStdString(error.message())));
     out.setAutoRemove(false);
 }
 

@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+
 #include "PrivateFiles.h"
 #include "StorageError.h"
 
@@ -7,10 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
 #include <sys/stat.h>
 #include <zip.h>
-
-#include <memory>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+
 #include <optional>
 
 // Names of the entries of a zip archive in archive order; none when the file is not an archive

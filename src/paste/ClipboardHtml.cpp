@@ -1,4 +1,5 @@
 #include "ClipboardHtml.h"
+
 #include "platform/ClipboardPort.h"
 
 void SetClipboardHtml(ClipboardPort &clipboard, const QString &plainText, const QString &html)

@@ -1,16 +1,18 @@
 #include "CopyBack.h"
+
 #include "ClipboardHtml.h"
 #include "FileDrop.h"
 #include "PictureCopy.h"
 #include "PreviewContent.h"
+
+#include "core/AppContext.h"
 #include "core/ItemKinds.h"
+#include "core/Texts.h"
+#include "files/FileKinds.h"
+#include "files/StorageError.h"
 #include "formats/rtf/RtfBytes.h"
 #include "formats/rtf/RtfText.h"
 #include "platform/ClipboardPort.h"
-#include "core/AppContext.h"
-#include "files/FileKinds.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
 
 #include <QFileInfo>
 
@@ -34,8 +36,8 @@ void copyText(AppContext &context, const ItemRecord &item, PreviewContent &previ
 {
     // The caption holds the whole address or path; the content may hold more.
     const QFileInfo folder(item.caption);
-    const bool captionIsTheText = IsUrl(item.caption.toLower()) || IsEmailAddress(item.caption)
-        || (folder.isAbsolute() && folder.isDir());
+    const bool captionIsTheText =
+        IsUrl(item.caption.toLower()) || IsEmailAddress(item.caption) || (folder.isAbsolute() && folder.isDir());
     if (captionIsTheText)
         preview.showTextBox(item.caption);
     else
@@ -55,16 +57,14 @@ bool copyPictureOrFile(AppContext &context, const ItemRecord &item, PreviewConte
     if (!IsImageExtension(LowerExtension(item.caption)))
         return CopyItemAsFileDrop(context, item, false);
     switch (ChoosePictureCopy(context.settings, context.ports.dialogs(), context.ports.desktop(), directPaste)) {
-    case PictureCopy::Cancelled:
-        return false;
-    case PictureCopy::AsFile:
-        return CopyItemAsFileDrop(context, item, true);
-    case PictureCopy::AsPicture:
-        break;
+    case PictureCopy::Cancelled: return false;
+    case PictureCopy::AsFile: return CopyItemAsFileDrop(context, item, true);
+    case PictureCopy::AsPicture: break;
     }
     const QImage picture = preview.showPicture(preview.baseFolder() + item.caption);
     if (picture.isNull())
-        throw StorageError(TranslateText(QStringLiteral("Cannot read the picture")) + QStringLiteral(": ") + item.caption);
+        throw StorageError(TranslateText(QStringLiteral("Cannot read the picture")) + QStringLiteral(": ")
+                           + item.caption);
     context.ports.clipboard().setPicture(picture);
     return true;
 }
@@ -75,20 +75,14 @@ bool CopyItemBack(AppContext &context, const ItemRecord &item, PreviewContent &p
 {
     switch (item.contentType) {
     case ContentCode::Text:
-    case ContentCode::Url:
-        copyText(context, item, preview);
-        return true;
-    case ContentCode::Folder:
-        return CopyItemAsFileDrop(context, item, false);
+    case ContentCode::Url: copyText(context, item, preview); return true;
+    case ContentCode::Folder: return CopyItemAsFileDrop(context, item, false);
     case ContentCode::Html: {
         const PreviewContent::Page page = preview.page(kPageWaitMs);
         SetClipboardHtml(context.ports.clipboard(), page.text, page.html);
         return true;
     }
-    case ContentCode::RichText:
-        copyRichText(context, item);
-        return true;
-    default:
-        return copyPictureOrFile(context, item, preview, directPaste);
+    case ContentCode::RichText: copyRichText(context, item); return true;
+    default: return copyPictureOrFile(context, item, preview, directPaste);
     }
 }

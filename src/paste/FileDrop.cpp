@@ -1,10 +1,11 @@
 #include "FileDrop.h"
-#include "platform/ClipboardPort.h"
+
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
+#include "core/SideFiles.h"
 #include "files/FileSystem.h"
 #include "files/SideCopies.h"
-#include "core/SideFiles.h"
+#include "platform/ClipboardPort.h"
 
 #include <QFileInfo>
 
@@ -38,7 +39,8 @@ bool CopyItemAsFileDrop(AppContext &context, const ItemRecord &item, bool asFile
         side = SideFileOf(context, item.caption, SideKind::Folder);
     if (side.path.isEmpty() && !asFile)
         return false;
-    const QString path = side.zipped ? unzippedCopy(context, item.caption, isFolder) : context.folders.working + item.caption;
+    const QString path =
+        side.zipped ? unzippedCopy(context, item.caption, isFolder) : context.folders.working + item.caption;
     if (!QFileInfo::exists(path))
         return false;
     context.ports.clipboard().setFile(path);

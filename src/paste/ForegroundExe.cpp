@@ -1,4 +1,5 @@
 #include "ForegroundExe.h"
+
 #include "platform/DesktopPort.h"
 
 #include <QSet>
@@ -14,10 +15,10 @@ QString GetForegroundExeName(DesktopPort &desktop)
 bool IsShellExeName(const QString &lowerExeName)
 {
     static const QSet<QString> kShells{
-        QStringLiteral("explorer.exe"), QStringLiteral("nautilus"),    QStringLiteral("nemo"),
-        QStringLiteral("caja"),         QStringLiteral("thunar"),      QStringLiteral("pcmanfm"),
-        QStringLiteral("pcmanfm-qt"),   QStringLiteral("dolphin"),     QStringLiteral("konqueror"),
-        QStringLiteral("spacefm"),      QStringLiteral("xfdesktop"),   QStringLiteral("plasmashell"),
+        QStringLiteral("explorer.exe"), QStringLiteral("nautilus"),  QStringLiteral("nemo"),
+        QStringLiteral("caja"),         QStringLiteral("thunar"),    QStringLiteral("pcmanfm"),
+        QStringLiteral("pcmanfm-qt"),   QStringLiteral("dolphin"),   QStringLiteral("konqueror"),
+        QStringLiteral("spacefm"),      QStringLiteral("xfdesktop"), QStringLiteral("plasmashell"),
     };
     return kShells.contains(lowerExeName);
 }

@@ -1,8 +1,10 @@
 #include "PictureCopy.h"
+
 #include "ForegroundExe.h"
+
 #include "core/SettingKeys.h"
-#include "platform/Dialogs.h"
 #include "core/Texts.h"
+#include "platform/Dialogs.h"
 
 PictureCopy ChoosePictureCopy(const SettingsDocument &settings, Dialogs &dialogs, DesktopPort &desktop,
                               bool directPaste)

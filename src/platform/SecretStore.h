@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 // The desktop's secret service: passwords and tokens kept outside the settings file.

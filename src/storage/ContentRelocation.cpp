@@ -1,5 +1,7 @@
 #include "ContentRelocation.h"
+
 #include "StoredContentFile.h"
+
 #include "core/items/ItemTable.h"
 #include "files/StorageError.h"
 

@@ -1,4 +1,5 @@
 #include "ItemTableFile.h"
+
 #include "ContentRelocation.h"
 #include "ItemTableIndex.h"
 #include "ItemTableStream.h"
@@ -7,6 +8,7 @@
 #include "Scrambler.h"
 #include "StoredContentFile.h"
 #include "TableStamp.h"
+
 #include "core/items/ItemTable.h"
 #include "files/AtomicFile.h"
 #include "files/PrivateFiles.h"
@@ -19,15 +21,14 @@
 #include <QRecursiveMutex>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <mutex>
-#include <thread>
-
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +46,10 @@ public:
     // The file from `from` on (a multiple of StoredContentFile::kStateStep, where the file's
     // states end), whose scrambler state there is `state`.
     ScrambledFileSource(std::shared_ptr<StoredContentFile> file, qint64 from, quint16 state)
-        : m_file(std::move(file)), m_from(from), m_fromState(state), m_consumed(from)
+        : m_file(std::move(file)),
+          m_from(from),
+          m_fromState(state),
+          m_consumed(from)
     {
         struct stat info;
         if (::fstat(m_file->handle(), &info) != 0)
@@ -128,8 +132,8 @@ private:
         for (size_t k = 0; qint64(k) * StoredContentFile::kStateStep < mended; ++k) {
             states[k] = state;
             const qint64 at = qint64(k) * StoredContentFile::kStateStep;
-            state = StateAfterPlain(data + at, std::min(StoredContentFile::kStateStep, bytes.size() - at), kFileKey,
-                                    state);
+            state =
+                StateAfterPlain(data + at, std::min(StoredContentFile::kStateStep, bytes.size() - at), kFileKey, state);
         }
         return end;
     }
@@ -159,8 +163,8 @@ private:
             std::vector<quint16> secondStates;
             std::future<quint16> guessedEnd;
             if (gotSecond > 0)
-                guessedEnd = std::async(std::launch::async,
-                                        [&] { return unscrambleNoting(second, kGuess, secondStates); });
+                guessedEnd =
+                    std::async(std::launch::async, [&] { return unscrambleNoting(second, kGuess, secondStates); });
             state = unscrambleNoting(first, state, firstStates);
             if (gotSecond > 0)
                 state = mendGuessed(second, secondStates, guessedEnd.get(), state);
@@ -290,11 +294,12 @@ void writeWhole(ItemTable &table, const QString &path)
         throw;
     }
     CommitDurably(file);
-    table.fileState = ItemTableLeftAs(path, writer.written(), writer.state(), qint64(table.rowCount()), writer.written());
+    table.fileState =
+        ItemTableLeftAs(path, writer.written(), writer.state(), qint64(table.rowCount()), writer.written());
     // After the relocation: the index keeps the contents as their places in the new file.
     if (auto written = RelocateContents(table, path, writer.takeWrittenContents(), writer.takeStates()))
-        WriteItemTableIndexLater(path, {table.rows(), std::move(written), writer.written(), writer.state(),
-                                        qint64(table.rowCount())});
+        WriteItemTableIndexLater(
+            path, {table.rows(), std::move(written), writer.written(), writer.state(), qint64(table.rowCount())});
 }
 
 void appendChanges(ItemTable &table, const QString &path)
@@ -321,8 +326,7 @@ void appendChanges(ItemTable &table, const QString &path)
     // Unbuffered: a write that fails says so at once and leaves no bytes behind in a buffer that
     // would keep the file from being cut back to its last whole record.
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(state.length) || !written()
-        || !file.flush()
-        || ::fdatasync(file.handle()) != 0) {
+        || !file.flush() || ::fdatasync(file.handle()) != 0) {
         if (why.isEmpty())
             why = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         // Back to the end of the last complete record, so that the next save can add there again
@@ -544,7 +548,8 @@ QString LoadItemTableKeepingDamaged(ItemTable &table, const QString &settingsFol
         const QString path = settingsFolder + ItemTableFileName();
         const QString aside = path + QStringLiteral(".damaged-") + timeStamp(QStringLiteral("yyyyMMdd-HHmmss"));
         if (!QFile::rename(path, aside))
-            throw StorageError(QStringLiteral("%1\r\nThe file %2 could not be moved aside.").arg(error.message(), path));
+            throw StorageError(
+                QStringLiteral("%1\r\nThe file %2 could not be moved aside.").arg(error.message(), path));
         return QStringLiteral("The item table could not be read and was kept as %1. Stow.it starts with an empty "
                               "history.\r\n%2")
             .arg(aside, error.message());

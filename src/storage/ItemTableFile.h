@@ -11,7 +11,10 @@ class QRecursiveMutex;
 // table saves it while still holding the lock.
 QRecursiveMutex &ItemTableFileLock();
 
-inline QString ItemTableFileName() { return FileNames::ItemTableFile; }
+inline QString ItemTableFileName()
+{
+    return FileNames::ItemTableFile;
+}
 
 struct ItemTableFileState;
 

@@ -1,7 +1,9 @@
 #include "ItemTableIndex.h"
+
 #include "ItemTableStream.h"
 #include "Scrambler.h"
 #include "StoredContentFile.h"
+
 #include "core/items/ItemContent.h"
 #include "files/AtomicFile.h"
 #include "files/PrivateFiles.h"
@@ -296,19 +298,18 @@ void WriteItemTableIndexLater(const QString &tablePath, ItemTableIndexSnapshot s
 {
     PendingIndexes &pending = pendingIndexes();
     std::lock_guard lock(pending.mutex);
-    pending.last = std::async(std::launch::async,
-                              [before = pending.last, tablePath, snapshot = std::move(snapshot)]() mutable {
-                                  if (before.valid())
-                                      before.wait();
-                                  // Released when written: the future keeps this function.
-                                  const ItemTableIndexSnapshot rows = std::move(snapshot);
-                                  try {
-                                      WriteItemTableIndex(tablePath, rows);
-                                  } catch (const StorageError &error) {
-                                      qWarning("%s", qPrintable(error.message()));
-                                  }
-                              })
-                       .share();
+    pending.last =
+        std::async(std::launch::async, [before = pending.last, tablePath, snapshot = std::move(snapshot)]() mutable {
+            if (before.valid())
+                before.wait();
+            // Released when written: the future keeps this function.
+            const ItemTableIndexSnapshot rows = std::move(snapshot);
+            try {
+                WriteItemTableIndex(tablePath, rows);
+            } catch (const StorageError &error) {
+                qWarning("%s", qPrintable(error.message()));
+            }
+        }).share();
 }
 
 void WaitForItemTableIndex()

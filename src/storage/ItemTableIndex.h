@@ -17,7 +17,10 @@ class StoredContentFile;
 // missing, damaged or stale index means the table is read whole, and the table format does not
 // change for it.
 
-inline QString ItemTableIndexPath(const QString &tablePath) { return tablePath + QStringLiteral(".index"); }
+inline QString ItemTableIndexPath(const QString &tablePath)
+{
+    return tablePath + QStringLiteral(".index");
+}
 
 // The rows as the table file's first `length` bytes hold them.
 struct ItemTableIndexSnapshot

@@ -1,9 +1,11 @@
 #include "ItemTableRewrite.h"
+
 #include "ItemTableFile.h"
 #include "ItemTableIndex.h"
 #include "ItemTableStream.h"
 #include "ScrambledTableWriter.h"
 #include "Scrambler.h"
+
 #include "files/PrivateFiles.h"
 #include "files/StorageError.h"
 
@@ -78,8 +80,7 @@ void ItemTableRewrite::write()
         if (writer.writeTable(m_snapshot, &m_cancel)) {
             // The bulk goes to disk here: finish() then only waits for the few records after it.
             if (!m_file.flush() || ::fdatasync(m_file.handle()) != 0)
-                throw StorageError(
-                    QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+                throw StorageError(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
             m_length = writer.written();
             m_state = writer.state();
             m_contents = writer.takeWrittenContents();
@@ -122,8 +123,8 @@ void ItemTableRewrite::finish()
     // The file holds every row as it is in memory now.
     m_table.clearChanges();
     if (auto written = RelocateContents(m_table, m_path, m_contents, std::move(m_states)))
-        WriteItemTableIndexLater(m_path, {m_table.rows(), std::move(written), length, writer.state(),
-                                          m_table.fileState.records});
+        WriteItemTableIndexLater(
+            m_path, {m_table.rows(), std::move(written), length, writer.state(), m_table.fileState.records});
     m_contents = {};
     // Nothing is left to remove.
     m_path.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentRelocation.h"
+
 #include "core/items/ItemRecord.h"
 #include "core/items/ItemTable.h"
 

@@ -1,5 +1,7 @@
 #include "ItemTableStream.h"
+
 #include "StoredContentFile.h"
+
 #include "core/items/ItemTable.h"
 #include "files/StorageError.h"
 #include "memory/LargeBuffers.h"
@@ -8,10 +10,10 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <QtEndian>
+
 #include <cstring>
 #include <limits>
 #include <optional>
-
 #include <zlib.h>
 
 namespace {
@@ -127,7 +129,9 @@ private:
     // in part `part` (or in the part being written), then its payload.
     quint32 checksumFrom(size_t part, qsizetype start) const
     {
-        auto partAt = [this](size_t i) -> const QByteArray & { return i < m_done.parts.size() ? m_done.parts[i] : m_out; };
+        auto partAt = [this](size_t i) -> const QByteArray & {
+            return i < m_done.parts.size() ? m_done.parts[i] : m_out;
+        };
         uLong crc = crc32(0, reinterpret_cast<const Bytef *>(partAt(part).constData() + start), 1);
         qsizetype from = start + 5;
         for (size_t i = part; i <= m_done.parts.size(); ++i, from = 0) {
@@ -148,7 +152,10 @@ class Reader
 public:
     // origin: where begin stands in the stream.
     Reader(const char *begin, const char *end, qint64 origin = 0)
-        : m_begin(begin), m_p(begin), m_end(end), m_origin(origin)
+        : m_begin(begin),
+          m_p(begin),
+          m_end(end),
+          m_origin(origin)
     {
     }
     explicit Reader(QByteArrayView data)
@@ -285,7 +292,7 @@ struct Walk
 {
     qint64 validLength = 0; // where a cut final record begins, or the stream's length
     qint64 records = 0;
-    bool damaged = false;   // some record before the end could not be read and was skipped
+    bool damaged = false; // some record before the end could not be read and was skipped
 };
 
 struct RecordHead
@@ -615,8 +622,7 @@ qsizetype expectedSize(std::vector<ItemRecord>::const_iterator begin, std::vecto
     qsizetype n = 256;
     for (auto r = begin; r != end; ++r)
         n += 120 + r->caption.size() + (r->theContent.utf8Size() < kSharedContentBytes ? r->theContent.utf8Size() : 0)
-             + r->copiedFrom.size() + r->applicationName.size()
-             + r->group.size() + r->notes.size();
+             + r->copiedFrom.size() + r->applicationName.size() + r->group.size() + r->notes.size();
     return n;
 }
 

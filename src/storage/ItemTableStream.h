@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,7 +107,7 @@ struct StreamLoad
     bool converted = false; // another field set: converted, identifiers renumbered
     qint64 validLength = 0; // bytes of complete records; less than the stream when its end was cut
     qint64 records = 0;
-    bool damaged = false;   // records before the end could not be read: they were left out
+    bool damaged = false; // records before the end could not be read: they were left out
 };
 
 StreamLoad LoadItemTableStream(StreamSource &stream, ItemTable &table);

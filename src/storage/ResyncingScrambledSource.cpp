@@ -1,8 +1,11 @@
 #include "ResyncingScrambledSource.h"
+
 #include "Scrambler.h"
 
 ResyncingScrambledSource::ResyncingScrambledSource(QByteArray scrambled)
-    : m_scrambled(std::move(scrambled)), m_plain(m_scrambled.size(), Qt::Uninitialized), m_state(kFileKey.initialState)
+    : m_scrambled(std::move(scrambled)),
+      m_plain(m_scrambled.size(), Qt::Uninitialized),
+      m_state(kFileKey.initialState)
 {
     // From a state whose low byte is 0, the plain byte alone makes the next state.
     for (int byte = 0; byte < 256; ++byte) {

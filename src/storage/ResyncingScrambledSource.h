@@ -3,6 +3,7 @@
 #include "ItemTableStream.h"
 
 #include <QByteArray>
+
 #include <array>
 #include <cstdint>
 
@@ -26,7 +27,7 @@ private:
     QByteArray m_scrambled;
     QByteArray m_plain;
     qsizetype m_pos = 0;
-    qsizetype m_plainEnd = 0;    // bytes unscrambled so far
-    std::uint16_t m_state;       // the state after them
+    qsizetype m_plainEnd = 0; // bytes unscrambled so far
+    std::uint16_t m_state;    // the state after them
     std::array<std::uint16_t, 256> m_statesAfterAnyByte;
 };

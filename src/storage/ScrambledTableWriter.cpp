@@ -1,7 +1,9 @@
 #include "ScrambledTableWriter.h"
+
 #include "ItemTableStream.h"
 #include "Scrambler.h"
 #include "StoredContentFile.h"
+
 #include "files/StorageError.h"
 
 #include <QFileDevice>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
 #include <unistd.h>
 
 namespace {
@@ -19,7 +20,8 @@ constexpr qsizetype kBufferBytes = qsizetype(1) << 20;
 } // namespace
 
 ScrambledTableWriter::ScrambledTableWriter(QFileDevice &file, std::uint16_t state)
-    : m_file(file), m_state(state)
+    : m_file(file),
+      m_state(state)
 {
 }
 

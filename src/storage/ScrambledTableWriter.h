@@ -2,9 +2,11 @@
 
 #include "ContentRelocation.h"
 #include "ItemTableStream.h"
+
 #include "core/items/ItemRecord.h"
 
 #include <QByteArray>
+
 #include <atomic>
 #include <cstdint>
 #include <future>

@@ -12,8 +12,8 @@ inline std::uint16_t nextState(std::uint8_t plain, std::uint16_t state, const Sc
 
 } // namespace
 
-std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
-                            ScramblerKey key, std::uint16_t state)
+std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key,
+                            std::uint16_t state)
 {
     // The low byte of the state follows the plain bytes by an affine step (mod 256), so for a
     // block the mixed bytes are a power of the step times the incoming low byte plus a part
@@ -50,8 +50,8 @@ std::uint16_t ScrambleBytes(const std::uint8_t *input, std::uint8_t *output, std
     return state;
 }
 
-std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length,
-                              ScramblerKey key, std::uint16_t state)
+std::uint16_t UnscrambleBytes(const std::uint8_t *input, std::uint8_t *output, std::int64_t length, ScramblerKey key,
+                              std::uint16_t state)
 {
     for (std::int64_t i = 0; i < length; ++i) {
         const std::uint8_t plain = input[i] ^ std::uint8_t(state >> 8);

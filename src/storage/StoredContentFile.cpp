@@ -1,5 +1,7 @@
 #include "StoredContentFile.h"
+
 #include "Scrambler.h"
+
 #include "files/StorageError.h"
 
 #include <QFile>
@@ -14,7 +16,8 @@ StoredContentFile::StoredContentFile(const QString &path)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
-        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw StorageError(
+            QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 StoredContentFile::~StoredContentFile()

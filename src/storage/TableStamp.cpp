@@ -37,8 +37,8 @@ void NoteTableAsLeft(const QString &tablePath, const FileStamp &stamp)
         qToLittleEndian(fields[i], bytes.data() + sizeof kMagic + i * 8);
     qToLittleEndian(crcOf(bytes.data(), kStampBytes - 4), bytes.data() + kStampBytes - 4);
     // Overwritten in place: one small write, no new file per save. A torn one fails its checksum.
-    const int fd = ::open(QFile::encodeName(TableStampPath(tablePath)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(TableStampPath(tablePath)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     if (::pwrite(fd, bytes.data(), bytes.size(), 0) != qsizetype(bytes.size()))

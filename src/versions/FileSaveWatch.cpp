@@ -1,4 +1,5 @@
 #include "FileSaveWatch.h"
+
 #include "files/FileSystem.h"
 #include "files/PrivateFiles.h"
 #include "files/SideCopies.h"
@@ -7,7 +8,9 @@
 #include <QFileInfo>
 
 FileSaveWatch::FileSaveWatch(FileChangePort &port, QObject *parent)
-    : QObject(parent), cn(port, this), m_dueTimer(this)
+    : QObject(parent),
+      cn(port, this),
+      m_dueTimer(this)
 {
     cn.HardDriveOnly = false;
     cn.OnCreate = [this](TSHChangeNotify &sender, quint32 flags, const QString &path1) {

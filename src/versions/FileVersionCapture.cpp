@@ -1,15 +1,17 @@
 #include "FileVersionCapture.h"
+
 #include "FileSaveWatch.h"
 #include "FileVersionFilter.h"
+
 #include "capture/FileCapture.h"
 #include "core/AppContext.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
+#include "core/Texts.h"
+#include "files/StorageError.h"
 #include "platform/Alerts.h"
 #include "platform/FileChangePort.h"
 #include "platform/SoundPort.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,7 +33,10 @@ QString copiesFolderOf(const DataFolders &folders)
 } // namespace
 
 FileVersionCapture::FileVersionCapture(AppContext &context, FileChangePort &port, QObject *parent)
-    : QObject(parent), m_context(context), m_watch(new FileSaveWatch(port)), m_keepTimer(this)
+    : QObject(parent),
+      m_context(context),
+      m_watch(new FileSaveWatch(port)),
+      m_keepTimer(this)
 {
     m_thread.setObjectName(QStringLiteral("FileVersions"));
     m_watch->moveToThread(&m_thread);

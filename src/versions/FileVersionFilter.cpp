@@ -1,6 +1,7 @@
 #include "FileVersionFilter.h"
-#include "core/SettingKeys.h"
+
 #include "core/DataFolders.h"
+#include "core/SettingKeys.h"
 #include "files/FileNameCase.h"
 
 #include <QRegularExpression>
@@ -57,8 +58,7 @@ bool FileVersionFilter::accepts(const QString &path) const
 
 bool IsEditorScratchFile(const QString &fileName)
 {
-    static const QRegularExpression scratch(QStringLiteral(
-        R"(^(\.goutputstream-.*|lu.*\.tmp|\..*\.sw[a-p]|.*~)$)"));
+    static const QRegularExpression scratch(QStringLiteral(R"(^(\.goutputstream-.*|lu.*\.tmp|\..*\.sw[a-p]|.*~)$)"));
     if (scratch.match(fileName).hasMatch())
         return true;
     // vim's probe for whether it may create files: 4913, or 123 more while that one exists.

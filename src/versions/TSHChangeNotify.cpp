@@ -1,6 +1,7 @@
 #include "TSHChangeNotify.h"
-#include "platform/FileChangePort.h"
+
 #include "files/FileNameCase.h"
+#include "platform/FileChangePort.h"
 
 #include <QDir>
 
@@ -12,7 +13,9 @@ constexpr qint64 kRepeatHoldMs = 50;
 } // namespace
 
 TSHChangeNotify::TSHChangeNotify(FileChangePort &port, QObject *parent)
-    : QObject(parent), m_port(port), m_repeatTimer(this)
+    : QObject(parent),
+      m_port(port),
+      m_repeatTimer(this)
 {
     m_repeatTimer.setSingleShot(true);
     connect(&m_repeatTimer, &QTimer::timeout, this, &TSHChangeNotify::passHeldRepeat);
@@ -119,11 +122,13 @@ bool TSHChangeNotify::isAssigned(quint32 code) const
 
 quint32 TSHChangeNotify::eventMask() const
 {
-    const std::pair<bool, quint32> events[] = {
-        {bool(OnRenameItem), FileChange::RenameItem}, {bool(OnCreate), FileChange::Create},
-        {bool(OnDelete), FileChange::Delete},         {bool(OnMkDir), FileChange::MkDir},
-        {bool(OnRmDir), FileChange::RmDir},           {bool(OnUpdateItem), FileChange::UpdateItem},
-        {bool(OnRenameFolder), FileChange::RenameFolder}};
+    const std::pair<bool, quint32> events[] = {{bool(OnRenameItem), FileChange::RenameItem},
+                                               {bool(OnCreate), FileChange::Create},
+                                               {bool(OnDelete), FileChange::Delete},
+                                               {bool(OnMkDir), FileChange::MkDir},
+                                               {bool(OnRmDir), FileChange::RmDir},
+                                               {bool(OnUpdateItem), FileChange::UpdateItem},
+                                               {bool(OnRenameFolder), FileChange::RenameFolder}};
     quint32 mask = 0;
     for (const auto &[assigned, code] : events)
         if (assigned)

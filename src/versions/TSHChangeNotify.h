@@ -24,7 +24,10 @@ using TEndSessionQueryEvent = std::function<void(TSHChangeNotify &sender, bool &
 class ChangeNotifyRefused : public std::runtime_error
 {
 public:
-    ChangeNotifyRefused() : std::runtime_error("Could not register SHChangeNotify") {}
+    ChangeNotifyRefused()
+        : std::runtime_error("Could not register SHChangeNotify")
+    {
+    }
 };
 
 // Notifications of changed files and folders, each passed to the event assigned to its kind with

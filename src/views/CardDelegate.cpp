@@ -1,5 +1,7 @@
 #include "CardDelegate.h"
+
 #include "CardView.h"
+
 #include "core/Texts.h"
 #include "views/model/GridColumns.h"
 
@@ -55,7 +57,8 @@ QFont boldFont(QFont font)
 } // namespace
 
 CardDelegate::CardDelegate(CardView &view, GroupNameList &groups)
-    : GridCellDelegate(groups, kGroupNameMaxLength, &view), m_view(view)
+    : GridCellDelegate(groups, kGroupNameMaxLength, &view),
+      m_view(view)
 {
 }
 
@@ -98,7 +101,8 @@ std::vector<CardDelegate::Cell> CardDelegate::cells(const QRect &card, const QMo
             }
             QRect caption = row;
             caption.setWidth(captionWidth);
-            result.push_back({spec->modelColumn, TranslateText(spec->caption), caption, row.adjusted(captionWidth, 0, 0, 0)});
+            result.push_back(
+                {spec->modelColumn, TranslateText(spec->caption), caption, row.adjusted(captionWidth, 0, 0, 0)});
         }
         left += width + 1; // the layer separator
     }
@@ -123,13 +127,15 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const QPalette &palette = option.palette;
     painter->save();
     painter->fillRect(option.rect, palette.color(QPalette::Base));
-    painter->setPen(QPen(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid), CardView::kBorder));
+    painter->setPen(
+        QPen(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid), CardView::kBorder));
     painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     const std::vector<Cell> list = cells(option.rect, index);
     for (const Cell &cell : list)
         paintCell(painter, cell, index, selected);
     // The separator between the two layers.
-    const auto rightLayer = std::find_if(list.begin(), list.end(), [](const Cell &c) { return c.column == int(ItemField::Caption); });
+    const auto rightLayer =
+        std::find_if(list.begin(), list.end(), [](const Cell &c) { return c.column == int(ItemField::Caption); });
     if (rightLayer != list.end()) {
         const int x = rightLayer->captionRect.left() - 1;
         painter->setPen(palette.color(QPalette::Midlight));
@@ -171,10 +177,12 @@ void CardDelegate::paintCell(QPainter *painter, const Cell &cell, const QModelIn
     const QRect textRect = cell.valueRect.adjusted(2, 0, -2, 0);
     QString line = QString(text).replace(u'\n', u' ').remove(u'\r');
     line.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
-    painter->drawText(textRect, alignment | Qt::AlignVCenter, painter->fontMetrics().elidedText(line, Qt::ElideRight, textRect.width()));
+    painter->drawText(textRect, alignment | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(line, Qt::ElideRight, textRect.width()));
 }
 
-void CardDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void CardDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
 {
     for (const Cell &cell : cells(option.rect, index)) {
         if (cell.column == index.column())

@@ -1,14 +1,17 @@
 #include "CardView.h"
-#include "ItemKeys.h"
+
 #include "CardDelegate.h"
 #include "FocusFrame.h"
+#include "ItemKeys.h"
+
 #include "views/model/GridModel.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
 CardView::CardView(GridModel &model, GroupNameList &groups, QWidget *parent)
-    : QListView(parent), m_model(model)
+    : QListView(parent),
+      m_model(model)
 {
     setObjectName(QStringLiteral("cxGrid1DBCardView1"));
     setModel(&model);

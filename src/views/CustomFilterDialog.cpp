@@ -1,11 +1,11 @@
 #include "CustomFilterDialog.h"
+
 #include "core/Texts.h"
 #include "views/model/CellValues.h"
 #include "views/model/GridColumns.h"
 #include "views/model/ItemTableModel.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,17 +14,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The operators the dialog offers, in its order.
 const std::vector<FilterOperator> &offeredOperators()
 {
     static const std::vector<FilterOperator> operators = {
-        FilterOperator::Equal,         FilterOperator::NotEqual,    FilterOperator::Less,
-        FilterOperator::LessEqual,     FilterOperator::Greater,     FilterOperator::GreaterEqual,
-        FilterOperator::Like,          FilterOperator::NotLike,     FilterOperator::IsBlank,
-        FilterOperator::IsNotBlank,    FilterOperator::BeginsWith,  FilterOperator::DoesNotBeginWith,
-        FilterOperator::EndsWith,      FilterOperator::DoesNotEndWith, FilterOperator::Contains,
+        FilterOperator::Equal,          FilterOperator::NotEqual,       FilterOperator::Less,
+        FilterOperator::LessEqual,      FilterOperator::Greater,        FilterOperator::GreaterEqual,
+        FilterOperator::Like,           FilterOperator::NotLike,        FilterOperator::IsBlank,
+        FilterOperator::IsNotBlank,     FilterOperator::BeginsWith,     FilterOperator::DoesNotBeginWith,
+        FilterOperator::EndsWith,       FilterOperator::DoesNotEndWith, FilterOperator::Contains,
         FilterOperator::DoesNotContain,
     };
     return operators;
@@ -44,7 +46,10 @@ QString columnCaption(int column)
 } // namespace
 
 CustomFilterDialog::CustomFilterDialog(const ItemTableModel &model, int column, QWidget *parent)
-    : QDialog(parent), m_model(model), m_column(column), m_values(DistinctColumnValues(model, column))
+    : QDialog(parent),
+      m_model(model),
+      m_column(column),
+      m_values(DistinctColumnValues(model, column))
 {
     setObjectName(QStringLiteral("CustomFilterDialog"));
     setWindowTitle(TranslateText(QStringLiteral("Custom Filter")));
@@ -77,8 +82,10 @@ CustomFilterDialog::CustomFilterDialog(const ItemTableModel &model, int column, 
     rows->addWidget(m_second.value, 2, 1);
 
     const QString use = TranslateText(QStringLiteral("Use"));
-    layout->addWidget(new QLabel(use + QStringLiteral(" _ ") + TranslateText(QStringLiteral("to represent any single character")), this));
-    layout->addWidget(new QLabel(use + QStringLiteral(" % ") + TranslateText(QStringLiteral("to represent any series of characters")), this));
+    layout->addWidget(new QLabel(
+        use + QStringLiteral(" _ ") + TranslateText(QStringLiteral("to represent any single character")), this));
+    layout->addWidget(new QLabel(
+        use + QStringLiteral(" % ") + TranslateText(QStringLiteral("to represent any series of characters")), this));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(TranslateText(QStringLiteral("OK")));
@@ -131,7 +138,8 @@ std::optional<FilterCondition> CustomFilterDialog::condition(const ConditionRow 
     const QString text = row.value->currentText();
     if (text.isEmpty())
         return std::nullopt;
-    const bool pattern = op == FilterOperator::Like || op == FilterOperator::NotLike || op >= FilterOperator::BeginsWith;
+    const bool pattern =
+        op == FilterOperator::Like || op == FilterOperator::NotLike || op >= FilterOperator::BeginsWith;
     // Patterns match the text as typed; a value from the list stands for every value shown so.
     if (!pattern) {
         const auto listed = std::find_if(m_values.begin(), m_values.end(),

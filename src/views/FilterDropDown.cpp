@@ -1,7 +1,9 @@
 #include "FilterDropDown.h"
+
 #include "CustomFilterDialog.h"
-#include "core/items/ItemTable.h"
+
 #include "core/Texts.h"
+#include "core/items/ItemTable.h"
 #include "views/model/CellValues.h"
 #include "views/model/ColumnValues.h"
 #include "views/model/GridModel.h"
@@ -11,6 +13,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QVBoxLayout>
+
 #include <set>
 
 namespace {
@@ -30,7 +33,10 @@ FilterGroup between(int column, QDate first, QDate afterLast)
 } // namespace
 
 FilterDropDown::FilterDropDown(const GridModel &model, int column, QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_model(model), m_column(column), m_list(new QListWidget(this))
+    : QFrame(parent, Qt::Popup),
+      m_model(model),
+      m_column(column),
+      m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("FilterDropDown"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,8 +56,10 @@ void FilterDropDown::addEntries()
     const int column = m_column;
     m_entries.push_back({TranslateText(QStringLiteral("(All)")), Kind::Filter, {}});
     m_entries.push_back({TranslateText(QStringLiteral("(Custom...)")), Kind::Custom, {}});
-    m_entries.push_back({TranslateText(QStringLiteral("(Blanks)")), Kind::Filter, single({column, FilterOperator::IsBlank, {}, {}})});
-    m_entries.push_back({TranslateText(QStringLiteral("(NonBlanks)")), Kind::Filter, single({column, FilterOperator::IsNotBlank, {}, {}})});
+    m_entries.push_back(
+        {TranslateText(QStringLiteral("(Blanks)")), Kind::Filter, single({column, FilterOperator::IsBlank, {}, {}})});
+    m_entries.push_back({TranslateText(QStringLiteral("(NonBlanks)")), Kind::Filter,
+                         single({column, FilterOperator::IsNotBlank, {}, {}})});
     if (IsDateField(ItemField(column)))
         addDateEntries();
     for (const ColumnValue &value : DistinctColumnValues(m_model.source(), column))
@@ -89,11 +97,13 @@ void FilterDropDown::addDateEntries()
     const QLocale locale;
     std::set<int> years;
     for (const QDate &month : months) {
-        m_entries.push_back({locale.toString(month, QStringLiteral("MMMM yyyy")), Kind::Filter, between(m_column, month, month.addMonths(1))});
+        m_entries.push_back({locale.toString(month, QStringLiteral("MMMM yyyy")), Kind::Filter,
+                             between(m_column, month, month.addMonths(1))});
         years.insert(month.year());
     }
     for (int year : years)
-        m_entries.push_back({QString::number(year), Kind::Filter, between(m_column, QDate(year, 1, 1), QDate(year + 1, 1, 1))});
+        m_entries.push_back(
+            {QString::number(year), Kind::Filter, between(m_column, QDate(year, 1, 1), QDate(year + 1, 1, 1))});
 }
 
 void FilterDropDown::popUp(const QPoint &globalTopLeft, int minimumWidth)

@@ -3,6 +3,7 @@
 #include "views/model/GridFilter.h"
 
 #include <QFrame>
+
 #include <vector>
 
 class GridModel;

@@ -1,4 +1,5 @@
 #include "GridCellDelegate.h"
+
 #include "core/items/ItemRecord.h"
 #include "views/model/GroupNameList.h"
 
@@ -6,7 +7,9 @@
 #include <QLineEdit>
 
 GridCellDelegate::GridCellDelegate(GroupNameList &groups, int groupMaxLength, QObject *parent)
-    : QStyledItemDelegate(parent), m_groups(groups), m_groupMaxLength(groupMaxLength)
+    : QStyledItemDelegate(parent),
+      m_groups(groups),
+      m_groupMaxLength(groupMaxLength)
 {
 }
 

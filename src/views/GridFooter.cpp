@@ -1,6 +1,8 @@
 #include "GridFooter.h"
+
 #include "GridHeaderView.h"
 #include "TableView.h"
+
 #include "core/Texts.h"
 #include "views/model/GridModel.h"
 #include "views/model/NumberFormat.h"
@@ -15,7 +17,8 @@ constexpr int kTextMargin = 4;
 } // namespace
 
 GridFooter::GridFooter(TableView &view, QWidget *parent)
-    : QWidget(parent), m_view(view)
+    : QWidget(parent),
+      m_view(view)
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1Footer"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -33,7 +36,8 @@ GridFooter::GridFooter(TableView &view, QWidget *parent)
 void GridFooter::fitColumns()
 {
     for (const FooterSummary &summary : m_view.footerSummaries())
-        m_view.widenColumn(summary.column, fontMetrics().horizontalAdvance(summaryText(summary.column)) + 2 * kTextMargin);
+        m_view.widenColumn(summary.column,
+                           fontMetrics().horizontalAdvance(summaryText(summary.column)) + 2 * kTextMargin);
 }
 
 QSize GridFooter::sizeHint() const
@@ -68,7 +72,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         const QString text = summaryText(summary.column);
         if (text.isEmpty())
             continue;
-        const QRect cell(offset + header->sectionViewportPosition(summary.column), 0, header->sectionSize(summary.column), height());
+        const QRect cell(offset + header->sectionViewportPosition(summary.column), 0,
+                         header->sectionSize(summary.column), height());
         const Qt::Alignment alignment = summary.kind == SummaryKind::Sum ? Qt::AlignRight : Qt::AlignLeft;
         painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), alignment | Qt::AlignVCenter, text);
     }

@@ -64,7 +64,8 @@ GridHeaderView::SectionParts GridHeaderView::partsOf(const QRect &section, int l
     }
     parts.sortArrow = QRect(right - kSortArrowWidth + 1, section.top(), kSortArrowWidth, section.height());
     const int left = section.left() + margin;
-    parts.caption = QRect(left, section.top(), std::max(0, parts.sortArrow.left() - margin / 2 - left), section.height());
+    parts.caption =
+        QRect(left, section.top(), std::max(0, parts.sortArrow.left() - margin / 2 - left), section.height());
     return parts;
 }
 
@@ -159,7 +160,8 @@ void GridHeaderView::paintFilterButton(QPainter *painter, const QRect &button, b
     arrow.lineTo(centre + QPointF(4, -2));
     arrow.lineTo(centre + QPointF(0, 2.5));
     arrow.closeSubpath();
-    painter->fillPath(arrow, filtered ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
+    painter->fillPath(arrow,
+                      filtered ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
 }
 
 void GridHeaderView::mousePressEvent(QMouseEvent *event)
@@ -167,8 +169,8 @@ void GridHeaderView::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     m_pressedSection = logicalIndexAt(pos);
     m_pressPosition = pos;
-    m_pressOnFilterButton = event->button() == Qt::LeftButton && m_pressedSection >= 0
-                            && filterButtonRect(m_pressedSection).contains(pos);
+    m_pressOnFilterButton =
+        event->button() == Qt::LeftButton && m_pressedSection >= 0 && filterButtonRect(m_pressedSection).contains(pos);
     if (m_pressOnFilterButton) {
         emit filterButtonClicked(m_pressedSection);
         event->accept();
@@ -205,7 +207,8 @@ void GridHeaderView::cancelSectionMove()
     const QPointF back(m_pressPosition);
     QMouseEvent move(QEvent::MouseMove, back, mapToGlobal(back), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QHeaderView::mouseMoveEvent(&move);
-    QMouseEvent release(QEvent::MouseButtonRelease, back, mapToGlobal(back), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, back, mapToGlobal(back), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QHeaderView::mouseReleaseEvent(&release);
 }
 

@@ -1,6 +1,8 @@
 #include "GroupByPanel.h"
+
 #include "GridHeaderView.h"
 #include "TableView.h"
+
 #include "core/Texts.h"
 #include "views/model/GridColumns.h"
 #include "views/model/GridModel.h"
@@ -35,7 +37,9 @@ QString captionOf(int column)
 } // namespace
 
 GroupByPanel::GroupByPanel(TableView &view, QWidget *parent)
-    : QWidget(parent), m_view(view), m_clearFilter(new QToolButton(this))
+    : QWidget(parent),
+      m_view(view),
+      m_clearFilter(new QToolButton(this))
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1GroupByBox"));
     setAcceptDrops(true);
@@ -45,7 +49,8 @@ GroupByPanel::GroupByPanel(TableView &view, QWidget *parent)
 
     m_clearFilter->setObjectName(QStringLiteral("btnClearFilter"));
     m_clearFilter->setText(TranslateText(QStringLiteral("Filtered: Clear Filter")));
-    m_clearFilter->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)));
+    m_clearFilter->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)));
     m_clearFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_clearFilter->setAutoRaise(true);
     connect(m_clearFilter, &QToolButton::clicked, &view, &TableView::clearFilter);
@@ -123,7 +128,8 @@ void GroupByPanel::paintEvent(QPaintEvent *)
         const int right = m_clearFilter->isVisible() ? m_clearFilter->x() - kGap : width() - kMargin;
         const QRect hint(kMargin + 2, 0, right - kMargin - 2, height());
         const QString text = TranslateText(QStringLiteral("Drag a column header here to group by that column"));
-        painter.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text, Qt::ElideRight, hint.width()));
+        painter.drawText(hint, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text, Qt::ElideRight, hint.width()));
         return;
     }
     const auto &grouping = m_view.gridModel().grouping();
@@ -137,7 +143,8 @@ void GroupByPanel::paintEvent(QPaintEvent *)
         option.text = captionOf(list[i].column);
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
-        option.sortIndicator = grouping[i].order == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+        option.sortIndicator =
+            grouping[i].order == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
         // The style leaves the painter clipped after a header: each button gets a fresh state.
         painter.save();
         style()->drawControl(QStyle::CE_Header, &option, &painter, this);
@@ -153,7 +160,8 @@ void GroupByPanel::mousePressEvent(QMouseEvent *event)
 
 void GroupByPanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressedColumn < 0 || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+    if (m_pressedColumn < 0
+        || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
     const int column = m_pressedColumn;
     m_pressedColumn = -1;

@@ -1,18 +1,23 @@
 #include "ItemGrid.h"
+
 #include "CardView.h"
 #include "GridFooter.h"
 #include "GroupByPanel.h"
 #include "TableView.h"
+
 #include "views/model/GridModel.h"
 #include "views/model/GroupNameList.h"
 #include "views/model/ItemTableModel.h"
 
 #include <QAbstractItemDelegate>
 #include <QVBoxLayout>
+
 #include <utility>
 
 ItemGrid::ItemGrid(ItemTableModel &items, QWidget *parent)
-    : QStackedWidget(parent), m_groupNames(new GroupNameList(this)), m_models(new GridModels(items, this))
+    : QStackedWidget(parent),
+      m_groupNames(new GroupNameList(this)),
+      m_models(new GridModels(items, this))
 {
     setObjectName(QStringLiteral("cxGrid1"));
 
@@ -47,10 +52,11 @@ ItemGrid::~ItemGrid() = default;
 void ItemGrid::connectView(QAbstractItemView *view)
 {
     auto *model = static_cast<GridModel *>(view->model());
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, view, model](const QModelIndex &current) {
-        if (view == activeView() && !m_movingFocusedItem)
-            emit focusedItemChanged(model->itemRow(current));
-    });
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, view, model](const QModelIndex &current) {
+                if (view == activeView() && !m_movingFocusedItem)
+                    emit focusedItemChanged(model->itemRow(current));
+            });
     // A focused item that moves (it was used, so it sorts elsewhere) stays focused and in sight.
     connect(model, &GridModel::itemMoving, this, [this, view, model](int itemRow) {
         m_movingFocusedItem = view == activeView() && model->itemRow(view->currentIndex()) == itemRow;

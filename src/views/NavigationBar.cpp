@@ -1,11 +1,13 @@
 #include "NavigationBar.h"
+
 #include "FocusFrame.h"
+
 #include "core/Texts.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QStyle>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,7 +23,9 @@ QFont navigationFont(QFont font)
 } // namespace
 
 NavBarGroup::NavBarGroup(const QString &name, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_content(new QWidget(this)), m_layout(new QVBoxLayout(m_content))
+    : QWidget(parent),
+      m_content(new QWidget(this)),
+      m_layout(new QVBoxLayout(m_content))
 {
     setObjectName(name);
     auto *column = new QVBoxLayout(this);
@@ -115,25 +119,36 @@ NavigationBar::NavigationBar(QWidget *parent)
         return QIcon::fromTheme(QString::fromLatin1(name), style()->standardIcon(fallback));
     };
     NavBarGroup *actions = dxNavBar1Group1;
-    dxNavBar1CopyClipboard = link(actions, "dxNavBar1CopyClipboard", "Copy To Clipboard", theme("edit-copy", QStyle::SP_FileLinkIcon));
+    dxNavBar1CopyClipboard =
+        link(actions, "dxNavBar1CopyClipboard", "Copy To Clipboard", theme("edit-copy", QStyle::SP_FileLinkIcon));
     dxNavBar1Delete = link(actions, "dxNavBar1Delete", "Delete Selected", theme("edit-delete", QStyle::SP_TrashIcon));
-    dxNavBar1OpenEdit = link(actions, "dxNavBar1OpenEdit", "Open/Edit", theme("document-open", QStyle::SP_DialogOpenButton));
+    dxNavBar1OpenEdit =
+        link(actions, "dxNavBar1OpenEdit", "Open/Edit", theme("document-open", QStyle::SP_DialogOpenButton));
     actions->addSeparator();
     dxNavBar1AddText = link(actions, "dxNavBar1AddText", "Add Text Item", theme("document-new", QStyle::SP_FileIcon));
-    dxNavBar1AddImage = link(actions, "dxNavBar1AddImage", "Add Image Item", theme("insert-image", QStyle::SP_FileIcon));
-    dxNavBar1SaveItem = link(actions, "dxNavBar1SaveItem", "Save Item As...", theme("document-save-as", QStyle::SP_DialogSaveButton));
-    dxNavBar1Detach = link(actions, "dxNavBar1Detach", "Detach Preview", theme("window-new", QStyle::SP_TitleBarNormalButton));
+    dxNavBar1AddImage =
+        link(actions, "dxNavBar1AddImage", "Add Image Item", theme("insert-image", QStyle::SP_FileIcon));
+    dxNavBar1SaveItem =
+        link(actions, "dxNavBar1SaveItem", "Save Item As...", theme("document-save-as", QStyle::SP_DialogSaveButton));
+    dxNavBar1Detach =
+        link(actions, "dxNavBar1Detach", "Detach Preview", theme("window-new", QStyle::SP_TitleBarNormalButton));
 
     NavBarGroup *views = dxNavBar1Group2;
-    dxNavBar1Default = link(views, "dxNavBar1Default", "Default", theme("view-list-icons", QStyle::SP_FileDialogListView));
-    dxNavBar1Logbook = link(views, "dxNavBar1Logbook", "Logbook", theme("x-office-calendar", QStyle::SP_FileDialogInfoView));
+    dxNavBar1Default =
+        link(views, "dxNavBar1Default", "Default", theme("view-list-icons", QStyle::SP_FileDialogListView));
+    dxNavBar1Logbook =
+        link(views, "dxNavBar1Logbook", "Logbook", theme("x-office-calendar", QStyle::SP_FileDialogInfoView));
     dxNavBar1Wizard = link(views, "dxNavBar1Wizard", "Wizard", theme("help-about", QStyle::SP_MessageBoxInformation));
-    dxNavBar1Research = link(views, "dxNavBar1Research", "Research", theme("view-list-details", QStyle::SP_FileDialogDetailedView));
+    dxNavBar1Research =
+        link(views, "dxNavBar1Research", "Research", theme("view-list-details", QStyle::SP_FileDialogDetailedView));
     dxNavBar1Images = link(views, "dxNavBar1Images", "Images", theme("image-x-generic", QStyle::SP_DirIcon));
     views->addSeparator();
-    dxNavBar1SaveLayout = link(views, "dxNavBar1SaveLayout", "Save Layout", theme("document-save", QStyle::SP_DialogSaveButton));
-    dxNavBar1DefaultLayout = link(views, "dxNavBar1DefaultLayout", "Default Layout", theme("edit-undo", QStyle::SP_DialogResetButton));
-    dxNavBar1ExporToExcel = link(views, "dxNavBar1ExporToExcel", "Export to Excel", theme("x-office-spreadsheet", QStyle::SP_FileIcon));
+    dxNavBar1SaveLayout =
+        link(views, "dxNavBar1SaveLayout", "Save Layout", theme("document-save", QStyle::SP_DialogSaveButton));
+    dxNavBar1DefaultLayout =
+        link(views, "dxNavBar1DefaultLayout", "Default Layout", theme("edit-undo", QStyle::SP_DialogResetButton));
+    dxNavBar1ExporToExcel =
+        link(views, "dxNavBar1ExporToExcel", "Export to Excel", theme("x-office-spreadsheet", QStyle::SP_FileIcon));
 }
 
 QAction *NavigationBar::link(NavBarGroup *group, const QString &name, const QString &caption, const QIcon &icon)

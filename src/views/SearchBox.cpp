@@ -1,4 +1,5 @@
 #include "SearchBox.h"
+
 #include "core/Texts.h"
 
 #include <QAction>
@@ -9,12 +10,14 @@ SearchBox::SearchBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("beFilter"));
-    m_search = addAction(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-                         QLineEdit::TrailingPosition);
+    m_search = addAction(
+        QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+        QLineEdit::TrailingPosition);
     m_search->setObjectName(QStringLiteral("beFilterSearch"));
     m_search->setToolTip(TranslateText(QStringLiteral("Search")));
-    m_clear = addAction(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)),
-                        QLineEdit::TrailingPosition);
+    m_clear =
+        addAction(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_DialogResetButton)),
+                  QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("beFilterClear"));
     m_clear->setToolTip(TranslateText(QStringLiteral("Clear")));
     connect(m_search, &QAction::triggered, this, [this] { emit buttonClicked(0); });

@@ -1,5 +1,7 @@
 #include "TableCellDelegate.h"
+
 #include "TableView.h"
+
 #include "core/items/ItemRecord.h"
 #include "views/model/GridColumns.h"
 
@@ -77,7 +79,8 @@ bool TableCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
         return GridCellDelegate::helpEvent(event, view, option, index);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const int margin = 2 * (opt.widget ? opt.widget->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+    const int margin =
+        2 * (opt.widget ? opt.widget->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
     if (opt.text.isEmpty() || opt.fontMetrics.horizontalAdvance(opt.text) + margin <= option.rect.width()) {
         QToolTip::hideText();
         return true;

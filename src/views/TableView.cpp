@@ -1,9 +1,11 @@
 #include "TableView.h"
-#include "ItemKeys.h"
+
 #include "FilterDropDown.h"
 #include "FocusFrame.h"
 #include "GridHeaderView.h"
+#include "ItemKeys.h"
 #include "TableCellDelegate.h"
+
 #include "core/Texts.h"
 #include "views/model/GridColumns.h"
 #include "views/model/GridModel.h"
@@ -36,7 +38,9 @@ std::vector<ColumnSort> without(std::vector<ColumnSort> sorts, int column)
 } // namespace
 
 TableView::TableView(GridModel &model, GroupNameList &groups, QWidget *parent)
-    : QTreeView(parent), m_model(model), m_header(new GridHeaderView(this))
+    : QTreeView(parent),
+      m_model(model),
+      m_header(new GridHeaderView(this))
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     setHeader(m_header);
@@ -133,7 +137,8 @@ void TableView::setUpColumns()
     for (size_t position = 0; position < specs.size(); ++position) {
         const GridColumnSpec &spec = specs[position];
         m_header->moveSection(m_header->visualIndex(spec.modelColumn), int(position));
-        m_header->setSectionResizeMode(spec.modelColumn, spec.has(FixedWidth) ? QHeaderView::Fixed : QHeaderView::Interactive);
+        m_header->setSectionResizeMode(spec.modelColumn,
+                                       spec.has(FixedWidth) ? QHeaderView::Fixed : QHeaderView::Interactive);
         m_header->setFilterable(spec.modelColumn, !spec.has(NoFiltering));
         m_header->setGroupable(spec.modelColumn, !spec.has(NotGroupable));
         m_header->resizeSection(spec.modelColumn, std::max(spec.width, leastWidth(spec)));
@@ -189,7 +194,8 @@ void TableView::sortOnHeaderClick(int column)
     const int focused = m_model.itemRow(currentIndex());
     std::vector<ColumnSort> sorting = m_model.sorting();
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
-    const auto it = std::find_if(sorting.begin(), sorting.end(), [column](const ColumnSort &s) { return s.column == column; });
+    const auto it =
+        std::find_if(sorting.begin(), sorting.end(), [column](const ColumnSort &s) { return s.column == column; });
     if (modifiers & Qt::ControlModifier) {
         sorting = without(sorting, column);
     } else if (it != sorting.end()) {
@@ -229,7 +235,8 @@ void TableView::groupBy(int column, int position)
         return;
     std::vector<ColumnSort> grouping = m_model.grouping();
     ColumnSort entry{column, Qt::AscendingOrder};
-    const auto it = std::find_if(grouping.begin(), grouping.end(), [column](const ColumnSort &g) { return g.column == column; });
+    const auto it =
+        std::find_if(grouping.begin(), grouping.end(), [column](const ColumnSort &g) { return g.column == column; });
     if (it != grouping.end()) {
         entry = *it;
         const int from = int(it - grouping.begin());
@@ -297,7 +304,8 @@ void TableView::showColumnChooser(const QPoint &position)
     for (const GridColumnSpec &spec : TableViewColumns()) {
         if (spec.has(NotInChooser) || m_model.isGroupedBy(spec.modelColumn))
             continue;
-        const QString caption = spec.caption.isEmpty() ? spec.name.mid(QStringLiteral("cxGrid1DBTableView1").size()) : spec.caption;
+        const QString caption =
+            spec.caption.isEmpty() ? spec.name.mid(QStringLiteral("cxGrid1DBTableView1").size()) : spec.caption;
         QAction *action = menu.addAction(TranslateText(caption));
         action->setCheckable(true);
         action->setChecked(!m_hiddenByUser.contains(spec.modelColumn));
@@ -316,7 +324,8 @@ GridLayout TableView::currentLayout() const
         if (!spec)
             continue;
         const bool hidden = isColumnHidden(column);
-        const int width = hidden && m_hiddenWidths.contains(column) ? m_hiddenWidths.at(column) : m_header->sectionSize(column);
+        const int width =
+            hidden && m_hiddenWidths.contains(column) ? m_hiddenWidths.at(column) : m_header->sectionSize(column);
         layout.columns.push_back({spec->name, width, !m_hiddenByUser.contains(column)});
     }
     layout.sorting = m_model.sorting();
@@ -385,7 +394,8 @@ void TableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, c
 
     const QRect textRect = row.adjusted(box.right() + 8, 0, -4, 0);
     painter->setPen(selected ? Qt::white : palette().color(QPalette::ButtonText));
-    const QString text = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const QString text =
+        painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     if (focusedRow)
         DrawFocusFrame(*painter, *this, row, selected);

@@ -3,6 +3,7 @@
 #include "views/model/GridLayout.h"
 
 #include <QTreeView>
+
 #include <map>
 #include <set>
 

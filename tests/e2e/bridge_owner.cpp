@@ -26,7 +26,8 @@ xcb_connection_t *c = nullptr;
 
 xcb_atom_t atom(const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return value;
@@ -90,8 +91,8 @@ int main(int argc, char **argv)
     };
     auto sendOldest = [&] {
         const Chunk &chunk = t.chunks.front();
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.requestor, t.property, t.target, 8, uint32_t(chunk.bytes.size()),
-                            chunk.bytes.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.requestor, t.property, t.target, 8,
+                            uint32_t(chunk.bytes.size()), chunk.bytes.data());
         t.chunks.pop_front();
         t.propertySet = true;
     };

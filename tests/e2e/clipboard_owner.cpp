@@ -76,7 +76,8 @@ int main(int argc, char *argv[])
             args << arg;
     }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: clipboard-owner [--answer-after-ms=N] [--hang-ms=N] TITLE TYPE=VALUE [TYPE=@FILE ...]\n");
+        std::fprintf(stderr,
+                     "usage: clipboard-owner [--answer-after-ms=N] [--hang-ms=N] TITLE TYPE=VALUE [TYPE=@FILE ...]\n");
         return 2;
     }
     app.installNativeEventFilter(&slow);

@@ -21,8 +21,9 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding order)
 
 void click(const QString &window, int x, int y, int times)
 {
-    ProgramUnderTest::run(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x), QString::number(y),
-                                                      "click", "--repeat", QString::number(times), "--delay", "80", "1"});
+    ProgramUnderTest::run(QStringLiteral("xdotool"),
+                          {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "--repeat",
+                           QString::number(times), "--delay", "80", "1"});
 }
 
 // A copy of about `megabytes` MB in lines that differ, beyond what one X request carries.
@@ -45,9 +46,9 @@ private slots:
         CaptureSession session;
         QVERIFY(session.ready());
         // The window manager focuses the new window a moment after it shows: settle that first.
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                      QStringLiteral("^Stow\\.It 2\\.3\\.2$"),
-                                                      QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Stow\\.It 2\\.3\\.2$"),
+                           QStringLiteral("windowactivate"), QStringLiteral("--sync")});
         const QString foreground = activeWindowTitle();
         session.copyWithXclip("plain words\nsecond line");
         session.waitForItems(1);
@@ -205,8 +206,8 @@ private slots:
             << QStringList{} << utf16Type << "\xFF\xFE" + utf16(words, QStringConverter::Utf16LE) << words + "\r\n";
         QTest::newRow("UTF-16, big-endian mark")
             << QStringList{} << utf16Type << "\xFE\xFF" + utf16(words, QStringConverter::Utf16BE) << words + "\r\n";
-        QTest::newRow("UTF-16 without a mark") << QStringList{} << utf16Type << utf16(words, QStringConverter::Utf16LE)
-                                               << words + "\r\n";
+        QTest::newRow("UTF-16 without a mark")
+            << QStringList{} << utf16Type << utf16(words, QStringConverter::Utf16LE) << words + "\r\n";
         QTest::newRow("owner answering slowly") << QStringList{"--answer-after-ms=400"} << QStringLiteral("text/plain")
                                                 << QByteArray("slow but sure") << QStringLiteral("slow but sure\r\n");
         QTest::newRow("owner hanging, then recovering")
@@ -226,7 +227,8 @@ private slots:
         file.close();
         CaptureSession session;
         QVERIFY(session.ready());
-        session.copyWithOwner(QStringLiteral("A Copying Program"), ownerOptions + QStringList{type + "=@" + file.fileName()});
+        session.copyWithOwner(QStringLiteral("A Copying Program"),
+                              ownerOptions + QStringList{type + "=@" + file.fileName()});
         // Asked while a hanging owner still holds its answer back.
         QTest::qWait(1500);
         QVERIFY(session.answersAnotherStart());
@@ -264,8 +266,8 @@ private slots:
         QTest::addColumn<QStringList>("owned");
         QTest::newRow("refused application") << QStringList{"AppsNotToStore=XCLIP"} << QStringList{};
         QTest::newRow("clipboard not a source") << QStringList{"ClipboardAsSource=0"} << QStringList{};
-        QTest::newRow("password manager's secret") << QStringList{}
-                                                   << QStringList{"text/plain=hunter2", "x-kde-passwordManagerHint=secret"};
+        QTest::newRow("password manager's secret")
+            << QStringList{} << QStringList{"text/plain=hunter2", "x-kde-passwordManagerHint=secret"};
     }
     void nothingIsKept()
     {

@@ -1,7 +1,7 @@
-#include "formats/html/HtmlFormat.h"
-#include "core/items/ItemTable.h"
-#include "storage/ItemTableFile.h"
 #include "core/ScrambledFile.h"
+#include "core/items/ItemTable.h"
+#include "formats/html/HtmlFormat.h"
+#include "storage/ItemTableFile.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QBuffer>
@@ -37,7 +37,8 @@ public:
     {
         const QString settingsFolder = m_program.dataFolder() + QStringLiteral("kvScrapbookSettings/");
         QDir().mkpath(settingsFolder);
-        SaveScrambledText(QStringList{"[General Settings]"} + settings, settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
+        SaveScrambledText(QStringList{"[General Settings]"} + settings,
+                          settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
         ItemTable items;
         ItemRecord item;
         item.contentType = contentType;
@@ -77,8 +78,9 @@ public:
     bool copyBack()
     {
         for (int y = 40; y < 500; y += 10) {
-            ProgramUnderTest::run(QStringLiteral("xdotool"), {"mousemove", "--window", m_window, "320", QString::number(y),
-                                                              "click", "--repeat", "2", "--delay", "60", "1"});
+            ProgramUnderTest::run(QStringLiteral("xdotool"),
+                                  {"mousemove", "--window", m_window, "320", QString::number(y), "click", "--repeat",
+                                   "2", "--delay", "60", "1"});
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 400) {
@@ -123,7 +125,8 @@ class TestCopyBackEndToEnd : public QObject
 private slots:
     void text()
     {
-        CopyBackSession session(0, QStringLiteral("plain words"), QStringLiteral("plain words\r\nsecond caf\u00e9 line\r\n"));
+        CopyBackSession session(0, QStringLiteral("plain words"),
+                                QStringLiteral("plain words\r\nsecond caf\u00e9 line\r\n"));
         QVERIFY(session.start());
         QVERIFY(session.copyBack());
         QVERIFY(targets().contains(QStringLiteral("UTF8_STRING")));
@@ -134,8 +137,8 @@ private slots:
 
     void html()
     {
-        const QString stored = QString::fromUtf8(
-            HtmlFormatFromMime("<html><body><p>caf\xC3\xA9 <b>bold</b></p></body></html>", QStringLiteral("https://example.org/")));
+        const QString stored = QString::fromUtf8(HtmlFormatFromMime(
+            "<html><body><p>caf\xC3\xA9 <b>bold</b></p></body></html>", QStringLiteral("https://example.org/")));
         CopyBackSession session(5, QStringLiteral("caf\u00e9 bold"), stored);
         QVERIFY(session.start());
         QVERIFY(session.copyBack());
@@ -172,13 +175,15 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        const QString kept = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Chart{\\*\\shppict{\\pict\\pngblip\\picwgoal900 ")
+        const QString kept =
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Chart{\\*\\shppict{\\pict\\pngblip\\picwgoal900 ")
             + QString::fromLatin1(png.toHex()) + QStringLiteral("}}\\~below\\par}\r\n");
         CopyBackSession session(6, QStringLiteral("Chart below"), kept);
         QVERIFY(session.start());
         QVERIFY(session.copyBack());
         QCOMPARE(clipboard(QStringLiteral("text/rtf")), kept.toLatin1());
-        QCOMPARE(clipboard(QStringLiteral("UTF8_STRING")), QByteArray("Chart\xC2\xA0" "below"));
+        QCOMPARE(clipboard(QStringLiteral("UTF8_STRING")), QByteArray("Chart\xC2\xA0"
+                                                                      "below"));
         session.checkUsedOnce();
     }
 

@@ -3,8 +3,8 @@
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QScopeGuard>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
@@ -80,7 +80,9 @@ QStringList sideFiles(const CaptureSession &session)
 
 int modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 

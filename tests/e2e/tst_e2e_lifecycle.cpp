@@ -34,7 +34,8 @@ void seedSettings(const ProgramUnderTest &program, const QStringList &general)
 class ReadOnlyMount
 {
 public:
-    explicit ReadOnlyMount(const QString &folder) : m_folder(folder)
+    explicit ReadOnlyMount(const QString &folder)
+        : m_folder(folder)
     {
         int code = -1;
         ProgramUnderTest::run(QStringLiteral("mount"), {"--bind", folder, folder}, &code);
@@ -230,17 +231,21 @@ private slots:
         QFile text(scratch.filePath(QStringLiteral("large.txt")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         for (int line = 0; text.size() < 4 << 20; ++line)
-            text.write(QByteArray("line ") + QByteArray::number(line) + " of a large text shown when the display goes\n");
+            text.write(QByteArray("line ") + QByteArray::number(line)
+                       + " of a large text shown when the display goes\n");
         text.close();
         for (int round = 1; round <= 3; ++round) {
             PrivateXServer server(QSize(1280, 1024), windowManager ? PrivateXServer::WithWindowManager
-                                                                     : PrivateXServer::WithoutWindowManager);
+                                                                   : PrivateXServer::WithoutWindowManager);
             QVERIFY(server.isRunning());
             ProgramUnderTest program;
             program.process().setProcessEnvironment(server.environment());
             program.start();
             QVERIFY(QTest::qWaitFor(
-                [&] { return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty(); }, 15000));
+                [&] {
+                    return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty();
+                },
+                15000));
             QProcess copier;
             copier.setProcessEnvironment(server.environment());
             copier.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i", text.fileName()});
@@ -275,7 +280,10 @@ private slots:
         program.process().setProcessEnvironment(environment);
         program.start();
         QVERIFY(QTest::qWaitFor(
-            [&] { return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty(); }, 15000));
+            [&] {
+                return !server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).isEmpty();
+            },
+            15000));
         program.process().terminate();
         QVERIFY(program.process().waitForFinished(10000));
         QTest::qWait(500);

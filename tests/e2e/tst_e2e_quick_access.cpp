@@ -16,7 +16,8 @@ QString xdotool(const QStringList &args)
 
 QSet<QString> visibleProgramWindows()
 {
-    const QStringList ids = xdotool({"search", "--onlyvisible", "--classname", "StowIt"}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList ids =
+        xdotool({"search", "--onlyvisible", "--classname", "StowIt"}).split(u'\n', Qt::SkipEmptyParts);
     return QSet<QString>(ids.begin(), ids.end());
 }
 
@@ -51,7 +52,8 @@ QPoint windowPosition(const QString &id)
 QPoint trayIconCentre()
 {
     const QString tree = ProgramUnderTest::run(QStringLiteral("xwininfo"), {"-root", "-tree"});
-    static const QRegularExpression line(QStringLiteral("\\(\"StowIt\" \"Stow.it\"\\)\\s+(\\d+)x(\\d+)\\S*\\s+\\+(-?\\d+)\\+(-?\\d+)"));
+    static const QRegularExpression line(
+        QStringLiteral("\\(\"StowIt\" \"Stow.it\"\\)\\s+(\\d+)x(\\d+)\\S*\\s+\\+(-?\\d+)\\+(-?\\d+)"));
     for (auto it = line.globalMatch(tree); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const int width = m.captured(1).toInt();
@@ -104,7 +106,8 @@ public:
         clock.start();
         while (clock.elapsed() < 5000 && m_text != expected) {
             m_process.waitForReadyRead(100);
-            const QStringList lines = QString::fromUtf8(m_process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(m_process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             if (!lines.isEmpty())
                 m_text = lines.last();
         }
@@ -250,10 +253,12 @@ private slots:
         QVERIFY(session.ready());
         const QString window = mainWindow();
         const QString geometry = xdotool({"getwindowgeometry", window});
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
         QVERIFY(size.hasMatch());
         // The check box sits 80 pixels left of the right edge, 38 pixels from the top.
-        xdotool({"mousemove", "--window", window, QString::number(size.captured(1).toInt() - 80 + 7), "46", "click", "1"});
+        xdotool(
+            {"mousemove", "--window", window, QString::number(size.captured(1).toInt() - 80 + 7), "46", "click", "1"});
         session.copyWithXclip("not to be kept");
         session.settle();
         QCOMPARE(session.items().size(), 0);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
 #include <memory>
 
 namespace {
@@ -80,8 +81,9 @@ void addImageByDragging(TfrmMain &window, ScriptedDialogs &dialogs, QPoint from,
     QVERIFY(QTest::qWaitForWindowExposed(&colours));
     const QPoint middle = colours.mapToGlobal(QPoint(colours.width() / 2, colours.height() / 2));
     // On the screen, not only mapped: the picture is taken from there.
-    QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0),
-                  kRight);
+    QTRY_COMPARE(
+        QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0),
+        kRight);
     const QPoint start = middle + from;
     const QPoint end = middle + to;
     const auto at = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };

@@ -1,8 +1,8 @@
 // The mail password and the desktop's keyring, through the real program. Run by
 // run-with-keyring.sh: a GNOME keyring answers on a session bus that the program shares.
-#include "platform/linux/KeychainSecretStore.h"
 #include "core/ScrambledFile.h"
 #include "core/SettingsDocument.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QTest>
@@ -27,8 +27,11 @@ bool openSettingsDialog(const QString &mainWindow)
     xdotool({"mousemove", "--window", mainWindow, "40", "12", "click", "1"});
     // Active, Show sidebar, Show Stow.It window, Settings.
     xdotool({"key", "--delay", "150", "Down", "Down", "Down", "Down", "Return"});
-    return QTest::qWaitFor([] { return !xdotool({"search", "--onlyvisible", "--name", "^Settings$"}).isEmpty(); },
-                           15000);
+    return QTest::qWaitFor(
+        [] {
+            return !xdotool({"search", "--onlyvisible", "--name", "^Settings$"}).isEmpty();
+        },
+        15000);
 }
 
 } // namespace
@@ -52,13 +55,16 @@ private slots:
         QVERIFY(!window.isEmpty());
         QVERIFY(openSettingsDialog(window));
         xdotool({"key", "Return"}); // OK
-        QVERIFY(QTest::qWaitFor([] { return xdotool({"search", "--onlyvisible", "--name", "^Settings$"}).isEmpty(); },
-                                15000));
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                return xdotool({"search", "--onlyvisible", "--name", "^Settings$"}).isEmpty();
+            },
+            15000));
 
         SettingsDocument saved;
-        QTRY_VERIFY_WITH_TIMEOUT((LoadSettingsFile(saved, settingsFile(program)),
-                                  !saved.readString("Email", "PassSecret").isEmpty()),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (LoadSettingsFile(saved, settingsFile(program)), !saved.readString("Email", "PassSecret").isEmpty()),
+            10000);
         QVERIFY(!saved.hasKey("Email", "Pass"));
         KeychainSecretStore keyring;
         const SecretStore::Reading reading = keyring.read(saved.readString("Email", "PassSecret"));

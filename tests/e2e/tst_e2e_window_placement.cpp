@@ -87,7 +87,8 @@ private slots:
             program.process().terminate();
             QVERIFY(program.process().waitForFinished(10000));
             const QJsonObject position = savedPosition(program);
-            QCOMPARE(QPoint(position.value("Left").toString().toInt(), position.value("Top").toString().toInt()), shown);
+            QCOMPARE(QPoint(position.value("Left").toString().toInt(), position.value("Top").toString().toInt()),
+                     shown);
             QCOMPARE(position.value("Width").toString(), QStringLiteral("900"));
         }
     }
@@ -104,10 +105,13 @@ private slots:
         program.process().setProcessEnvironment(server.environment());
         program.start();
         QString window;
-        QVERIFY(QTest::qWaitFor([&] {
-            window = server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).section(u'\n', 0, 0).trimmed();
-            return !window.isEmpty();
-        }, 15000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                window =
+                    server.run("xdotool", {"search", "--onlyvisible", "--name", kTitle}).section(u'\n', 0, 0).trimmed();
+                return !window.isEmpty();
+            },
+            15000));
         const QRect screen(QPoint(0, 0), small);
         const auto shown = [&] { return frameRect(window, server.environment()); };
         QTRY_VERIFY_WITH_TIMEOUT(screen.contains(shown()), 5000);

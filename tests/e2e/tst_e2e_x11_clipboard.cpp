@@ -3,8 +3,8 @@
 #include "platform/linux/XcbClipboardReader.h"
 #include "support/PrivateXServer.h"
 
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,9 +92,8 @@ private slots:
         QFETCH(bool, asNew);
         X11ClipboardPort port;
         QStringList read;
-        connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
-            read << QString::fromUtf8(snapshot.text);
-        });
+        connect(&port, &ClipboardPort::changed, this,
+                [&](const ClipboardSnapshot &snapshot) { read << QString::fromUtf8(snapshot.text); });
         port.startWatching();
         QVERIFY(waitUntilWatching(read));
 
@@ -124,7 +123,8 @@ private slots:
         QTemporaryDir dir;
         // The reader knows the bridge by its program's name.
         const QString bridge = dir.filePath(QStringLiteral("kwin_wayland"));
-        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("STOWIT_BIN_DIR")) + QStringLiteral("/bridge-owner"), bridge));
+        QVERIFY(
+            QFile::copy(QString::fromLocal8Bit(qgetenv("STOWIT_BIN_DIR")) + QStringLiteral("/bridge-owner"), bridge));
         QString copied;
         for (int line = 0; copied.size() < (2 << 20); ++line)
             copied += QStringLiteral("line %1 of a copy from a Wayland program\n").arg(line, 8, 10, QLatin1Char('0'));
@@ -135,9 +135,8 @@ private slots:
 
         X11ClipboardPort port;
         QStringList read;
-        connect(&port, &ClipboardPort::changed, this, [&](const ClipboardSnapshot &snapshot) {
-            read << QString::fromUtf8(snapshot.text);
-        });
+        connect(&port, &ClipboardPort::changed, this,
+                [&](const ClipboardSnapshot &snapshot) { read << QString::fromUtf8(snapshot.text); });
         port.startWatching();
         QVERIFY(waitUntilWatching(read));
         QProcess owner;
@@ -160,7 +159,8 @@ private slots:
         QVERIFY(server.isRunning());
         XcbClipboardReader reader;
         bool read = false;
-        connect(&reader, &XcbClipboardReader::changed, this, [&read] { read = true; }, Qt::QueuedConnection);
+        connect(
+            &reader, &XcbClipboardReader::changed, this, [&read] { read = true; }, Qt::QueuedConnection);
         // The reader opens the display that DISPLAY names when it starts.
         const QByteArray ownDisplay = qgetenv("DISPLAY");
         qputenv("DISPLAY", server.display().toLocal8Bit());

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "capture/ClipboardCapture.h"
+#include "core/AppContext.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/AppContext.h"
 #include "support/TempFolder.h"
 
 using F = ClipboardPort;
@@ -36,7 +36,7 @@ struct Capture
         context.ports.setAlerts(alerts);
         desktop.title = QStringLiteral("Some Window");
         desktop.processList = QList<FakeDesktop::Process>{{QStringLiteral("browser"), kBrowser},
-                                                         {QStringLiteral("writer"), kWordProcessor}};
+                                                          {QStringLiteral("writer"), kWordProcessor}};
         clipboard.owner = kBrowser;
         QObject::connect(&clipboard, &ClipboardPort::changed, &capture, &ClipboardCapture::handleChange);
         clipboard.startWatching();
@@ -55,10 +55,7 @@ struct Capture
         return out;
     }
     // A first item, so that the welcome item is out of the way.
-    void seed()
-    {
-        clipboard.copy(F::Text, QStringLiteral("seed"));
-    }
+    void seed() { clipboard.copy(F::Text, QStringLiteral("seed")); }
     void copyPicture(const QImage &picture)
     {
         clipboard.image = picture;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/DataFolders.h"
 #include "core/History.h"
 #include "core/Ports.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/DataFolders.h"
 #include "support/TempFolder.h"
 
 // A history saving to a settings folder of its own; tests change the item table through it.

@@ -13,7 +13,11 @@
 class ImmutableFile
 {
 public:
-    explicit ImmutableFile(const QString &path) : m_path(path) { m_set = setFlag(true); }
+    explicit ImmutableFile(const QString &path)
+        : m_path(path)
+    {
+        m_set = setFlag(true);
+    }
     ~ImmutableFile()
     {
         if (m_set)

@@ -38,8 +38,9 @@ struct ItemWidgets
         for (const QString &folder : {context.folders.settings, context.folders.temp, context.folders.versions})
             QDir().mkpath(folder);
         auto *row = new QHBoxLayout(&window);
-        for (QWidget *widget : {static_cast<QWidget *>(bar), static_cast<QWidget *>(search),
-                                static_cast<QWidget *>(grid), static_cast<QWidget *>(pane), static_cast<QWidget *>(status)})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(bar), static_cast<QWidget *>(search), static_cast<QWidget *>(grid),
+              static_cast<QWidget *>(pane), static_cast<QWidget *>(status)})
             row->addWidget(widget);
         QObject::connect(grid, &ItemGrid::focusedItemChanged, &context.history, &History::setCurrentRow);
         grid->activateLevel(ItemGrid::Level::Table);

@@ -29,8 +29,8 @@ public:
     // An HTTP response with the body and extra header lines (each ending in "\r\n").
     static QByteArray response(const QByteArray &contentType, const QByteArray &body, const QByteArray &headers = {})
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: "
+               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
     }
 
     void setResponse(const QByteArray &response) { m_response = response; }

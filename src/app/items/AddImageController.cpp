@@ -1,10 +1,11 @@
 #include "AddImageController.h"
+
 #include "app/TfrmCaptureForm.h"
 #include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
-#include "platform/Dialogs.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "views/NavigationBar.h"
 
 #include <QAction>
@@ -29,7 +30,11 @@ QImage desktopPicture(const QRect &desktop)
 
 AddImageController::AddImageController(Dialogs &dialogs, NavigationBar &bar, PreviewController &preview,
                                        CopyBackController &copyBack, StoreImage storeImage, QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_preview(preview), m_copyBack(copyBack), m_storeImage(std::move(storeImage))
+    : QObject(parent),
+      m_dialogs(dialogs),
+      m_preview(preview),
+      m_copyBack(copyBack),
+      m_storeImage(std::move(storeImage))
 {
     setObjectName(QStringLiteral("addImageController"));
     connect(bar.dxNavBar1AddImage, &QAction::triggered, this, &AddImageController::dxNavBar1AddImageClick);

@@ -1,10 +1,12 @@
 #include "GridSelection.h"
+
 #include "core/History.h"
 #include "views/ItemGrid.h"
 #include "views/model/GridModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+
 #include <set>
 
 namespace {

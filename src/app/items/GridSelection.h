@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+
 #include <functional>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct GridSelection
 {
     std::vector<int> itemRows; // item-table rows of the selected records, in selection order
     bool groupRowSelected = false;
-    int count = 0;             // selected rows or cards, group rows included
+    int count = 0; // selected rows or cards, group rows included
 };
 
 GridSelection SelectionOf(const ItemGrid &grid);

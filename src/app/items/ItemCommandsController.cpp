@@ -1,19 +1,21 @@
 #include "ItemCommandsController.h"
+
 #include "GridSelection.h"
 #include "ItemMenu.h"
+
 #include "app/preview/PreviewController.h"
 #include "capture/FileVersions.h"
 #include "commands/DeleteItems.h"
 #include "commands/ItemMenuRules.h"
 #include "commands/MarkItems.h"
+#include "core/DataFolders.h"
 #include "core/History.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
+#include "core/Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellPort.h"
-#include "core/Texts.h"
-#include "core/DataFolders.h"
 #include "views/CardView.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
@@ -32,7 +34,8 @@ class GroupKey : public QObject
 {
 public:
     GroupKey(QAbstractItemView *view, std::function<void()> edit)
-        : QObject(view), m_edit(std::move(edit))
+        : QObject(view),
+          m_edit(std::move(edit))
     {
         view->installEventFilter(this);
     }
@@ -56,8 +59,15 @@ private:
 ItemCommandsController::ItemCommandsController(History &history, SettingsStore &settings, const DataFolders &folders,
                                                Dialogs &dialogs, ShellPort &shell, ItemGrid &grid, NavigationBar &bar,
                                                PreviewController &preview, QObject *parent)
-    : QObject(parent), m_history(history), m_settings(settings), m_folders(folders), m_dialogs(dialogs), m_grid(grid),
-      m_bar(bar), m_preview(preview), pmItem(new ItemMenu(&grid))
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_folders(folders),
+      m_dialogs(dialogs),
+      m_grid(grid),
+      m_bar(bar),
+      m_preview(preview),
+      pmItem(new ItemMenu(&grid))
 {
     setObjectName(QStringLiteral("itemCommandsController"));
     connect(bar.dxNavBar1Delete, &QAction::triggered, this, &ItemCommandsController::dxNavBar1DeleteClick);
@@ -73,14 +83,15 @@ ItemCommandsController::ItemCommandsController(History &history, SettingsStore &
     });
     connect(pmItem->NewGroup1, &QAction::triggered, this, &ItemCommandsController::askNewGroup);
     connect(pmItem, &ItemMenu::groupChosen, this, &ItemCommandsController::SetSelectionGroup);
-    connect(pmItem, &ItemMenu::versionChosen, this, [&shell](const QString &path) { shell.open(QUrl::fromLocalFile(path)); });
+    connect(pmItem, &ItemMenu::versionChosen, this,
+            [&shell](const QString &path) { shell.open(QUrl::fromLocalFile(path)); });
     connect(pmItem->Protect1, &QAction::triggered, this, [this] { SetSelectionProtected(true); });
     connect(pmItem->Unprotect1, &QAction::triggered, this, [this] { SetSelectionProtected(false); });
     connect(pmItem->Favorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(true); });
     connect(pmItem->Unfavorite1, &QAction::triggered, this, [this] { SetSelectionFavorite(false); });
 
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(grid.tableView()),
-                                    static_cast<QAbstractItemView *>(grid.cardView())})
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(grid.tableView()), static_cast<QAbstractItemView *>(grid.cardView())})
         new GroupKey(view, [this] { editGroupCell(); });
 }
 

@@ -1,4 +1,5 @@
 #include "ItemMenu.h"
+
 #include "commands/ItemMenuRules.h"
 #include "core/Texts.h"
 

@@ -1,5 +1,7 @@
 #include "OpenSaveController.h"
+
 #include "GridSelection.h"
+
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "commands/OpenItem.h"
@@ -7,9 +9,9 @@
 #include "commands/SideFileSource.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
-#include "platform/Dialogs.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "views/NavigationBar.h"
 
 #include <QAction>
@@ -19,8 +21,16 @@ OpenSaveController::OpenSaveController(History &history, const SettingsDocument 
                                        Dialogs &dialogs, ShellPort &shell, ItemGrid &grid, NavigationBar &bar,
                                        QLabel &status, PreviewController &preview, EditController &edit,
                                        QObject *parent)
-    : QObject(parent), m_history(history), m_settings(settings), m_folders(folders), m_dialogs(dialogs),
-      m_shell(shell), m_grid(grid), m_status(status), m_preview(preview), m_edit(edit)
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_folders(folders),
+      m_dialogs(dialogs),
+      m_shell(shell),
+      m_grid(grid),
+      m_status(status),
+      m_preview(preview),
+      m_edit(edit)
 {
     setObjectName(QStringLiteral("openSaveController"));
     connect(bar.dxNavBar1OpenEdit, &QAction::triggered, this, &OpenSaveController::dxNavBar1OpenEditClick);

@@ -21,9 +21,9 @@ class OpenSaveController : public QObject
 public:
     // folders and settings: where the side files are, and whether zipped; status: the
     // window's status line.
-    OpenSaveController(History &history, const SettingsDocument &settings, const DataFolders &folders,
-                       Dialogs &dialogs, ShellPort &shell, ItemGrid &grid, NavigationBar &bar, QLabel &status,
-                       PreviewController &preview, EditController &edit, QObject *parent = nullptr);
+    OpenSaveController(History &history, const SettingsDocument &settings, const DataFolders &folders, Dialogs &dialogs,
+                       ShellPort &shell, ItemGrid &grid, NavigationBar &bar, QLabel &status, PreviewController &preview,
+                       EditController &edit, QObject *parent = nullptr);
 
     void dxNavBar1SaveItemClick();
     void dxNavBar1OpenEditClick();

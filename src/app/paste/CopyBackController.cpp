@@ -1,11 +1,12 @@
 #include "CopyBackController.h"
+
 #include "app/LastCopiedBox.h"
-#include "app/paste/PreviewPaneContent.h"
-#include "core/History.h"
 #include "app/items/GridSelection.h"
-#include "platform/Dialogs.h"
+#include "app/paste/PreviewPaneContent.h"
 #include "app/preview/PreviewController.h"
+#include "core/History.h"
 #include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 
@@ -14,7 +15,12 @@
 CopyBackController::CopyBackController(History &history, Dialogs &dialogs, ItemGrid &grid, NavigationBar &bar,
                                        PreviewPane &pane, LastCopiedBox &lastCopied, PreviewController &preview,
                                        CopyItem copy, QObject *parent)
-    : QObject(parent), m_history(history), m_dialogs(dialogs), m_grid(grid), m_pane(pane), m_preview(preview),
+    : QObject(parent),
+      m_history(history),
+      m_dialogs(dialogs),
+      m_grid(grid),
+      m_pane(pane),
+      m_preview(preview),
       m_copy(std::move(copy))
 {
     setObjectName(QStringLiteral("copyBackController"));

@@ -1,6 +1,7 @@
 #include "PreviewPaneContent.h"
-#include "views/preview/PictureView.h"
+
 #include "views/preview/PageView.h"
+#include "views/preview/PictureView.h"
 #include "views/preview/PreviewPane.h"
 
 #include <QTextBrowser>

@@ -1,13 +1,15 @@
 #include "EditController.h"
+
 #include "PreviewController.h"
+
 #include "commands/OpenItem.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
+#include "core/Texts.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/LineEnds.h"
 #include "platform/ClipboardPort.h"
 #include "platform/Dialogs.h"
-#include "core/Texts.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/preview/PreviewPane.h"
@@ -25,7 +27,9 @@ constexpr double kCharactersPerKB = 1024.0;
 // White space and control characters off both ends.
 QString trimmedText(const QString &text)
 {
-    const auto blank = [](QChar c) { return c.unicode() <= u' ' || c.isSpace() || c.category() == QChar::Other_Control; };
+    const auto blank = [](QChar c) {
+        return c.unicode() <= u' ' || c.isSpace() || c.category() == QChar::Other_Control;
+    };
     qsizetype first = 0;
     qsizetype end = text.size();
     while (first < end && blank(text.at(first)))
@@ -40,7 +44,12 @@ QString trimmedText(const QString &text)
 EditController::EditController(History &history, ClipboardPort &clipboard, Dialogs &dialogs, ItemGrid &grid,
                                NavigationBar &bar, PreviewPane &pane, QLabel &status, PreviewController &preview,
                                QObject *parent)
-    : QObject(parent), m_history(history), m_clipboard(clipboard), m_dialogs(dialogs), m_pane(pane), m_status(status),
+    : QObject(parent),
+      m_history(history),
+      m_clipboard(clipboard),
+      m_dialogs(dialogs),
+      m_pane(pane),
+      m_status(status),
       m_preview(preview)
 {
     setObjectName(QStringLiteral("editController"));

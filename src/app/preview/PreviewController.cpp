@@ -1,9 +1,10 @@
 #include "PreviewController.h"
+
 #include "core/BusyCursor.h"
 #include "core/History.h"
 #include "core/ItemKinds.h"
-#include "platform/Dialogs.h"
 #include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/TableView.h"
@@ -28,7 +29,13 @@ int itemRowOf(const QModelIndex &cell)
 
 PreviewController::PreviewController(History &history, Dialogs &dialogs, ItemGrid &grid, NavigationBar &bar,
                                      PreviewPane &pane, QLabel &status, QObject *parent)
-    : QObject(parent), m_history(history), m_dialogs(dialogs), m_grid(grid), m_bar(bar), m_pane(pane), m_status(status)
+    : QObject(parent),
+      m_history(history),
+      m_dialogs(dialogs),
+      m_grid(grid),
+      m_bar(bar),
+      m_pane(pane),
+      m_status(status)
 {
     setObjectName(QStringLiteral("previewController"));
     connect(grid.tableView(), &QAbstractItemView::clicked, this, &PreviewController::cxGrid1DBTableView1CellClick);
@@ -65,16 +72,15 @@ void PreviewController::cxGrid1DBTableView1CellClick(const QModelIndex &cell)
         const qint32 id = m_history.items().row(row).id;
         switch (ItemField(cell.column())) {
         case ItemField::Protected:
-            QMetaObject::invokeMethod(this, [this, id] { toggleProtected(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { toggleProtected(id); }, Qt::QueuedConnection);
             break;
         case ItemField::WithReminder:
-            QMetaObject::invokeMethod(this, [this, id] { emit reminderToggleRequested(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { emit reminderToggleRequested(id); }, Qt::QueuedConnection);
             break;
-        case ItemField::Favorite:
-            toggleFavorite(row);
-            break;
-        default:
-            break;
+        case ItemField::Favorite: toggleFavorite(row); break;
+        default: break;
         }
     }
     const int row = m_history.items().currentRow();

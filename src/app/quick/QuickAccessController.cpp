@@ -1,5 +1,7 @@
 #include "QuickAccessController.h"
+
 #include "QuickMenu.h"
+
 #include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
 #include "app/views/ViewsController.h"
@@ -10,10 +12,10 @@
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
+#include "core/Texts.h"
 #include "platform/Alerts.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
-#include "core/Texts.h"
 #include "views/ItemGrid.h"
 
 #include <QCoreApplication>
@@ -31,8 +33,17 @@ QuickAccessController::QuickAccessController(History &history, SettingsStore &se
                                              HotKeyPort &hotKey, KeySender &keys, Alerts &alerts, ItemGrid &grid,
                                              ViewsController &views, CopyBackController &copyBack,
                                              PreviewController &preview, QObject *parent)
-    : QObject(parent), m_history(history), m_settings(settings), m_hotKey(hotKey), m_keys(keys), m_alerts(alerts),
-      m_grid(grid), m_views(views), m_copyBack(copyBack), m_preview(preview), m_quickLists(new QuickLists(history, this)),
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_hotKey(hotKey),
+      m_keys(keys),
+      m_alerts(alerts),
+      m_grid(grid),
+      m_views(views),
+      m_copyBack(copyBack),
+      m_preview(preview),
+      m_quickLists(new QuickLists(history, this)),
       pmHK(new QuickMenu(history, settings.document(), icons, *m_quickLists, &grid))
 {
     setObjectName(QStringLiteral("quickAccessController"));

@@ -1,14 +1,19 @@
 #include "QuickMenu.h"
+
+#include "core/ContentTypeIcons.h"
 #include "core/History.h"
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
 #include "core/Texts.h"
-#include "core/ContentTypeIcons.h"
 #include "views/model/BidiControls.h"
 
 QuickMenu::QuickMenu(const History &history, const SettingsDocument &settings, const ContentTypeIcons &icons,
                      const QuickLists &lists, QWidget *parent)
-    : QMenu(parent), m_history(history), m_settings(settings), m_contentIcons(icons), m_lists(lists)
+    : QMenu(parent),
+      m_history(history),
+      m_settings(settings),
+      m_contentIcons(icons),
+      m_lists(lists)
 {
     setObjectName(QStringLiteral("pmHK"));
     LastUsed1 = submenu("LastUsed1", QStringLiteral("Last Used"));

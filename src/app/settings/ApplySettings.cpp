@@ -1,5 +1,7 @@
 #include "ApplySettings.h"
+
 #include "TfrmSettings.h"
+
 #include "core/AppContext.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"

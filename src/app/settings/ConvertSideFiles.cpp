@@ -1,9 +1,10 @@
 #include "ConvertSideFiles.h"
+
 #include "core/AppContext.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingKeys.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "files/StorageError.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -23,15 +24,19 @@ QString failureReport(const QList<SideFileConversion::Failure> &failures)
 
 void ConvertSideFiles(AppContext &context, bool toZipped, QWidget *parent)
 {
-    SideFileConversion conversion{context.folders.working, context.folders.settings, context.folders.temp,
-                                  SideItemsOf(context.history.items()), {}};
+    SideFileConversion conversion{context.folders.working,
+                                  context.folders.settings,
+                                  context.folders.temp,
+                                  SideItemsOf(context.history.items()),
+                                  {}};
     QProgressDialog progress(TranslateText(QStringLiteral("Converting the working folder...")), QString(), 0,
                              int(conversion.pendingItems(toZipped).size()), parent);
     progress.setObjectName(QStringLiteral("rezipProgress"));
     progress.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     conversion.progress = [&progress](int done, int) {
-        QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &progress, [&progress, done] { progress.setValue(done); }, Qt::QueuedConnection);
         return true;
     };
 

@@ -1,6 +1,8 @@
 #include "RezipWorkingFolder.h"
+
 #include "ConvertSideFiles.h"
 #include "TfrmSettings.h"
+
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
 #include "core/Texts.h"

@@ -1,18 +1,20 @@
 // The dialog's frame, the opening sequence and OK.
 #include "TfrmSettings.h"
+
 #include "RezipWorkingFolder.h"
+
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/HotKeyText.h"
 #include "core/SecretSettings.h"
 #include "core/SettingKeys.h"
+#include "core/SoundFiles.h"
+#include "core/Texts.h"
+#include "files/StorageError.h"
 #include "platform/HotKeyPort.h"
 #include "platform/SecretStore.h"
 #include "platform/SoundPort.h"
 #include "platform/linux/XdgAutostart.h"
-#include "core/SoundFiles.h"
-#include "files/StorageError.h"
-#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,9 @@ QStringList allEntries(const QListWidget *list)
 } // namespace
 
 TfrmSettings::TfrmSettings(AppContext &context, const QString &executablePath, QWidget *parent)
-    : QDialog(parent), m_context(context), m_executablePath(executablePath)
+    : QDialog(parent),
+      m_context(context),
+      m_executablePath(executablePath)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(TranslateText(QStringLiteral("Settings")));
@@ -65,10 +69,14 @@ TfrmSettings::TfrmSettings(AppContext &context, const QString &executablePath, Q
     pageControl = new QStackedWidget(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
     const std::pair<const char *, QWidget *> pages[] = {
-        {"Personalization", buildPersonalization()}, {"Clipboard", buildClipboard()},
-        {"Data Folders", buildDataFolders()},       {"Translations", buildTranslations()},
-        {"Email/Facebook", buildEmailFacebook()},   {"Application", buildApplication()},
-        {"Sources", buildSources()},                {"Integrity", buildIntegrity()},
+        {"Personalization", buildPersonalization()},
+        {"Clipboard", buildClipboard()},
+        {"Data Folders", buildDataFolders()},
+        {"Translations", buildTranslations()},
+        {"Email/Facebook", buildEmailFacebook()},
+        {"Application", buildApplication()},
+        {"Sources", buildSources()},
+        {"Integrity", buildIntegrity()},
     };
     for (const auto &[caption, page] : pages) {
         dxNavBar1->addItem(TranslateText(QString::fromLatin1(caption)));
@@ -118,18 +126,22 @@ void TfrmSettings::bind(QCheckBox *box, const BoolSetting &setting)
 void TfrmSettings::bind(QSpinBox *box, const IntegerSetting &setting)
 {
     SettingsDocument &document = m_context.settings;
-    bind([=, &document] { box->setValue(int(std::clamp<qint64>(setting.read(document), box->minimum(), box->maximum()))); },
-         [=, &document] { setting.write(document, box->value()); });
+    bind(
+        [=, &document] {
+            box->setValue(int(std::clamp<qint64>(setting.read(document), box->minimum(), box->maximum())));
+        },
+        [=, &document] { setting.write(document, box->value()); });
 }
 
 void TfrmSettings::bind(QComboBox *box, const ChoiceSetting &setting)
 {
     SettingsDocument &document = m_context.settings;
-    bind([=, &document] {
-        const qint64 index = setting.read(document);
-        box->setCurrentIndex(index >= 0 && index < box->count() ? int(index) : -1);
-    },
-         [=, &document] { setting.write(document, std::max(box->currentIndex(), 0)); });
+    bind(
+        [=, &document] {
+            const qint64 index = setting.read(document);
+            box->setCurrentIndex(index >= 0 && index < box->count() ? int(index) : -1);
+        },
+        [=, &document] { setting.write(document, std::max(box->currentIndex(), 0)); });
 }
 
 void TfrmSettings::bind(QLineEdit *field, const TextSetting &setting)
@@ -159,17 +171,18 @@ void TfrmSettings::bindInSaveOrder()
     bind(cbClipboard, ClipboardAsSource);
     bind(cbShell, ShellAsSource);
     // Stored empty, the list is the built-in one, all checked, whatever SelectedExtensions says.
-    bind([=, &document] {
-        const QStringList stored = ExtensionsList.read(document);
-        if (stored.isEmpty())
-            loadCheckList(clbExtensions, BuiltInExtensions(), BuiltInExtensions());
-        else
-            loadCheckList(clbExtensions, stored, SelectedExtensions.read(document));
-    },
-         [=, &document] {
-             SelectedExtensions.write(document, checkedEntries(clbExtensions));
-             ExtensionsList.write(document, allEntries(clbExtensions));
-         });
+    bind(
+        [=, &document] {
+            const QStringList stored = ExtensionsList.read(document);
+            if (stored.isEmpty())
+                loadCheckList(clbExtensions, BuiltInExtensions(), BuiltInExtensions());
+            else
+                loadCheckList(clbExtensions, stored, SelectedExtensions.read(document));
+        },
+        [=, &document] {
+            SelectedExtensions.write(document, checkedEntries(clbExtensions));
+            ExtensionsList.write(document, allEntries(clbExtensions));
+        });
     bind([=, &document] { loadCheckList(clbFolders, FoldersList.read(document), SelectedFolders.read(document)); },
          [=, &document] {
              SelectedFolders.write(document, checkedEntries(clbFolders));

@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 
 #include <QDialog>
+
 #include <functional>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The eight pages: each control with its caption, range and hint.
 #include "TfrmSettings.h"
+
 #include "core/HotKeyText.h"
 #include "core/Texts.h"
 
@@ -13,8 +14,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -190,7 +191,8 @@ QWidget *TfrmSettings::buildPersonalization()
     limitsForm->addRow(note("0 means unlimit"));
     form->addRow(limits);
     seOlderThanDays = spin("seOlderThanDays", 0, kUnlimited, "Items older than this are deleted at start; 0 never");
-    form->addRow(translated("Delete items older than:"), row({seOlderThanDays, words("days"), words("0 means unlimit")}));
+    form->addRow(translated("Delete items older than:"),
+                 row({seOlderThanDays, words("days"), words("0 means unlimit")}));
     seFileVersions = spin("seFileVersions", 1, 50, "Versions kept of each watched file");
     form->addRow(translated("Versions to keep:"), seFileVersions);
     cbAero = check("cbAero", "Aero effect", "The glass effect of the main window");
@@ -209,8 +211,9 @@ QWidget *TfrmSettings::buildClipboard()
     QWidget *sheet = page("tsClipboard");
     cbText = check("cbText", "Text", "Keep plain text");
     cbGraphics = check("cbGraphics", "Graphics", "Keep pictures");
-    cbGraphicsStore = choice("cbGraphicsStore", {QStringLiteral("Ask"), QStringLiteral("Image"), QStringLiteral("File")},
-                             "How a picture goes back to the clipboard");
+    cbGraphicsStore =
+        choice("cbGraphicsStore", {QStringLiteral("Ask"), QStringLiteral("Image"), QStringLiteral("File")},
+               "How a picture goes back to the clipboard");
     cbFiles = check("cbFiles", "Files", "Keep copied files");
     seFileSize = spin("seFileSize", 0, kUnlimited, "Keep a file only when smaller than this; 0 means no limit");
     cbFolders = check("cbFolders", "Folders", "Keep copied folders");
@@ -304,17 +307,19 @@ QWidget *TfrmSettings::buildApplication()
     lblHotKeyTypesCharacter = named(note(""), "lblHotKeyTypesCharacter", nullptr);
     for (QLabel *warning : {lblHotKeyTaken, lblHotKeyTypesCharacter})
         warning->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
-    QGroupBox *hotKey = group("Define a hot key:", {row({cbHK1, cbHK2, cbHK3}), lblHotKeyTaken, lblHotKeyTypesCharacter});
+    QGroupBox *hotKey =
+        group("Define a hot key:", {row({cbHK1, cbHK2, cbHK3}), lblHotKeyTaken, lblHotKeyTypesCharacter});
 
     cbLastUsed = check("cbLastUsed", "Last used", "The hot-key menu lists the last used items");
     seLastUsedCount = spin("seLastUsedCount", 1, 25, "How many last used items");
     cbMostUsed = check("cbMostUsed", "Most used", "The hot-key menu lists the most used items");
     seMostUsedCount = spin("seMostUsedCount", 1, 25, "How many most used items");
     cbFavorites = check("cbFavorites", "Favorites", "The hot-key menu lists the favorite items");
-    QGroupBox *menu = group("Hotkey will show", {row({cbLastUsed, seLastUsedCount}), row({cbMostUsed, seMostUsedCount}),
-                                                 cbFavorites});
+    QGroupBox *menu = group("Hotkey will show",
+                            {row({cbLastUsed, seLastUsedCount}), row({cbMostUsed, seMostUsedCount}), cbFavorites});
 
-    cbDateFormat = choice("cbDateFormat", {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy-mm-dd"}, "Date part of the last-used column");
+    cbDateFormat =
+        choice("cbDateFormat", {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy-mm-dd"}, "Date part of the last-used column");
     cbTimeFormat = choice("cbTimeFormat", {"hh:nn", "h:nn ampm"}, "Time part of the last-used column");
     auto *dateTimeLabel = words("Date/Time format:");
     dateTimeLabel->setBuddy(cbDateFormat);
@@ -324,8 +329,8 @@ QWidget *TfrmSettings::buildApplication()
     auto *transparencyLabel = words("Sidebar transparency:");
     transparencyLabel->setBuddy(seSidebarTransparency);
     cbShowIconsInSidebar = check("cbShowIconsInSidebar", "Show icons in Sidebar", "The sidebar lists show icons");
-    QGroupBox *sidebar = group("Sidebar", {cbShowSideBar, row({transparencyLabel, seSidebarTransparency}),
-                                           cbShowIconsInSidebar});
+    QGroupBox *sidebar =
+        group("Sidebar", {cbShowSideBar, row({transparencyLabel, seSidebarTransparency}), cbShowIconsInSidebar});
 
     cbStartup = check("cbStartup", "I want the application to start when I log in",
                       "Adds the program to the desktop's autostart entries");
@@ -341,10 +346,10 @@ QWidget *TfrmSettings::buildApplication()
     cbTaskbarEntry = check("cbTaskbarEntry", "Show Taskbar entry", "The program has a taskbar button");
     cbShowProgressPopup = check("cbShowProgressPopup", "Show progress popup", "Pop-ups during long operations");
     cbConfirmDelete = check("cbConfirmDelete", "Confirm delete", "Ask before deleting items");
-    lblCreateShortcut = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(translated("Create Desktop shortcut"))),
-                              "lblCreateShortcut", "Puts a launcher for the program on the desktop");
-    QGroupBox *window =
-        group("Window", {cbTaskbarEntry, cbShowProgressPopup, cbConfirmDelete, lblCreateShortcut});
+    lblCreateShortcut =
+        named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(translated("Create Desktop shortcut"))),
+              "lblCreateShortcut", "Puts a launcher for the program on the desktop");
+    QGroupBox *window = group("Window", {cbTaskbarEntry, cbShowProgressPopup, cbConfirmDelete, lblCreateShortcut});
 
     // The hot key's notes take the page's whole width: in a column they would need three lines.
     stack(sheet, {hotKey, twoColumns({menu, row({dateTimeLabel, cbDateFormat, cbTimeFormat}), sidebar},
@@ -401,14 +406,16 @@ QWidget *TfrmSettings::buildIntegrity()
 {
     QWidget *sheet = page("tsIntegrity");
     auto *form = new QFormLayout(sheet);
-    btnCheckVersion = named(new QPushButton(translated("Check Version")), "btnCheckVersion", "Not available in this version");
+    btnCheckVersion =
+        named(new QPushButton(translated("Check Version")), "btnCheckVersion", "Not available in this version");
     btnCheckVersion->setEnabled(false);
     txtVersionNote = field("txtVersionNote", nullptr);
     txtVersionNote->setReadOnly(true);
     txtVersionNote->hide();
     form->addRow(row({btnCheckVersion, txtVersionNote}));
-    cbCheckVersion = check("cbCheckVersion", "When the application starts, I want it to check if there is a newer version",
-                           "Check for a newer version at start");
+    cbCheckVersion =
+        check("cbCheckVersion", "When the application starts, I want it to check if there is a newer version",
+              "Check for a newer version at start");
     form->addRow(cbCheckVersion);
     btnCheckData = named(new QPushButton(translated("Check Data")), "btnCheckData", "Not available in this version");
     btnCheckData->setEnabled(false);

@@ -1,13 +1,14 @@
 // What the controls do while the dialog is open.
 #include "TfrmSettings.h"
+
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/HotKeyText.h"
 #include "core/SettingKeys.h"
+#include "core/Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/HotKeyPort.h"
 #include "platform/linux/DesktopLauncher.h"
-#include "core/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,8 @@ void TfrmSettings::connectRules()
     connect(cbPlaySound, &QCheckBox::toggled, beSoundFile, &QWidget::setEnabled);
     connect(cbPlaySound, &QCheckBox::toggled, btnChooseSound, &QWidget::setEnabled);
     connect(btnChooseSound, &QToolButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("MP3 (*.mp3);;WAV (*.wav)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("MP3 (*.mp3);;WAV (*.wav)"));
         if (!path.isEmpty())
             chooseSoundFile(path);
     });
@@ -135,8 +137,8 @@ bool TfrmSettings::hotKeyConfirmed()
     const std::optional<HotKeyCombination> keys = ParseHotKey(chosen);
     if (!keys || !TypesACharacter(*keys) || chosen == Preferences::HotKey.read(m_context.settings))
         return true;
-    const QString question =
-        typesCharacterWarning(chosen) + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("Keep this hot key?"));
+    const QString question = typesCharacterWarning(chosen) + QStringLiteral("\r\n\r\n")
+                             + TranslateText(QStringLiteral("Keep this hot key?"));
     return m_context.ports.dialogs().askYesNo(question) == Dialogs::Answer::Yes;
 }
 

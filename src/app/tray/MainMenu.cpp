@@ -1,7 +1,9 @@
 #include "MainMenu.h"
+
 #include "core/Texts.h"
 
-MainMenu::MainMenu(QWidget *parent) : QMenu(parent)
+MainMenu::MainMenu(QWidget *parent)
+    : QMenu(parent)
 {
     setObjectName(QStringLiteral("pmMain"));
     Active1 = entry("Active1", QStringLiteral("Active"));

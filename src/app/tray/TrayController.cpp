@@ -1,7 +1,9 @@
 #include "TrayController.h"
+
 #include "MainMenu.h"
 #include "TrayIcon.h"
 #include "WindowCover.h"
+
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
@@ -18,8 +20,14 @@
 
 TrayController::TrayController(SettingsStore &settings, DesktopPort &desktop, ShellPort &shell, QWidget &window,
                                QCheckBox &captureSwitch, QAbstractButton &applicationButton, QObject *parent)
-    : QObject(parent), m_settings(settings), m_desktop(desktop), m_shell(shell), m_window(window),
-      m_captureSwitch(captureSwitch), m_tray(new TrayIcon(this)), pmMain(new MainMenu(&window))
+    : QObject(parent),
+      m_settings(settings),
+      m_desktop(desktop),
+      m_shell(shell),
+      m_window(window),
+      m_captureSwitch(captureSwitch),
+      m_tray(new TrayIcon(this)),
+      pmMain(new MainMenu(&window))
 {
     setObjectName(QStringLiteral("trayController"));
     connect(m_tray, &TrayIcon::leftButtonDown, this, &TrayController::trayLeftButtonDown);

@@ -1,4 +1,5 @@
 #include "TrayIcon.h"
+
 #include "core/Texts.h"
 
 #include <QPainter>
@@ -26,7 +27,9 @@ QIcon applicationIcon()
 
 } // namespace
 
-TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_icon(new QSystemTrayIcon(applicationIcon(), this))
+TrayIcon::TrayIcon(QObject *parent)
+    : QObject(parent),
+      m_icon(new QSystemTrayIcon(applicationIcon(), this))
 {
     setObjectName(QStringLiteral("pnid"));
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -54,7 +57,8 @@ void TrayIcon::hide()
 
 void TrayIcon::setCaptureActive(bool active)
 {
-    const QString tip = QStringLiteral("Stow.it - ") + TranslateText(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    const QString tip =
+        QStringLiteral("Stow.it - ") + TranslateText(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
     m_icon->setToolTip(tip.left(kMaxTipLength));
 }
 

@@ -1,32 +1,42 @@
 #include "ViewsController.h"
+
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
+#include "core/DataFolders.h"
+#include "core/ScrambledFile.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
-#include "platform/Dialogs.h"
-#include "core/DataFolders.h"
-#include "core/ScrambledFile.h"
-#include "files/StorageError.h"
 #include "core/Texts.h"
+#include "files/StorageError.h"
+#include "platform/Dialogs.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TableView.h"
 #include "views/model/DisplayFormat.h"
 #include "views/model/GridLayout.h"
-#include "views/model/ItemTableModel.h"
 #include "views/model/GroupNameList.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 
 ViewsController::ViewsController(History &history, SettingsStore &settings, const DataFolders &folders,
-                                 Dialogs &dialogs, ItemGrid &grid, NavigationBar &bar, SearchBox &search, QLabel &status,
-                                 PreviewController &preview, EditController &edit, QObject *parent)
-    : QObject(parent), m_history(history), m_settings(settings), m_folders(folders), m_dialogs(dialogs), m_grid(grid),
-      m_bar(bar), m_search(search), m_status(status), m_preview(preview), m_edit(edit),
+                                 Dialogs &dialogs, ItemGrid &grid, NavigationBar &bar, SearchBox &search,
+                                 QLabel &status, PreviewController &preview, EditController &edit, QObject *parent)
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_folders(folders),
+      m_dialogs(dialogs),
+      m_grid(grid),
+      m_bar(bar),
+      m_search(search),
+      m_status(status),
+      m_preview(preview),
+      m_edit(edit),
       OriginalLayout(WriteGridLayout(grid.tableView()->currentLayout()))
 {
     setObjectName(QStringLiteral("viewsController"));

@@ -1,8 +1,9 @@
 #include "ItemContent.h"
+
 #include "ContentFile.h"
 #include "ContentReadFailures.h"
-#include "files/StorageError.h"
 
+#include "files/StorageError.h"
 #include "memory/LargeBuffers.h"
 
 #include <QHash>
@@ -28,7 +29,8 @@ QByteArray utf8Of(const QString &text)
 } // namespace
 
 ItemContent::ItemContent(const QString &text)
-    : m_utf8(utf8Of(text)), m_hash(hashOf(m_utf8))
+    : m_utf8(utf8Of(text)),
+      m_hash(hashOf(m_utf8))
 {
 }
 
@@ -40,8 +42,7 @@ ItemContent ItemContent::fromUtf8(QByteArray utf8)
     return content;
 }
 
-ItemContent ItemContent::inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length,
-                                size_t hash)
+ItemContent ItemContent::inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length, size_t hash)
 {
     ItemContent content;
     content.m_file = std::move(file);

@@ -20,8 +20,7 @@ public:
     ItemContent(const QString &text); // NOLINT(google-explicit-constructor): contents are set from text
     static ItemContent fromUtf8(QByteArray utf8);
     // Bytes [offset, offset + length) of the file, whose UTF-8 hashes to hash.
-    static ItemContent inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length,
-                              size_t hash);
+    static ItemContent inFile(std::shared_ptr<const ContentFile> file, qint64 offset, qint64 length, size_t hash);
     static size_t hashOf(QByteArrayView utf8);
 
     // The bytes, read from the file for a content that lives there and checked against the hash

@@ -86,8 +86,8 @@ void ItemTable::removeRows(const std::vector<int> &ascendingIndexes)
 int ItemTable::rowOfId(qint32 id) const
 {
     if (m_idsAscending) {
-        auto it = std::lower_bound(m_rows.begin(), m_rows.end(), id,
-                                   [](const ItemRecord &r, qint32 v) { return r.id < v; });
+        auto it =
+            std::lower_bound(m_rows.begin(), m_rows.end(), id, [](const ItemRecord &r, qint32 v) { return r.id < v; });
         return it != m_rows.end() && it->id == id ? int(it - m_rows.begin()) : -1;
     }
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [id](const ItemRecord &r) { return r.id == id; });

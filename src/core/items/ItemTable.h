@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemRecord.h"
+
 #include "files/FileStamp.h"
 
 #include <optional>
@@ -61,7 +62,10 @@ public:
     qint32 nextId() const { return m_nextId; }
 
     // The same content read from elsewhere (see RelocateContents): nothing changed to save.
-    void relocateContent(int index, ItemContent sameContent) { m_rows[size_t(index)].theContent = std::move(sameContent); }
+    void relocateContent(int index, ItemContent sameContent)
+    {
+        m_rows[size_t(index)].theContent = std::move(sameContent);
+    }
 
     // Replaces all rows at once (a load); the first row becomes current.
     void resetRows(std::vector<ItemRecord> rows);

@@ -26,7 +26,7 @@ QByteArray header(qsizetype digits, qsizetype startHtml, qsizetype endHtml, qsiz
 {
     const auto number = [digits](qsizetype n) { return QByteArray::number(n).rightJustified(digits, '0'); };
     QByteArray out = "Version:0.9\r\nStartHTML:" + number(startHtml) + "\r\nEndHTML:" + number(endHtml)
-        + "\r\nStartFragment:" + number(startFragment) + "\r\nEndFragment:" + number(endFragment) + "\r\n";
+                     + "\r\nStartFragment:" + number(startFragment) + "\r\nEndFragment:" + number(endFragment) + "\r\n";
     if (!sourceUrl.isEmpty())
         out += "SourceURL:" + sourceUrl + "\r\n";
     return out;
@@ -154,7 +154,7 @@ Markup markDocument(QByteArray document, qsizetype htmlTag)
     if (end < 0)
         end = document.size();
     markup.bytes = document.first(start) + kStartMarker.toByteArray() + document.sliced(start, end - start)
-        + kEndMarker.toByteArray() + document.sliced(end);
+                   + kEndMarker.toByteArray() + document.sliced(end);
     markup.fragmentStart = start + kStartMarker.size();
     markup.fragmentEnd = end + kStartMarker.size();
     return markup;
@@ -175,8 +175,9 @@ struct Header
 
 bool isHeaderKey(QByteArrayView key)
 {
-    return !key.isEmpty()
-        && std::all_of(key.begin(), key.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return !key.isEmpty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 qsizetype headerNumber(QByteArrayView value)
@@ -245,7 +246,7 @@ HtmlFormatParts ParseHtmlFormat(const QByteArray &data)
     const QByteArrayView html = bytes.sliced(parts.startHtml, parts.endHtml - parts.startHtml);
 
     const bool fragmentFits = parts.startHtml <= header.startFragment && header.startFragment <= header.endFragment
-        && header.endFragment <= parts.endHtml;
+                              && header.endFragment <= parts.endHtml;
     if (fragmentFits) {
         parts.startFragment = header.startFragment;
         parts.endFragment = header.endFragment;

@@ -9,10 +9,10 @@ constexpr qsizetype kMaxCaptionLength = 255;
 
 // Elements that stand on lines of their own: their start and end tags begin a new line.
 constexpr std::array<QStringView, 36> kBlockElements{
-    u"address", u"article", u"aside", u"blockquote", u"caption", u"dd", u"details", u"dialog", u"div",
-    u"dl", u"dt", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3",
-    u"h4", u"h5", u"h6", u"header", u"hr", u"legend", u"li", u"main", u"nav", u"ol", u"p", u"pre",
-    u"section", u"summary", u"table", u"tr", u"ul",
+    u"address", u"article", u"aside",    u"blockquote", u"caption", u"dd",      u"details", u"dialog", u"div",
+    u"dl",      u"dt",      u"fieldset", u"figcaption", u"figure",  u"footer",  u"form",    u"h1",     u"h2",
+    u"h3",      u"h4",      u"h5",       u"h6",         u"header",  u"hr",      u"legend",  u"li",     u"main",
+    u"nav",     u"ol",      u"p",        u"pre",        u"section", u"summary", u"table",   u"tr",     u"ul",
 };
 // Table cells stand side by side: a space between them.
 constexpr std::array<QStringView, 2> kCellElements{u"td", u"th"};
@@ -193,9 +193,8 @@ QString HtmlToText(const QString &html)
 
 QString HtmlCaption(const QStringList &lines)
 {
-    const auto htmlLine = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
-        return line.startsWith(u"<html", Qt::CaseInsensitive);
-    });
+    const auto htmlLine = std::find_if(
+        lines.begin(), lines.end(), [](const QString &line) { return line.startsWith(u"<html", Qt::CaseInsensitive); });
     if (htmlLine == lines.end())
         return {};
     QString text;

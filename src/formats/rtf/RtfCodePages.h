@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QStringDecoder>
 #include <QString>
+#include <QStringDecoder>
 
 #include <map>
 

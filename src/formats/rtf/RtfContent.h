@@ -22,9 +22,15 @@ struct RtfRun
     // Not null for a picture: the format is then an image format with the size to show.
     QImage picture;
 
-    RtfRun(const QString &text_, const QTextCharFormat &format_) : text(text_), format(format_) {}
+    RtfRun(const QString &text_, const QTextCharFormat &format_)
+        : text(text_),
+          format(format_)
+    {
+    }
     RtfRun(const QImage &picture_, const QTextImageFormat &format_)
-        : text(QChar::ObjectReplacementCharacter), format(format_), picture(picture_)
+        : text(QChar::ObjectReplacementCharacter),
+          format(format_),
+          picture(picture_)
     {
     }
     RtfRun(const RtfRun &) = default;

@@ -1,4 +1,5 @@
 #include "RtfDocumentBuilder.h"
+
 #include "RtfParser.h"
 
 #include <QTextCursor>
@@ -128,7 +129,6 @@ private:
     std::map<std::tuple<int, int, int>, QTextList *> m_lists;
 };
 
-
 namespace {
 
 constexpr qsizetype kReadAhead = 16 * 1024; // characters of RTF read at a time
@@ -136,7 +136,8 @@ constexpr qsizetype kReadAhead = 16 * 1024; // characters of RTF read at a time
 } // namespace
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document, const QString &rtf)
-    : m_rtf(rtf), m_parser(m_rtf)
+    : m_rtf(rtf),
+      m_parser(m_rtf)
 {
     document.clear();
     m_writer = std::make_unique<Writer>(document);

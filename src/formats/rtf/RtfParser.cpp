@@ -1,4 +1,5 @@
 #include "RtfParser.h"
+
 #include "RtfCodePages.h"
 #include "RtfListStyles.h"
 #include "RtfTokenizer.h"
@@ -17,7 +18,17 @@ namespace {
 constexpr int kDefaultCodePage = 1252;
 constexpr int kDefaultHalfPoints = 24;
 
-enum class Destination { Body, FontTable, ColorTable, ListTable, ListOverrides, FieldInstruction, LegacyList, Picture, Skip };
+enum class Destination {
+    Body,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrides,
+    FieldInstruction,
+    LegacyList,
+    Picture,
+    Skip
+};
 
 struct CharState
 {
@@ -180,19 +191,11 @@ private:
         switch (c.unicode()) {
         case u'\\':
         case u'{':
-        case u'}':
-            text(c);
-            break;
-        case u'~':
-            character(QChar(0x00A0));
-            break;
-        case u'_':
-            character(QChar(0x2011));
-            break;
+        case u'}': text(c); break;
+        case u'~': character(QChar(0x00A0)); break;
+        case u'_': character(QChar(0x2011)); break;
         case u'\r':
-        case u'\n':
-            endParagraph();
-            break;
+        case u'\n': endParagraph(); break;
         default: // "\-" (optional hyphen) and symbols that stand for no text
             break;
         }
@@ -514,9 +517,7 @@ private:
         if (m_fallback.consume())
             return;
         switch (m_state.destination) {
-        case Destination::FontTable:
-            fontNameCharacter(c);
-            break;
+        case Destination::FontTable: fontNameCharacter(c); break;
         case Destination::ColorTable:
             if (c == u';')
                 endColor();
@@ -526,8 +527,7 @@ private:
             if (c.unicode() >= 0x20 || c == u'\t')
                 character(c);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -676,7 +676,8 @@ private:
             const auto override = m_overrides.find(state.listOverride);
             const auto list = override != m_overrides.end() ? m_lists.find(override->second) : m_lists.end();
             const int level = state.listLevel;
-            const int format = list != m_lists.end() && level < int(list->second.size()) ? list->second[size_t(level)] : 23;
+            const int format =
+                list != m_lists.end() && level < int(list->second.size()) ? list->second[size_t(level)] : 23;
             if (format == 255) // a level without a number
                 return std::nullopt;
             const QTextListFormat::Style style = ListStyleOfNumberFormat(format);
@@ -689,7 +690,8 @@ private:
             // The older lists have no identity: a paragraph outside any list ends one.
             const LegacyList &legacy = *m_legacyList;
             return RtfListItem{{m_listBreaks + 1, legacy.numberFormat, legacy.level},
-                               ListStyleOfNumberFormat(legacy.numberFormat), legacy.level};
+                               ListStyleOfNumberFormat(legacy.numberFormat),
+                               legacy.level};
         }
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "RtfReader.h"
+
 #include "RtfDocumentBuilder.h"
 
 #include <QTextCursor>

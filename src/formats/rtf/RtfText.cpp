@@ -1,4 +1,5 @@
 #include "RtfText.h"
+
 #include "RtfCodePages.h"
 #include "RtfTokenizer.h"
 #include "RtfWords.h"
@@ -13,7 +14,7 @@ constexpr int kDefaultCodePage = 1252;
 struct GroupState
 {
     bool skipped = false; // a destination that holds no body text
-    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
+    int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
     bool operator==(const GroupState &) const = default;
 };
 
@@ -174,7 +175,8 @@ private:
         const qsizetype start = m_text.size();
         m_decoders.decode(m_codePage, m_pending, m_text);
         m_pending.truncate(0);
-        const auto readable = std::remove_if(m_text.begin() + start, m_text.end(), [](QChar c) { return !isReadable(c); });
+        const auto readable =
+            std::remove_if(m_text.begin() + start, m_text.end(), [](QChar c) { return !isReadable(c); });
         m_text.truncate(readable - m_text.begin());
     }
 

@@ -98,7 +98,8 @@ void RtfTokenizer::readControl(RtfToken &token)
 
 std::optional<int> RtfTokenizer::readParameter()
 {
-    const bool negative = !atEnd() && m_rtf[m_pos] == u'-' && m_pos + 1 < m_rtf.size() && isAsciiDigit(m_rtf[m_pos + 1]);
+    const bool negative =
+        !atEnd() && m_rtf[m_pos] == u'-' && m_pos + 1 < m_rtf.size() && isAsciiDigit(m_rtf[m_pos + 1]);
     if (negative)
         ++m_pos;
     if (atEnd() || !isAsciiDigit(m_rtf[m_pos]))

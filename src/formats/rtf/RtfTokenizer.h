@@ -14,10 +14,10 @@ struct RtfToken
         Text, // characters up to the next group, control or line break: in text
         GroupStart,
         GroupEnd,
-        ControlWord, // name and parameter
+        ControlWord,   // name and parameter
         ControlSymbol, // a backslash and one character that is not a letter: in symbol
-        HexByte, // \'hh: in byte
-        Binary, // \binN: its data already skipped
+        HexByte,       // \'hh: in byte
+        Binary,        // \binN: its data already skipped
     };
 
     Kind kind = Text;

@@ -8,9 +8,9 @@
 enum class RtfWord : unsigned char {
     Unknown,
     // Destinations
-    Skipped, // a destination that holds no body text
+    Skipped,        // a destination that holds no body text
     UnshownContent, // one that a reader of the document sees, but that is not read: objects, headers, notes, shapes
-    ListText, // a list item's number or bullet as text, for readers without lists
+    ListText,       // a list item's number or bullet as text, for readers without lists
     FontTable,
     ColorTable,
     ListTable,
@@ -18,7 +18,7 @@ enum class RtfWord : unsigned char {
     FieldInstruction,
     FieldResult,
     LegacyList,
-    Picture, // its data in hexadecimal digits
+    Picture,      // its data in hexadecimal digits
     ShapePicture, // holds the \pict to show; a \nonshppict beside it holds the same for older readers
     // The document
     CodePage,

@@ -1,4 +1,5 @@
 #include "RtfWriter.h"
+
 #include "RtfContent.h"
 #include "RtfListStyles.h"
 
@@ -69,8 +70,7 @@ public:
         collectTables();
         QByteArray body;
         writeFrame(body, m_document.rootFrame());
-        return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1" + fontTable() + colorTable() + listTables() + '\n' + body
-            + "}";
+        return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1" + fontTable() + colorTable() + listTables() + '\n' + body + "}";
     }
 
 private:
@@ -144,11 +144,11 @@ private:
     static QByteArray listLevel(int format, int level)
     {
         const QByteArray text = format == NumberFormatOfListStyle(QTextListFormat::ListDisc)
-            ? QByteArray("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}")
-            : "{\\leveltext\\'02\\'0" + number(level) + ".;}{\\levelnumbers\\'01;}";
+                                    ? QByteArray("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}")
+                                    : "{\\leveltext\\'02\\'0" + number(level) + ".;}{\\levelnumbers\\'01;}";
         return "{\\listlevel\\levelnfc" + number(format) + "\\levelnfcn" + number(format)
-            + "\\leveljc0\\levelfollow0\\levelstartat1" + text + "\\fi-" + number(kHangingIndentTwips) + "\\li"
-            + number(kListIndentTwips * (level + 1)) + '}';
+               + "\\leveljc0\\levelfollow0\\levelstartat1" + text + "\\fi-" + number(kHangingIndentTwips) + "\\li"
+               + number(kListIndentTwips * (level + 1)) + '}';
     }
 
     // ---- Body
@@ -177,7 +177,7 @@ private:
             right += fixed ? twipsOfPixels(widths[column].rawValue()) : kDefaultColumnTwips;
             rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                              "\\clbrdrr\\brdrs\\brdrw10\\cellx"
-                + number(right);
+                             + number(right);
         }
         for (int row = 0; row < table->rows(); ++row) {
             out += rowDefinition + '\n';
@@ -219,7 +219,7 @@ private:
         if (list) {
             const int level = std::clamp(list->format().indent() - 1, 0, kListLevels - 1);
             out += "\\ls" + number(m_lists.indexOf(list) + 1) + "\\ilvl" + number(level) + "\\li"
-                + number(kListIndentTwips * (level + 1)) + "\\fi-" + number(kHangingIndentTwips);
+                   + number(kListIndentTwips * (level + 1)) + "\\fi-" + number(kHangingIndentTwips);
         } else {
             if (const int left = twipsOfPixels(format.leftMargin()))
                 out += "\\li" + number(left);
@@ -252,7 +252,8 @@ private:
         }
         const QStringList families = format.fontFamilies().toStringList();
         const QString family = families.isEmpty() ? m_document.defaultFont().family() : families.first();
-        const double points = format.fontPointSize() > 0 ? format.fontPointSize() : m_document.defaultFont().pointSizeF();
+        const double points =
+            format.fontPointSize() > 0 ? format.fontPointSize() : m_document.defaultFont().pointSizeF();
         QByteArray run = "{\\f" + number(fontIndex(family)) + "\\fs" + number(std::lround(std::max(points, 1.0) * 2));
         if (format.fontWeight() >= QFont::DemiBold)
             run += "\\b";
@@ -300,7 +301,8 @@ private:
         const double width = format.width() > 0 ? format.width() : shown.width();
         const double height = format.height() > 0 ? format.height() : shown.height();
         out += "{\\pict" + kind + "\\picw" + number(shown.width()) + "\\pich" + number(shown.height()) + "\\picwgoal"
-            + number(twipsOfPixels(width)) + "\\pichgoal" + number(twipsOfPixels(height)) + '\n' + bytes.toHex() + '}';
+               + number(twipsOfPixels(width)) + "\\pichgoal" + number(twipsOfPixels(height)) + '\n' + bytes.toHex()
+               + '}';
     }
 
     static QByteArray blipKind(const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #include "KeptUtf8.h"
+
 #include "LineEnds.h"
+
 #include "memory/LargeBuffers.h"
 
 #include <QChar>
@@ -148,7 +150,7 @@ qsizetype Utf16Length(QByteArrayView utf8)
             units += 8;
             continue;
         }
-        const std::uint64_t continuing = x & ~(x << 1) & kHighBits;                         // 10xxxxxx
+        const std::uint64_t continuing = x & ~(x << 1) & kHighBits;                        // 10xxxxxx
         const std::uint64_t fourByteLead = x & (x << 1) & (x << 2) & (x << 3) & kHighBits; // 1111xxxx
         units += 8 - bitsSet(continuing) + bitsSet(fourByteLead);
     }

@@ -1,4 +1,5 @@
 #include "LineEnds.h"
+
 #include "memory/LargeBuffers.h"
 
 namespace {
@@ -62,6 +63,6 @@ QString KeptText(const QString &text)
     if (trimmed.isEmpty())
         return {};
     const bool kept = trimmed.data() == text.data() && text.size() == trimmed.size() + 2 && text.endsWith(u"\r\n")
-        && onlyCrLfBreaks(trimmed);
+                      && onlyCrLfBreaks(trimmed);
     return kept ? text : WithCrLfLineEnds(trimmed);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ClipboardPort.h"
 #include "formats/html/HtmlFormat.h"
+#include "platform/ClipboardPort.h"
 
 // A clipboard whose content a test sets; each change hands out its content once, and the
 // fake counts those readings.

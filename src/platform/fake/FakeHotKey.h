@@ -3,6 +3,7 @@
 #include "platform/HotKeyPort.h"
 
 #include <QList>
+
 #include <optional>
 
 // Remembers what is registered; the combinations another program holds are set by the test.

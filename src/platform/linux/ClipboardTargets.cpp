@@ -1,5 +1,7 @@
 #include "ClipboardTargets.h"
+
 #include "MimeText.h"
+
 #include "formats/html/HtmlFormat.h"
 #include "formats/text/LineEnds.h"
 #include "platform/LocalFiles.h"
@@ -115,8 +117,8 @@ QList<QByteArray> Wanted(const QList<QByteArray> &offered)
     const QByteArray *text = nullptr;
     textTarget(offered, &text);
     const QByteArray *html = find(offered, kHtml);
-    for (const QByteArray *target : {text, html, html ? htmlSourceTarget(offered) : nullptr,
-                                     richTextTarget(offered), pictureTarget(offered), find(offered, kUriList)})
+    for (const QByteArray *target : {text, html, html ? htmlSourceTarget(offered) : nullptr, richTextTarget(offered),
+                                     pictureTarget(offered), find(offered, kUriList)})
         if (target)
             wanted << *target;
     return wanted;

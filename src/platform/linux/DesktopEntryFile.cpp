@@ -111,7 +111,8 @@ bool DesktopEntryFile::write(const QString &path, const Entry &entry, QString *e
 
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0
         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         && file.commit();
     if (!written && error)

@@ -1,4 +1,5 @@
 #include "DesktopLauncher.h"
+
 #include "DesktopEntryFile.h"
 
 #include <QDir>
@@ -23,6 +24,6 @@ bool DesktopLauncher::create(const QString &program, const QString &desktopFolde
     const QString path = desktopFolder + u'/' + programFile.fileName() + QStringLiteral(".desktop");
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return false;
-    return DesktopEntryFile::write(path, {QStringLiteral("Stow.it"), QStringLiteral("Stow.It"), program, programFile.path()},
-                                   nullptr);
+    return DesktopEntryFile::write(
+        path, {QStringLiteral("Stow.it"), QStringLiteral("Stow.It"), program, programFile.path()}, nullptr);
 }

@@ -1,4 +1,5 @@
 #include "InotifyFileChangePort.h"
+
 #include "InotifyWatcher.h"
 #include "MountTable.h"
 
@@ -7,7 +8,8 @@
 #include <unistd.h>
 
 InotifyFileChangePort::InotifyFileChangePort(QObject *parent)
-    : FileChangePort(parent), m_watcher(new InotifyWatcher(*this))
+    : FileChangePort(parent),
+      m_watcher(new InotifyWatcher(*this))
 {
     m_thread.setObjectName(QStringLiteral("FileWatch"));
     m_watcher->moveToThread(&m_thread);
@@ -31,7 +33,8 @@ bool InotifyFileChangePort::start(const WatchedFolders &folders)
 
 void InotifyFileChangePort::stop()
 {
-    QMetaObject::invokeMethod(m_watcher, [this] { m_watcher->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_watcher, [this] { m_watcher->stop(); }, Qt::BlockingQueuedConnection);
 }
 
 QStringList InotifyFileChangePort::fixedDriveRoots()

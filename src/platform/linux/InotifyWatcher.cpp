@@ -35,7 +35,10 @@ QByteArray withoutSeparator(const QByteArray &folder)
 } // namespace
 
 InotifyWatcher::InotifyWatcher(FileChangePort &port, QObject *parent)
-    : QObject(parent), m_port(port), m_walkTimer(this), m_pairTimer(this)
+    : QObject(parent),
+      m_port(port),
+      m_walkTimer(this),
+      m_pairTimer(this)
 {
     m_walkTimer.setSingleShot(true);
     m_walkTimer.setInterval(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MountTable.h"
+
 #include "platform/FileChangePort.h"
 
 #include <QByteArray>

@@ -11,12 +11,9 @@ const QString kProbeKey = QStringLiteral("availability probe");
 SecretStore::Status statusOf(const QKeychain::Job &job)
 {
     switch (job.error()) {
-    case QKeychain::NoError:
-        return SecretStore::Status::Done;
-    case QKeychain::EntryNotFound:
-        return SecretStore::Status::NotFound;
-    default:
-        return SecretStore::Status::Unavailable;
+    case QKeychain::NoError: return SecretStore::Status::Done;
+    case QKeychain::EntryNotFound: return SecretStore::Status::NotFound;
+    default: return SecretStore::Status::Unavailable;
     }
 }
 
@@ -33,7 +30,10 @@ void runToEnd(QKeychain::Job &job)
 
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(const QString &service) : m_service(service) {}
+KeychainSecretStore::KeychainSecretStore(const QString &service)
+    : m_service(service)
+{
+}
 
 bool KeychainSecretStore::isAvailable()
 {

@@ -73,7 +73,8 @@ bool MessageBoxDialogs::askText(const QString &prompt, QString &value)
     if (m_sessionEnded)
         return false;
     bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), kCaption, prompt, QLineEdit::Normal, value, &ok);
+    const QString typed =
+        QInputDialog::getText(QApplication::activeWindow(), kCaption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)
         value = typed;
     return ok;

@@ -2,9 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
-#include <QList>
 
 // Dialogs as Qt message boxes over the active window.
 class MessageBoxDialogs : public Dialogs

@@ -33,7 +33,8 @@ bool isRemovableDevice(const QByteArray &source)
     if (!source.startsWith("/dev/"))
         return false;
     const QString device = QFileInfo(QFile::decodeName(source)).canonicalFilePath();
-    const QString node = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(device).fileName()).canonicalFilePath();
+    const QString node =
+        QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(device).fileName()).canonicalFilePath();
     if (node.isEmpty())
         return false;
     for (const QString &folder : {node, QFileInfo(node).path()}) {
@@ -61,9 +62,9 @@ QList<MountEntry> ParseMountInfo(const QByteArray &text)
 
 bool IsLocalDiskMount(const MountEntry &mount, bool removableDisk)
 {
-    static const QSet<QByteArray> diskFileSystems{"ext2",  "ext3",    "ext4", "xfs",   "btrfs",   "f2fs",
-                                                  "jfs",   "reiserfs", "zfs", "bcachefs", "nilfs2", "ntfs",
-                                                  "ntfs3", "fuseblk", "exfat", "vfat", "hfsplus", "overlay"};
+    static const QSet<QByteArray> diskFileSystems{"ext2",  "ext3",     "ext4",  "xfs",      "btrfs",   "f2fs",
+                                                  "jfs",   "reiserfs", "zfs",   "bcachefs", "nilfs2",  "ntfs",
+                                                  "ntfs3", "fuseblk",  "exfat", "vfat",     "hfsplus", "overlay"};
     if (!diskFileSystems.contains(mount.type) || removableDisk)
         return false;
     return !mount.mountPoint.startsWith("/media/") && !mount.mountPoint.startsWith("/run/media/");

@@ -1,4 +1,5 @@
 #include "X11ClipboardPort.h"
+
 #include "ClipboardTargets.h"
 #include "X11Session.h"
 #include "XcbClipboardReader.h"
@@ -10,8 +11,8 @@
 #include <QUrl>
 
 X11ClipboardPort::X11ClipboardPort(QObject *parent)
-    : ClipboardPort(parent)
-    , m_reader(std::make_unique<XcbClipboardReader>())
+    : ClipboardPort(parent),
+      m_reader(std::make_unique<XcbClipboardReader>())
 {
     connect(
         m_reader.get(), &XcbClipboardReader::changed, this,

@@ -1,4 +1,5 @@
 #include "X11Desktop.h"
+
 #include "ProcessList.h"
 #include "X11Session.h"
 

@@ -1,14 +1,15 @@
 #include "X11HotKey.h"
+
 #include "X11Keyboard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSet>
 
-#include <xcb/xcb.h>
-#include <X11/keysym.h>
-
 #include <cstdlib>
+#include <xcb/xcb.h>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -66,7 +67,8 @@ QList<quint16> lockVariants()
 
 } // namespace
 
-X11HotKey::X11HotKey(QObject *parent) : HotKeyPort(parent)
+X11HotKey::X11HotKey(QObject *parent)
+    : HotKeyPort(parent)
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }

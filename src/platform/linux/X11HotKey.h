@@ -3,6 +3,7 @@
 #include "platform/HotKeyPort.h"
 
 #include <QAbstractNativeEventFilter>
+
 #include <optional>
 
 // The hot key as a passive grab of the key on the root window, made once for every state of the

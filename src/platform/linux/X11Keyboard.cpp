@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 
 // Xlib's macros (None, Bool, Status) clash with Qt names: these come last.
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace X11Keyboard {

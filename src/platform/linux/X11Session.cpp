@@ -1,15 +1,15 @@
 #include "X11Session.h"
+
 #include "XResProcess.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -118,8 +118,7 @@ void sendToRoot(quint32 window, const char *message, std::array<quint32, 5> data
     event.window = window;
     event.type = atom(message);
     std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(c, 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);
 }
@@ -143,8 +142,8 @@ QRect frameOf(xcb_window_t window)
 {
     xcb_connection_t *c = connection();
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0), nullptr));
     if (!geometry || !origin)
         return {};
     QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);

@@ -1,4 +1,5 @@
 #include "XTestKeySender.h"
+
 #include "X11Keyboard.h"
 #include "X11Session.h"
 

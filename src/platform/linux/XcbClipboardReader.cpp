@@ -1,4 +1,5 @@
 #include "XcbClipboardReader.h"
+
 #include "ClipboardTargets.h"
 #include "ProcessList.h"
 #include "XcbSelectionClient.h"
@@ -45,15 +46,14 @@ XcbClipboardReader::~XcbClipboardReader()
 
 void XcbClipboardReader::stop()
 {
-    if (m_wake[1] >= 0)
-        [[maybe_unused]] const auto written = write(m_wake[1], "x", 1);
+    if (m_wake[1] >= 0) [[maybe_unused]]
+        const auto written = write(m_wake[1], "x", 1);
 }
 
 void XcbClipboardReader::run()
 {
     char drained[16];
-    while (read(m_wake[0], drained, sizeof drained) > 0) {
-    }
+    while (read(m_wake[0], drained, sizeof drained) > 0) {}
     XcbSelectionClient client(m_wake[0]);
     if (!client.isOpen()) {
         qWarning("The clipboard cannot be watched: no X server with the XFixes extension.");
@@ -131,8 +131,8 @@ XcbClipboardReader::Result XcbClipboardReader::readLatest(XcbSelectionClient &cl
     const XcbSelectionClient::Receive receiveText = [&text](QByteArrayView piece) { text.add(piece); };
     for (const QByteArray &target : ClipboardTargets::Wanted(offered)) {
         const bool isText = target == text.target();
-        XcbSelectionClient::Fetch fetch = client.fetch(target, change, timeoutMs,
-                                                        isText ? receiveText : XcbSelectionClient::Receive());
+        XcbSelectionClient::Fetch fetch =
+            client.fetch(target, change, timeoutMs, isText ? receiveText : XcbSelectionClient::Receive());
         if (fetch.outcome == Outcome::Done && !isText)
             read.insert(target, std::move(fetch.bytes));
         else if (fetch.outcome != Outcome::Done && fetch.outcome != Outcome::Refused)

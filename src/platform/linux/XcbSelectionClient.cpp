@@ -1,6 +1,8 @@
 #include "XcbSelectionClient.h"
+
 #include "XResProcess.h"
 #include "XlibIoErrors.h"
+
 #include "memory/LargeBuffers.h"
 
 #include <QtEndian>
@@ -14,8 +16,8 @@
 #include <poll.h>
 #include <xcb/xfixes.h>
 // Xlib's macros (None, Bool, Status) clash with other names: these come last.
-#include <X11/Xlib.h>
 #include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -58,8 +60,8 @@ XcbSelectionClient::XcbSelectionClient(int stopFd)
         return;
     }
     // The extension answers only clients that told it their version first.
-    Reply<xcb_xfixes_query_version_reply_t>(
-        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    Reply<xcb_xfixes_query_version_reply_t>(xcb_xfixes_query_version_reply(
+        c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
     m_connection = c;
     m_selectionNotify = uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
 
@@ -188,7 +190,7 @@ void XcbSelectionClient::handle(xcb_generic_event_t *event)
         if (notify->requestor != m_window)
             return;
         const bool answersRequest = m_requesting && !m_request.answered && notify->target == m_request.target
-            && (notify->property == m_request.property || notify->property == XCB_NONE);
+                                    && (notify->property == m_request.property || notify->property == XCB_NONE);
         if (!answersRequest) {
             m_lateAnswer = true;
             return;
@@ -234,7 +236,7 @@ qsizetype XcbSelectionClient::takeProperty(Take take)
 }
 
 XcbSelectionClient::Fetch XcbSelectionClient::fetch(const QByteArray &target, const OwnerChange &change, int timeoutMs,
-                                                     const Receive &receive)
+                                                    const Receive &receive)
 {
     if (!m_connection || m_stopping)
         return {};

@@ -23,7 +23,7 @@ public:
     {
         xcb_window_t owner = XCB_NONE; // none: the owner went away
         xcb_timestamp_t time = XCB_CURRENT_TIME;
-        qint64 processId = 0;          // of the owner, looked up when the change arrived
+        qint64 processId = 0; // of the owner, looked up when the change arrived
     };
     enum class Outcome { Done, Refused, TimedOut, OwnerChanged, Stopped };
     struct Fetch
@@ -92,7 +92,7 @@ private:
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_clipboard = XCB_NONE;
     xcb_atom_t m_incr = XCB_NONE;
-    uint8_t m_selectionNotify = 0; // XFixes' event code
+    uint8_t m_selectionNotify = 0;  // XFixes' event code
     QList<xcb_atom_t> m_properties; // taken in turn, so that a late answer lands apart
     int m_nextProperty = 0;
     QHash<QByteArray, xcb_atom_t> m_atoms;

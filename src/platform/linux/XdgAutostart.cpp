@@ -1,11 +1,15 @@
 #include "XdgAutostart.h"
+
 #include "DesktopEntryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-XdgAutostart::XdgAutostart(const QString &entryName) : m_entryName(entryName) {}
+XdgAutostart::XdgAutostart(const QString &entryName)
+    : m_entryName(entryName)
+{
+}
 
 QString XdgAutostart::entryPath() const
 {
@@ -23,9 +27,8 @@ bool XdgAutostart::isSet(const QString &program) const
 
 bool XdgAutostart::add(const QString &program, QString *error)
 {
-    return DesktopEntryFile::write(entryPath(),
-                                   {QStringLiteral("Stow.it"), QStringLiteral("Keeps what you copy"), program, {}},
-                                   error);
+    return DesktopEntryFile::write(
+        entryPath(), {QStringLiteral("Stow.it"), QStringLiteral("Keeps what you copy"), program, {}}, error);
 }
 
 bool XdgAutostart::remove(QString *error)

@@ -21,7 +21,7 @@ QStringList folderList(const char *variable, const QString &fallback)
 QStringList dataFolders()
 {
     return QStringList{homeFolder("XDG_DATA_HOME", QStringLiteral(".local/share"))}
-        + folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+           + folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
 }
 
 struct Associations

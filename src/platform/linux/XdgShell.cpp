@@ -1,4 +1,5 @@
 #include "XdgShell.h"
+
 #include "XdgMimeApps.h"
 
 #include <QDesktopServices>
@@ -13,7 +14,8 @@ bool XdgShell::hasOpenCommand(const QString &extension)
 {
     if (extension.size() < 2 || !extension.startsWith(u'.'))
         return false;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension);
     if (type.isDefault())
         return false;
     QStringList names = QStringList{type.name()} + type.aliases() + type.allAncestors();

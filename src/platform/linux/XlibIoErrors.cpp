@@ -27,7 +27,9 @@ int onIoError(Display *display)
 }
 
 // Called by Xlib after the handler returns; the default one calls exit().
-void stayAlive(Display *, void *) {}
+void stayAlive(Display *, void *)
+{
+}
 
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "ColumnValues.h"
+
 #include "BidiControls.h"
 #include "CellValues.h"
 #include "ItemTableModel.h"
-#include "core/items/ItemTable.h"
+
 #include "core/Texts.h"
+#include "core/items/ItemTable.h"
 
 #include <QLocale>
+
 #include <algorithm>
 #include <map>
 #include <set>

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+
 #include <vector>
 
 class ItemTableModel;
@@ -13,7 +14,7 @@ class ItemTableModel;
 struct ColumnValue
 {
     QString text;
-    QVariant value; // the field's value; a QDate for a date column; the lowest of numbers shown alike
+    QVariant value;   // the field's value; a QDate for a date column; the lowest of numbers shown alike
     QVariant highest; // the highest of numbers shown alike; null for a single value
 };
 

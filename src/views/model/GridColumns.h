@@ -3,6 +3,7 @@
 #include "ItemTableModel.h"
 
 #include <QString>
+
 #include <vector>
 
 // How the grid views show the model's columns: the table view's columns and the card view's rows
@@ -27,7 +28,7 @@ struct GridColumnSpec
     QString name;    // the component name, e.g. "cxGrid1DBTableView1Caption"
     int modelColumn; // an ItemField or ItemTableModel::kImageColumn
     QString caption; // English; translated where it is shown
-    int width;    // as designed; with FitsContent, wider when the rows need it
+    int width;       // as designed; with FitsContent, wider when the rows need it
     int minWidth;
     unsigned options;
 

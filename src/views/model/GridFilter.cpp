@@ -1,8 +1,10 @@
 #include "GridFilter.h"
+
 #include "CellValues.h"
 #include "RelativeDates.h"
 
 #include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -10,11 +12,24 @@
 namespace {
 
 const std::array<const char *, int(FilterOperator::InDateRange)> kOperatorTexts = {
-    "equals",      "does not equal",      "is less than", "is less than or equal to",
-    "is greater than", "is greater than or equal to", "like", "not like",
-    "between",     "not between",         "is blank",     "is not blank",
-    "begins with", "does not begin with", "ends with",    "does not end with",
-    "contains",    "does not contain",
+    "equals",
+    "does not equal",
+    "is less than",
+    "is less than or equal to",
+    "is greater than",
+    "is greater than or equal to",
+    "like",
+    "not like",
+    "between",
+    "not between",
+    "is blank",
+    "is not blank",
+    "begins with",
+    "does not begin with",
+    "ends with",
+    "does not end with",
+    "contains",
+    "does not contain",
 };
 
 bool onlyOnColumn(const FilterGroup &group, int column)
@@ -89,9 +104,8 @@ Test textTest(FilterOperator op, const QString &value, const QString &value2, Te
             return inside != negated;
         };
     }
-    return [text, value, op](const ItemRecord &r) {
-        return ordered(op, [&] { return CompareFolded(text(r), value); });
-    };
+    return
+        [text, value, op](const ItemRecord &r) { return ordered(op, [&] { return CompareFolded(text(r), value); }); };
 }
 
 // Conditions on a value that is never blank or blank only as a null date, compared as a number.
@@ -127,7 +141,8 @@ Test dateTest(ItemField field, const FilterCondition &c, QDate today)
     if (c.op == FilterOperator::InDateRange) {
         const DaySpan span = DaysOf(DateRange(c.value.toInt()), today, QLocale().firstDayOfWeek());
         const qint64 start = dayStartMs(span.first, std::numeric_limits<qint64>::min());
-        const qint64 end = dayStartMs(span.last.isNull() ? QDate() : span.last.addDays(1), std::numeric_limits<qint64>::max());
+        const qint64 end =
+            dayStartMs(span.last.isNull() ? QDate() : span.last.addDays(1), std::numeric_limits<qint64>::max());
         return [field, start, end](const ItemRecord &r) {
             const QDateTime &moment = DateOf(r, field);
             if (!moment.isValid())
@@ -230,8 +245,12 @@ RowFilter::Test RowFilter::compile(const FilterGroup &group, QDate today)
     if (parts.size() == 1)
         return parts.front();
     if (group.join == FilterJoin::Or)
-        return [parts](const ItemRecord &r) { return std::any_of(parts.begin(), parts.end(), [&](const Test &t) { return t(r); }); };
-    return [parts](const ItemRecord &r) { return std::all_of(parts.begin(), parts.end(), [&](const Test &t) { return t(r); }); };
+        return [parts](const ItemRecord &r) {
+            return std::any_of(parts.begin(), parts.end(), [&](const Test &t) { return t(r); });
+        };
+    return [parts](const ItemRecord &r) {
+        return std::all_of(parts.begin(), parts.end(), [&](const Test &t) { return t(r); });
+    };
 }
 
 RowFilter::Test RowFilter::compile(const FilterCondition &c, QDate today)

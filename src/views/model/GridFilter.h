@@ -1,10 +1,12 @@
 #pragma once
 
 #include "LikePattern.h"
+
 #include "core/items/ItemRecord.h"
 
 #include <QDate>
 #include <QVariant>
+
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "GridLayout.h"
+
 #include "CellValues.h"
 #include "GridColumns.h"
+
 #include "files/StorageError.h"
 
 #include <QJsonArray>
@@ -72,7 +74,8 @@ QJsonArray sortsToJson(const std::vector<ColumnSort> &sorts)
 {
     QJsonArray array;
     for (const ColumnSort &sort : sorts)
-        array.append(QJsonObject{{"column", columnName(sort.column)}, {"descending", sort.order == Qt::DescendingOrder}});
+        array.append(
+            QJsonObject{{"column", columnName(sort.column)}, {"descending", sort.order == Qt::DescendingOrder}});
     return array;
 }
 
@@ -82,7 +85,8 @@ std::vector<ColumnSort> sortsFromJson(const QJsonArray &array)
     for (const QJsonValue &entry : array) {
         const int column = columnOf(entry[QLatin1String("column")].toString());
         if (column >= 0)
-            sorts.push_back({column, entry[QLatin1String("descending")].toBool() ? Qt::DescendingOrder : Qt::AscendingOrder});
+            sorts.push_back(
+                {column, entry[QLatin1String("descending")].toBool() ? Qt::DescendingOrder : Qt::AscendingOrder});
     }
     return sorts;
 }
@@ -160,7 +164,8 @@ GridLayout ReadGridLayout(const QByteArray &bytes)
     for (const QJsonValue &entry : root[QLatin1String("columns")].toArray()) {
         const QString name = entry[QLatin1String("name")].toString();
         if (columnOf(name) >= 0)
-            layout.columns.push_back({name, entry[QLatin1String("width")].toInt(), entry[QLatin1String("visible")].toBool(true)});
+            layout.columns.push_back(
+                {name, entry[QLatin1String("width")].toInt(), entry[QLatin1String("visible")].toBool(true)});
     }
     layout.sorting = sortsFromJson(root[QLatin1String("sorting")].toArray());
     layout.grouping = sortsFromJson(root[QLatin1String("grouping")].toArray());
@@ -171,8 +176,9 @@ GridLayout ReadGridLayout(const QByteArray &bytes)
     for (const QJsonValue &entry : summaries[QLatin1String("footer")].toArray()) {
         const int column = columnOf(entry[QLatin1String("column")].toString());
         if (column >= 0) {
-            layout.footerSummaries.push_back({column, entry[QLatin1String("kind")].toString() == u"sum" ? SummaryKind::Sum : SummaryKind::Count,
-                                              entry[QLatin1String("format")].toString()});
+            layout.footerSummaries.push_back(
+                {column, entry[QLatin1String("kind")].toString() == u"sum" ? SummaryKind::Sum : SummaryKind::Count,
+                 entry[QLatin1String("format")].toString()});
         }
     }
     layout.groupSummaryFormat = summaries[QLatin1String("group")].toString();

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <vector>
 
 // The table view's layout as the user left it: columns, sort, grouping, filter and summaries.

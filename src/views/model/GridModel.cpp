@@ -1,13 +1,16 @@
 #include "GridModel.h"
+
 #include "BidiControls.h"
 #include "CellValues.h"
 #include "GridColumns.h"
 #include "ItemTableModel.h"
 #include "NumberFormat.h"
-#include "core/items/ItemTable.h"
+
 #include "core/Texts.h"
+#include "core/items/ItemTable.h"
 
 #include <QLocale>
+
 #include <algorithm>
 #include <limits>
 
@@ -74,7 +77,8 @@ GridModel::SortKeys GridModel::sortKeys(const ColumnSort &column, const std::vec
             keys.numbers[size_t(row)] = m_dateGroups.rankOf(record.lastUsed);
         } else if (IsDateField(field)) {
             const QDateTime &moment = DateOf(record, field);
-            keys.numbers[size_t(row)] = moment.isValid() ? double(moment.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
+            keys.numbers[size_t(row)] =
+                moment.isValid() ? double(moment.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity();
         } else {
             keys.numbers[size_t(row)] = NumberOf(record, field);
         }
@@ -108,8 +112,11 @@ int dateOrder(const QDateTime &a, const QDateTime &b)
 } // namespace
 
 GridModel::GridModel(ItemTableModel &source, QObject *parent)
-    : QAbstractItemModel(parent), m_source(source), m_today(QDate::currentDate()),
-      m_dateGroups(m_today, QLocale().firstDayOfWeek()), m_root(std::make_unique<Node>())
+    : QAbstractItemModel(parent),
+      m_source(source),
+      m_today(QDate::currentDate()),
+      m_dateGroups(m_today, QLocale().firstDayOfWeek()),
+      m_root(std::make_unique<Node>())
 {
     connect(&source, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
     connect(&source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
@@ -122,12 +129,13 @@ GridModel::GridModel(ItemTableModel &source, QObject *parent)
         for (int row = last; row >= first; --row)
             removeItem(row, true);
     });
-    connect(&source, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-        if (topLeft.row() == bottomRight.row())
-            itemChanged(topLeft.row());
-        else if (rowCount() > 0) // only how the cells look changed
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    });
+    connect(&source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.row() == bottomRight.row())
+                    itemChanged(topLeft.row());
+                else if (rowCount() > 0) // only how the cells look changed
+                    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            });
     rebuild();
 }
 
@@ -184,7 +192,8 @@ void GridModel::setGrouping(const std::vector<ColumnSort> &grouping)
 
 bool GridModel::isGroupedBy(int column) const
 {
-    return std::any_of(m_grouping.begin(), m_grouping.end(), [column](const ColumnSort &g) { return g.column == column; });
+    return std::any_of(m_grouping.begin(), m_grouping.end(),
+                       [column](const ColumnSort &g) { return g.column == column; });
 }
 
 void GridModel::setGroupSummaryFormat(const QString &format)
@@ -382,9 +391,10 @@ void GridModel::insertItem(int itemRow)
     for (int level = 0; level < levels; ++level) {
         const QVariant key = groupKey(level, record);
         auto &groups = node->groups;
-        const auto it = std::lower_bound(groups.begin(), groups.end(), key, [&](const std::unique_ptr<Node> &g, const QVariant &k) {
-            return compareKeys(level, g->key, k) < 0;
-        });
+        const auto it =
+            std::lower_bound(groups.begin(), groups.end(), key, [&](const std::unique_ptr<Node> &g, const QVariant &k) {
+                return compareKeys(level, g->key, k) < 0;
+            });
         if (it != groups.end() && compareKeys(level, (*it)->key, key) == 0) {
             node = it->get();
             continue;
@@ -416,9 +426,8 @@ void GridModel::insertItem(int itemRow)
         return;
     }
     auto &rows = node->rows;
-    const auto it = std::upper_bound(rows.begin(), rows.end(), itemRow, [this](int item, int other) {
-        return compareRows(item, other) < 0;
-    });
+    const auto it = std::upper_bound(rows.begin(), rows.end(), itemRow,
+                                     [this](int item, int other) { return compareRows(item, other) < 0; });
     const int position = int(it - rows.begin());
     beginInsertRows(indexOfNode(node), position, position);
     rows.insert(it, itemRow);

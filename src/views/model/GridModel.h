@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QDate>
+
 #include <memory>
 #include <optional>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "GridModels.h"
+
 #include "GridLayout.h"
 #include "ItemTableModel.h"
+
 #include "core/items/ItemTable.h"
 
 namespace {
@@ -18,7 +20,10 @@ FilterGroup searchFilter(const QString &text)
 } // namespace
 
 GridModels::GridModels(ItemTableModel &items, QObject *parent)
-    : QObject(parent), m_items(items), m_tableModel(new GridModel(items, this)), m_cardModel(new GridModel(items, this))
+    : QObject(parent),
+      m_items(items),
+      m_tableModel(new GridModel(items, this)),
+      m_cardModel(new GridModel(items, this))
 {
     m_tableModel->setGroupSummaryFormat(DesignedTableLayout().groupSummaryFormat);
     m_cardModel->setSorting({{int(ItemField::LastUsed), Qt::DescendingOrder}});

@@ -1,9 +1,11 @@
 #include "ItemTableModel.h"
+
 #include "BidiControls.h"
 #include "NumberFormat.h"
 #include "SmallImages.h"
-#include "core/History.h"
+
 #include "core/ContentTypeIcons.h"
+#include "core/History.h"
 #include "core/items/ItemTable.h"
 
 namespace {
@@ -16,7 +18,9 @@ bool isEditable(int column)
 } // namespace
 
 ItemTableModel::ItemTableModel(const History &history, const ContentTypeIcons &icons, QObject *parent)
-    : QAbstractTableModel(parent), m_table(history.items()), m_icons(icons)
+    : QAbstractTableModel(parent),
+      m_table(history.items()),
+      m_icons(icons)
 {
     connect(&history, &History::rowsReset, this, [this] {
         beginResetModel();

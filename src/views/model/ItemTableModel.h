@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPixmap>
+
 #include <functional>
 
 class ContentTypeIcons;

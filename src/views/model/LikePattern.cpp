@@ -1,4 +1,5 @@
 #include "LikePattern.h"
+
 #include "CellValues.h"
 
 #include <QStringList>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <vector>
 
 // A "like" pattern of the grid filter: "%" stands for any run of characters, "_" for any one

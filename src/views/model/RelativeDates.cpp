@@ -6,17 +6,17 @@
 namespace {
 
 const std::array<const char *, kDateRangeCount> kTexts = {
-    "Yesterday",   "Today",          "Tomorrow",   "Last 30 days", "Last 14 days", "Last 7 days",
-    "Next 7 days", "Next 14 days",   "Next 30 days", "Last two weeks", "Last week", "This week",
-    "Next week",   "Next two weeks", "Last month", "This month",   "Next month",   "Last year",
-    "This year",   "Next year",      "Past",       "Future",
+    "Yesterday",   "Today",          "Tomorrow",     "Last 30 days",   "Last 14 days", "Last 7 days",
+    "Next 7 days", "Next 14 days",   "Next 30 days", "Last two weeks", "Last week",    "This week",
+    "Next week",   "Next two weeks", "Last month",   "This month",     "Next month",   "Last year",
+    "This year",   "Next year",      "Past",         "Future",
 };
 
 // The relative groups from the oldest to the newest.
 constexpr std::array<DateRange, 11> kGroupRanges = {
-    DateRange::Past,     DateRange::LastYear, DateRange::ThisYear,  DateRange::LastMonth,
+    DateRange::Past,      DateRange::LastYear, DateRange::ThisYear, DateRange::LastMonth,
     DateRange::ThisMonth, DateRange::LastWeek, DateRange::ThisWeek, DateRange::Yesterday,
-    DateRange::Today,    DateRange::Tomorrow, DateRange::Future,
+    DateRange::Today,     DateRange::Tomorrow, DateRange::Future,
 };
 
 QDate weekStart(QDate day, Qt::DayOfWeek firstDayOfWeek)
@@ -89,8 +89,16 @@ RelativeDateGroups::RelativeDateGroups(QDate today, Qt::DayOfWeek firstDayOfWeek
     const QDate week = weekStart(today, firstDayOfWeek);
     const QDate month = monthStart(today);
     const std::array<QDate, kGroupRanges.size() - 1> starts = {
-        QDate(today.year() - 1, 1, 1), QDate(today.year(), 1, 1), month.addMonths(-1), month,
-        week.addDays(-7), week, today.addDays(-1), today, today.addDays(1), today.addDays(2),
+        QDate(today.year() - 1, 1, 1),
+        QDate(today.year(), 1, 1),
+        month.addMonths(-1),
+        month,
+        week.addDays(-7),
+        week,
+        today.addDays(-1),
+        today,
+        today.addDays(1),
+        today.addDays(2),
     };
     // Newest first; a group whose start is not before the next newer one's is empty.
     qint64 newer = std::numeric_limits<qint64>::max();

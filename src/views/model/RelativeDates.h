@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+
 #include <vector>
 
 // The date ranges of the grid's date filter, relative to today, in the library's order.
@@ -40,10 +41,7 @@ struct DaySpan
     QDate first;
     QDate last;
 
-    bool contains(QDate day) const
-    {
-        return (first.isNull() || day >= first) && (last.isNull() || day <= last);
-    }
+    bool contains(QDate day) const { return (first.isNull() || day >= first) && (last.isNull() || day <= last); }
 };
 
 DaySpan DaysOf(DateRange range, QDate today, Qt::DayOfWeek firstDayOfWeek);

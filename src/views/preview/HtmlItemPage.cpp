@@ -1,4 +1,5 @@
 #include "HtmlItemPage.h"
+
 #include "files/PrivateFiles.h"
 
 #include <QSaveFile>

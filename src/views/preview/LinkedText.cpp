@@ -50,5 +50,5 @@ void InsertTextWithLinks(QTextCursor &cursor, QStringView text)
 QUrl LinkAddress(const QString &href)
 {
     return href.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QUrl(QStringLiteral("http://") + href)
-                                                                        : QUrl(href);
+                                                                       : QUrl(href);
 }

@@ -1,4 +1,5 @@
 #include "MediaPlayerView.h"
+
 #include "core/Texts.h"
 
 #include <QAudioOutput>

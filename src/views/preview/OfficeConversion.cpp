@@ -56,10 +56,11 @@ bool OfficeConverter::start(const QString &document, const QString &outputFolder
     const QFileInfo source(document);
     m_pdf = QDir(outputFolder).absoluteFilePath(source.completeBaseName() + QStringLiteral(".pdf"));
     // An absolute path: a document named like an option ("-x.doc") stays a document.
-    m_process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder()).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                              QDir(outputFolder).absolutePath(), source.absoluteFilePath()});
+    m_process.start(program,
+                    {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder()).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                     QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                     QDir(outputFolder).absolutePath(), source.absoluteFilePath()});
     m_timeout.start(timeoutMs);
     return true;
 }
@@ -81,7 +82,8 @@ void OfficeConverter::processEnded()
     if (m_pdf.isEmpty())
         return;
     m_timeout.stop();
-    const bool ok = m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 && QFileInfo(m_pdf).isFile();
+    const bool ok =
+        m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 && QFileInfo(m_pdf).isFile();
     const QString pdf = ok ? std::exchange(m_pdf, QString()) : QString();
     m_pdf.clear();
     emit finished(pdf);

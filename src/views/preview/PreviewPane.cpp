@@ -9,20 +9,21 @@
 #include "PreviewModule.h"
 #include "ShownText.h"
 #include "TextLoader.h"
+
 #include "capture/FileVersions.h"
+#include "core/AppContext.h"
 #include "core/ItemKinds.h"
 #include "core/ItemSideFiles.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
-#include "platform/Alerts.h"
-#include "platform/ShellPort.h"
-#include "core/AppContext.h"
-#include "files/FileKinds.h"
-#include "files/FileSystem.h"
 #include "core/SideFiles.h"
 #include "core/Texts.h"
+#include "files/FileKinds.h"
+#include "files/FileSystem.h"
 #include "files/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
+#include "platform/Alerts.h"
+#include "platform/ShellPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,8 @@ QString decodeTextFile(const QByteArray &bytes)
 } // namespace
 
 PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context)
+    : QWidget(parent),
+      m_context(context)
 {
     setObjectName(QStringLiteral("pnlPreview"));
     buildDisplays();
@@ -115,9 +117,8 @@ void PreviewPane::buildDisplays()
     mClipboardItemContent->setOpenLinks(false);
     mClipboardItemContent->document()->setUndoRedoEnabled(false);
     m_textLoader = new TextLoader(mClipboardItemContent);
-    connect(mClipboardItemContent, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
-        m_context.ports.shell().open(LinkAddress(link.toString()));
-    });
+    connect(mClipboardItemContent, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &link) { m_context.ports.shell().open(LinkAddress(link.toString())); });
     column->addWidget(mClipboardItemContent, 1);
 
     m_officeConverter = new OfficeConverter(this);
@@ -507,7 +508,8 @@ bool PreviewPane::progressPopups() const
 void PreviewPane::showProgress(const QString &text)
 {
     if (progressPopups())
-        m_context.ports.alerts().show(QStringLiteral("Stow.it"), TranslateText(text) + QStringLiteral("..."), QImage(), 0);
+        m_context.ports.alerts().show(QStringLiteral("Stow.it"), TranslateText(text) + QStringLiteral("..."), QImage(),
+                                      0);
 }
 
 void PreviewPane::closeProgress()

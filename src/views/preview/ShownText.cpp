@@ -38,8 +38,9 @@ QString ShownText(const QString &text)
     }
     if (start.size() < text.size()) {
         const QLocale locale;
-        shown += u'\n' + TranslateText(QStringLiteral("Showing the first %1 of %2 characters"))
-                             .arg(locale.toString(start.size()), locale.toString(text.size()));
+        shown += u'\n'
+                 + TranslateText(QStringLiteral("Showing the first %1 of %2 characters"))
+                       .arg(locale.toString(start.size()), locale.toString(text.size()));
     }
     return shown;
 }

@@ -1,5 +1,7 @@
 #include "TextLoader.h"
+
 #include "LinkedText.h"
+
 #include "formats/rtf/RtfDocumentBuilder.h"
 
 #include <QElapsedTimer>
@@ -21,7 +23,8 @@ constexpr int kRichSlice = 50; // paragraphs or tables
 } // namespace
 
 TextLoader::TextLoader(QTextEdit *box)
-    : QObject(box), m_box(box)
+    : QObject(box),
+      m_box(box)
 {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -28,8 +28,8 @@ private slots:
         QTest::newRow("progress over a note, then closed") << QStringList{"note", "progress", "close"} << "note";
         QTest::newRow("note over progress, then closed") << QStringList{"progress", "note", "close"} << "note";
         QTest::newRow("progress alone, closed") << QStringList{"progress", "close"} << QString();
-        QTest::newRow("note ran out under progress") << QStringList{"short note", "progress", "wait", "close"}
-                                                     << QString();
+        QTest::newRow("note ran out under progress")
+            << QStringList{"short note", "progress", "wait", "close"} << QString();
         QTest::newRow("note runs out") << QStringList{"short note", "wait"} << QString();
     }
     void progressNeverHidesATimedNote()

@@ -2,13 +2,13 @@
 #include "app/settings/TfrmSettings.h"
 #include "core/AppContext.h"
 #include "core/SettingKeys.h"
-#include "views/ItemGrid.h"
-#include "views/model/ItemTableModel.h"
 #include "platform/FileChangePort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "versions/FileVersionCapture.h"
 #include "support/TempFolder.h"
+#include "versions/FileVersionCapture.h"
+#include "views/ItemGrid.h"
+#include "views/model/ItemTableModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -141,7 +141,8 @@ private slots:
             dialog.cbHK1->setCurrentText(QStringLiteral("SHIFT"));
             (ok ? dialog.btnOK : dialog.btnCancel)->click();
         });
-        QVERIFY(p.hotKey.registered.first() == (HotKeyCombination{HotKeyCombination::kShift + HotKeyCombination::kAlt, 'V'}));
+        QVERIFY(p.hotKey.registered.first()
+                == (HotKeyCombination{HotKeyCombination::kShift + HotKeyCombination::kAlt, 'V'}));
         QVERIFY(p.hotKey.registered.last() == (HotKeyCombination{lastModifiers, 'V'}));
     }
 
@@ -204,7 +205,10 @@ private slots:
                 return int(p.window->findChild<QSplitter *>(QStringLiteral("cxSplitter1"))->orientation());
             if (setting == u"text size")
                 return p.window->findChild<QTextBrowser *>(QStringLiteral("mClipboardItemContent"))->font().pointSize();
-            return p.window->findChild<ItemGrid *>(QStringLiteral("cxGrid1"))->items().index(0, int(ItemField::LastUsed)).data();
+            return p.window->findChild<ItemGrid *>(QStringLiteral("cxGrid1"))
+                ->items()
+                .index(0, int(ItemField::LastUsed))
+                .data();
         };
         const QVariant before = owner();
         p.applySettings([&setting, ok](TfrmSettings &dialog) {

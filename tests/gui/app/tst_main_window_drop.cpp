@@ -1,6 +1,6 @@
 #include "app/TfrmMain.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
+#include "platform/fake/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "app/TfrmMain.h"
 #include "app/tray/TrayIcon.h"
 #include "core/AppContext.h"
+#include "core/ScrambledFile.h"
 #include "core/SettingKeys.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeHotKey.h"
@@ -8,7 +9,6 @@
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
 #include <QListWidget>
@@ -130,9 +130,11 @@ private slots:
         dragHandle(f.find<QSplitter>("cxSplitter1"), -60);
         const int after = byHeight ? grid->height() : grid->width();
         QVERIFY(after < before);
-        const IntegerSetting &stored = byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
+        const IntegerSetting &stored =
+            byHeight ? Preferences::MainSplitterVertical : Preferences::MainSplitterHorizontal;
         QTRY_COMPARE(stored.read(f.context.settings), after);
-        const IntegerSetting &other = byHeight ? Preferences::MainSplitterHorizontal : Preferences::MainSplitterVertical;
+        const IntegerSetting &other =
+            byHeight ? Preferences::MainSplitterHorizontal : Preferences::MainSplitterVertical;
         QCOMPARE(other.read(f.context.settings), 450);
     }
 
@@ -143,10 +145,14 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("storedGrid");
         QTest::addColumn<int>("gridGrowsBy");
-        QTest::newRow("beside: grid widened, window narrowed") << "Layout=0" << "" << 500;
-        QTest::newRow("below: grid made taller, window lowered") << "Layout=1" << "" << 300;
-        QTest::newRow("beside: stored grid wider than the window") << "Layout=0" << "Main Splitter Horizontal=3000" << 0;
-        QTest::newRow("below: stored grid taller than the window") << "Layout=1" << "Main Splitter Vertical=3000" << 0;
+        QTest::newRow("beside: grid widened, window narrowed") << "Layout=0"
+                                                               << "" << 500;
+        QTest::newRow("below: grid made taller, window lowered") << "Layout=1"
+                                                                 << "" << 300;
+        QTest::newRow("beside: stored grid wider than the window") << "Layout=0"
+                                                                   << "Main Splitter Horizontal=3000" << 0;
+        QTest::newRow("below: stored grid taller than the window") << "Layout=1"
+                                                                   << "Main Splitter Vertical=3000" << 0;
     }
     void bothSidesOfTheSplitterStay()
     {

@@ -1,18 +1,18 @@
 #include "app/TfrmMain.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
-#include "core/items/FileNames.h"
-#include "files/FolderArchive.h"
-#include "storage/ItemTableFile.h"
-#include "storage/ItemTableStream.h"
 #include "core/ScrambledFile.h"
 #include "core/SideFiles.h"
+#include "core/items/FileNames.h"
+#include "files/FolderArchive.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/ItemTableFile.h"
+#include "storage/ItemTableStream.h"
 #include "support/ImmutableFile.h"
 #include "support/TempFolder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QSignalSpy>
-#include <QAbstractItemView>
 #include <QTest>
 #include <QTimer>
 
@@ -59,7 +59,9 @@ const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
 
 int modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -74,8 +76,7 @@ private slots:
         Program p;
         QVERIFY(p.window->FormCreate());
         QCOMPARE(p.entries(p.data()), QStringList{QStringLiteral("kvScrapbookSettings")});
-        QCOMPARE(p.entries(p.data(kSettingsFolder)),
-                 (QStringList{"Icons.stm", "Temp", "Versions", "unziptoclip"}));
+        QCOMPARE(p.entries(p.data(kSettingsFolder)), (QStringList{"Icons.stm", "Temp", "Versions", "unziptoclip"}));
         QVERIFY(p.context.settings.isEmpty());
         QCOMPARE(p.context.history.items().rowCount(), 0);
         QCOMPARE(p.context.icons.count(), 7);
@@ -88,8 +89,7 @@ private slots:
         Program p;
         p.tmp.write(QStringLiteral("data"), "a file where the data folder belongs");
         QVERIFY(!p.window->FormCreate());
-        QCOMPARE(p.dialogs.shown,
-                 QStringList{"Error creating data folders, please run Stow.it \"as administrator\""});
+        QCOMPARE(p.dialogs.shown, QStringList{"Error creating data folders, please run Stow.it \"as administrator\""});
         QCOMPARE(p.entries(p.tmp.path()), QStringList{"data"});
     }
 
@@ -133,7 +133,8 @@ private slots:
         const QString settings = p.data(kSettingsFolder);
         p.saveSettings(settings, {"[General Settings]", zipFolder ? "ZipFolder=1" : "ZipFolder=0"});
         ItemTable items;
-        for (const auto &[type, caption] : {std::pair{7, "notes.txt"}, std::pair{7, "done.txt"}, std::pair{2, "photos"}}) {
+        for (const auto &[type, caption] :
+             {std::pair{7, "notes.txt"}, std::pair{7, "done.txt"}, std::pair{2, "photos"}}) {
             ItemRecord item;
             item.contentType = type;
             item.theContent = item.caption = QString::fromLatin1(caption);
@@ -162,7 +163,8 @@ private slots:
         p.tmp.write(QStringLiteral("data/notes.txt-File.zip.k3x9qa"), "a zip write cut short");
 
         QVERIFY(p.window->FormCreate());
-        const QStringList expected = zipFolder ? QStringList{"done.txt-File.zip", "kvScrapbookSettings", "notes.txt-File.zip", "photos-Folder.zip"}
+        const QStringList expected = zipFolder ? QStringList{"done.txt-File.zip", "kvScrapbookSettings",
+                                                             "notes.txt-File.zip", "photos-Folder.zip"}
                                                : QStringList{"done.txt", "kvScrapbookSettings", "notes.txt", "photos"};
         QCOMPARE(p.entries(p.data()), expected);
         QVERIFY(!QFileInfo::exists(settings + FileNames::UnfinishedConversionFile));
@@ -199,8 +201,8 @@ private slots:
         QCOMPARE(p.context.folders.working, hasSettingsFolder ? other : p.data());
         QCOMPARE(p.context.settings.generalInt(QStringLiteral("Layout"), 0), hasSettingsFolder ? 1 : 7);
         QCOMPARE(p.context.history.items().rowCount(), hasSettingsFolder ? 1 : 0);
-        for (const QString &folder : {p.context.folders.temp, p.context.folders.versions,
-                                      p.context.folders.unzipToClipFolder()}) {
+        for (const QString &folder :
+             {p.context.folders.temp, p.context.folders.versions, p.context.folders.unzipToClipFolder()}) {
             QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
             QCOMPARE(modeOf(folder), 0700);
         }
@@ -234,7 +236,9 @@ private slots:
         QCOMPARE(p.context.history.items().rowCount(), 1);
         QCOMPARE(p.context.history.items().row(0).caption, QStringLiteral("0 days old"));
         // The card view is the start view; its first card is focused.
-        QVERIFY(p.window->findChild<QAbstractItemView *>(QStringLiteral("cxGrid1DBCardView1"))->selectionModel()->isRowSelected(0, {}));
+        QVERIFY(p.window->findChild<QAbstractItemView *>(QStringLiteral("cxGrid1DBCardView1"))
+                    ->selectionModel()
+                    ->isRowSelected(0, {}));
     }
 
     void fileStuckInTempDoesNotStopThePurge()

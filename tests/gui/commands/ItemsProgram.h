@@ -69,10 +69,7 @@ struct ItemsProgram : ViewsProgram
     }
     QStringList captionsInMemory() const { return CaptionsOf(context.history.items()); }
     void select(const QStringList &captions) const { SelectCaptions(*grid(), context.history.items(), captions); }
-    void focus(const QString &caption) const
-    {
-        grid()->focusItemRow(context.history.items().rowOfId(idOf(caption)));
-    }
+    void focus(const QString &caption) const { grid()->focusItemRow(context.history.items().rowOfId(idOf(caption))); }
     qint32 idOf(const QString &caption) const { return IdOf(context.history.items(), caption); }
     const ItemRecord &item(const QString &caption) const
     {

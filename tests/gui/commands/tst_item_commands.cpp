@@ -1,4 +1,5 @@
 #include "ItemsProgram.h"
+
 #include "app/preview/EditController.h"
 #include "core/ItemKinds.h"
 #include "formats/rtf/RtfReader.h"
@@ -47,7 +48,8 @@ private slots:
         QVERIFY(saveChanges(p)->isVisible());
         textBox(p)->selectAll();
         textBox(p)->insertPlainText(typed);
-        QTest::mouseClick(p.table()->viewport(), Qt::LeftButton, {}, p.table()->visualRect(p.table()->currentIndex()).center());
+        QTest::mouseClick(p.table()->viewport(), Qt::LeftButton, {},
+                          p.table()->visualRect(p.table()->currentIndex()).center());
         QVERIFY(textBox(p)->isReadOnly());
         QVERIFY(!saveChanges(p)->isVisible());
         QCOMPARE(p.context.history.items().row(0).theContent, content);
@@ -189,11 +191,12 @@ private slots:
         QTest::addColumn<int>("writes");
         QTest::addColumn<QString>("onClipboard");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("trimmed, kept") << "  hello there \n" << "1" << 1 << "hello there"
-                                       << QStringList{"existing", "hello there", "other"};
-        QTest::newRow("text not captured") << "hello there" << "0" << 1 << "hello there"
-                                           << QStringList{"existing", "other"};
-        QTest::newRow("blank") << " \t \n" << "1" << 0 << "" << QStringList{"existing", "other"};
+        QTest::newRow("trimmed, kept") << "  hello there \n"
+                                       << "1" << 1 << "hello there" << QStringList{"existing", "hello there", "other"};
+        QTest::newRow("text not captured") << "hello there"
+                                           << "0" << 1 << "hello there" << QStringList{"existing", "other"};
+        QTest::newRow("blank") << " \t \n"
+                               << "1" << 0 << "" << QStringList{"existing", "other"};
     }
     void addTextItem()
     {

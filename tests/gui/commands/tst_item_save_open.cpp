@@ -1,4 +1,5 @@
 #include "ItemsProgram.h"
+
 #include "app/preview/EditController.h"
 #include "core/ItemKinds.h"
 #include "views/model/GridFilter.h"

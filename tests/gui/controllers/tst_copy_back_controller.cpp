@@ -21,7 +21,13 @@ struct Fixture : ItemWidgets
 
     LastCopiedBox *lastCopied = new LastCopiedBox(&window);
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    CopyBackController copyBack{context.history, context.ports.dialogs(), *grid, *bar, *pane, *lastCopied, preview,
+    CopyBackController copyBack{context.history,
+                                context.ports.dialogs(),
+                                *grid,
+                                *bar,
+                                *pane,
+                                *lastCopied,
+                                preview,
                                 [this](const ItemRecord &item, PreviewContent &, bool directPaste) {
                                     copies.append({item.caption, directPaste});
                                     if (fails)
@@ -56,9 +62,12 @@ private slots:
     {
         QTest::addColumn<QString>("by");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("link") << "link" << "beta";
-        QTest::newRow("copy key") << "copy key" << "beta";
-        QTest::newRow("last copied box") << "last copied box" << "gamma";
+        QTest::newRow("link") << "link"
+                              << "beta";
+        QTest::newRow("copy key") << "copy key"
+                                  << "beta";
+        QTest::newRow("last copied box") << "last copied box"
+                                         << "gamma";
     }
     void copiesTheItemAsked()
     {

@@ -65,11 +65,22 @@ private slots:
         QTest::addColumn<QString>("leave"); // save, escape, other item
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("saved as kept, caption follows") << "  new first\nsecond  " << "save" << "new first\r\nsecond\r\n"
+        QTest::newRow("saved as kept, caption follows") << "  new first\nsecond  "
+                                                        << "save"
+                                                        << "new first\r\nsecond\r\n"
                                                         << "new first";
-        QTest::newRow("emptied: kept") << "   \n " << "save" << "old line\nmore" << "old line";
-        QTest::newRow("escape drops") << "changed" << "escape" << "old line\nmore" << "old line";
-        QTest::newRow("another item focused drops") << "changed" << "other item" << "old line\nmore" << "old line";
+        QTest::newRow("emptied: kept") << "   \n "
+                                       << "save"
+                                       << "old line\nmore"
+                                       << "old line";
+        QTest::newRow("escape drops") << "changed"
+                                      << "escape"
+                                      << "old line\nmore"
+                                      << "old line";
+        QTest::newRow("another item focused drops") << "changed"
+                                                    << "other item"
+                                                    << "old line\nmore"
+                                                    << "old line";
     }
     void editTextItem()
     {

@@ -22,8 +22,14 @@ const QString kConfirm = QStringLiteral("Are you sure?\r\nProtected items will r
 struct Fixture : ItemWidgets
 {
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    ItemCommandsController items{context.history, context.settingsStore, context.folders, context.ports.dialogs(),
-                                 context.ports.shell(), *grid, *bar, preview};
+    ItemCommandsController items{context.history,
+                                 context.settingsStore,
+                                 context.folders,
+                                 context.ports.dialogs(),
+                                 context.ports.shell(),
+                                 *grid,
+                                 *bar,
+                                 preview};
     std::vector<ItemRecord> records;
 
     static ItemRecord text(const QString &caption, bool isProtected = false, const QString &group = {})
@@ -32,7 +38,10 @@ struct Fixture : ItemWidgets
     }
     static ItemRecord record(qint32 contentType, const QString &caption) { return RecordOf(contentType, caption); }
     void writeRecords(const std::vector<ItemRecord> &given) { records = given; }
-    void writeSettings(const QStringList &lines) { context.settings.setLines(QStringList{"[General Settings]"} + lines); }
+    void writeSettings(const QStringList &lines)
+    {
+        context.settings.setLines(QStringList{"[General Settings]"} + lines);
+    }
     QString sideFile(const QString &name) const
     {
         QFile file(context.folders.working + name);
@@ -45,7 +54,7 @@ struct Fixture : ItemWidgets
         for (const ItemRecord &r : records)
             context.history.keep(r);
         grid->activateLevel(Preferences::ActiveLevel.read(context.settings) == 1 ? ItemGrid::Level::Table
-                                                                                  : ItemGrid::Level::Card);
+                                                                                 : ItemGrid::Level::Card);
         grid->groupNames().setNames(Preferences::Groups.read(context.settings));
         if (!show())
             return false;
@@ -109,12 +118,17 @@ private slots:
         const QStringList all{"file.txt", "kept", "plain"};
         const QList<Dialogs::Answer> yes{Dialogs::Answer::Yes};
         const QList<Dialogs::Answer> no{Dialogs::Answer::No};
-        QTest::newRow("table: protected stays") << "1" << "1" << yes << all << QStringList{"kept"} << 1;
-        QTest::newRow("cards: protected stays") << "2" << "1" << yes << all << QStringList{"kept"} << 1;
-        QTest::newRow("answered no") << "1" << "1" << no << all << all << 1;
-        QTest::newRow("no question when off") << "1" << "0" << QList<Dialogs::Answer>{} << QStringList{"plain"}
-                                              << QStringList{"file.txt", "kept"} << 0;
-        QTest::newRow("only protected: asked, nothing goes") << "2" << "1" << yes << QStringList{"kept"} << all << 1;
+        QTest::newRow("table: protected stays") << "1"
+                                                << "1" << yes << all << QStringList{"kept"} << 1;
+        QTest::newRow("cards: protected stays") << "2"
+                                                << "1" << yes << all << QStringList{"kept"} << 1;
+        QTest::newRow("answered no") << "1"
+                                     << "1" << no << all << all << 1;
+        QTest::newRow("no question when off")
+            << "1"
+            << "0" << QList<Dialogs::Answer>{} << QStringList{"plain"} << QStringList{"file.txt", "kept"} << 0;
+        QTest::newRow("only protected: asked, nothing goes") << "2"
+                                                             << "1" << yes << QStringList{"kept"} << all << 1;
     }
     void deleteSelection()
     {
@@ -152,8 +166,8 @@ private slots:
     void deleteWithGroupRowSelected()
     {
         Fixture p;
-        p.writeRecords({p.text("a1", false, "A"), p.text("a2", false, "A"), p.text("a3", false, "A"),
-                        p.text("b1", false, "B")});
+        p.writeRecords(
+            {p.text("a1", false, "A"), p.text("a2", false, "A"), p.text("a3", false, "A"), p.text("b1", false, "B")});
         p.writeSettings({"ActiveLevel=1", "ConfirmDelete=0"});
         QVERIFY(p.start());
         p.table()->groupBy(int(ItemField::Group), 0);

@@ -2,19 +2,20 @@
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "core/ItemKinds.h"
-#include "platform/fake/FakeClipboard.h"
-#include "platform/fake/FakeShell.h"
+#include "core/SideFiles.h"
 #include "core/items/FileNames.h"
 #include "files/FolderArchive.h"
-#include "core/SideFiles.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeShell.h"
 #include "support/ImmutableFile.h"
 #include "support/ItemWidgets.h"
 #include "views/preview/WebEngineSetup.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTextBrowser>
 #include <QDirIterator>
+#include <QTextBrowser>
+
 #include <optional>
 
 namespace {
@@ -38,7 +39,8 @@ QByteArray readAll(const QString &path)
 QStringList tree(const QString &folder)
 {
     QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         names << QDir(folder).relativeFilePath(it.next());
     names.sort();
@@ -53,8 +55,16 @@ struct Fixture : ItemWidgets
     FakeClipboard clipboard;
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
     EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
-    OpenSaveController openSave{context.history, context.settings, context.folders, context.ports.dialogs(),
-                                shell, *grid, *bar, *status, preview, edit};
+    OpenSaveController openSave{context.history,
+                                context.settings,
+                                context.folders,
+                                context.ports.dialogs(),
+                                shell,
+                                *grid,
+                                *bar,
+                                *status,
+                                preview,
+                                edit};
     std::vector<ItemRecord> records;
 
     static ItemRecord record(qint32 contentType, const QString &caption, const QString &content = {})
@@ -67,7 +77,10 @@ struct Fixture : ItemWidgets
         return r;
     }
     void writeRecords(const std::vector<ItemRecord> &given) { records = given; }
-    void writeSettings(const QStringList &lines) { context.settings.setLines(QStringList{"[General Settings]"} + lines); }
+    void writeSettings(const QStringList &lines)
+    {
+        context.settings.setLines(QStringList{"[General Settings]"} + lines);
+    }
     QString working() const { return context.folders.working; }
     QString sideFile(const QString &name, const QByteArray &bytes) const
     {
@@ -114,23 +127,46 @@ private slots:
         QTest::addColumn<QString>("proposal");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("text: UTF-16 LE, CR LF") << ContentCode::Text << "a" << "a\nb\r\nc\rd\u00e9\u4e2d" << "0" << "out.txt"
-                                           << "Clipboard.txt|txt" << "out.txt" << utf16le("a\r\nb\r\nc\r\nd\u00e9\u4e2d");
-        QTest::newRow("rich text as stored") << ContentCode::RichText << "r" << "{\\rtf1\\ansi {\\b x}\\par}" << "0"
-                                             << "r.rtf" << "RichText.rtf|rtf" << "r.rtf"
-                                             << QByteArray("{\\rtf1\\ansi {\\b x}\\par}");
-        QTest::newRow("web link") << ContentCode::Url << "https://www.example.com/page" << "" << "0" << "site"
-                                  << "example.com|" << "site.desktop"
+        QTest::newRow("text: UTF-16 LE, CR LF") << ContentCode::Text << "a"
+                                                << "a\nb\r\nc\rd\u00e9\u4e2d"
+                                                << "0"
+                                                << "out.txt"
+                                                << "Clipboard.txt|txt"
+                                                << "out.txt" << utf16le("a\r\nb\r\nc\r\nd\u00e9\u4e2d");
+        QTest::newRow("rich text as stored") << ContentCode::RichText << "r"
+                                             << "{\\rtf1\\ansi {\\b x}\\par}"
+                                             << "0"
+                                             << "r.rtf"
+                                             << "RichText.rtf|rtf"
+                                             << "r.rtf" << QByteArray("{\\rtf1\\ansi {\\b x}\\par}");
+        QTest::newRow("web link") << ContentCode::Url << "https://www.example.com/page"
+                                  << ""
+                                  << "0"
+                                  << "site"
+                                  << "example.com|"
+                                  << "site.desktop"
                                   << QByteArray("[Desktop Entry]\nVersion=1.0\nType=Link\nName=site\n"
                                                 "URL=https://www.example.com/page\n");
-        QTest::newRow("e-mail address") << ContentCode::Url << "Ann Lee <ann@example.com>" << "" << "0" << "ann.desktop"
-                                        << "ann@example.com|" << "ann.desktop"
+        QTest::newRow("e-mail address") << ContentCode::Url << "Ann Lee <ann@example.com>"
+                                        << ""
+                                        << "0"
+                                        << "ann.desktop"
+                                        << "ann@example.com|"
+                                        << "ann.desktop"
                                         << QByteArray("[Desktop Entry]\nVersion=1.0\nType=Link\nName=ann\n"
                                                       "URL=mailto:ann@example.com\n");
-        QTest::newRow("file") << ContentCode::GenericFile << "report.docxml" << "" << "0" << "copy.docxml"
-                              << "report.docxml|docxm" << "copy.docxml" << QByteArray("the report\0bytes", 16);
-        QTest::newRow("zipped file, unzipped") << ContentCode::GenericFile << "report.txt" << "" << "1" << "copy.txt"
-                                               << "report.txt|txt" << "copy.txt" << QByteArray("zipped report");
+        QTest::newRow("file") << ContentCode::GenericFile << "report.docxml"
+                              << ""
+                              << "0"
+                              << "copy.docxml"
+                              << "report.docxml|docxm"
+                              << "copy.docxml" << QByteArray("the report\0bytes", 16);
+        QTest::newRow("zipped file, unzipped") << ContentCode::GenericFile << "report.txt"
+                                               << ""
+                                               << "1"
+                                               << "copy.txt"
+                                               << "report.txt|txt"
+                                               << "copy.txt" << QByteArray("zipped report");
     }
     void saveAs()
     {
@@ -213,7 +249,8 @@ private slots:
         p.tmp.write("data/photos/a.txt", "a");
         p.tmp.write("data/photos/sub/b.txt", "b");
         if (zipped) {
-            ZipFolderTree(p.working() + "photos", p.working() + "photos" + FileNames::ZippedFolderSuffix, ArchiveTarget::New);
+            ZipFolderTree(p.working() + "photos", p.working() + "photos" + FileNames::ZippedFolderSuffix,
+                          ArchiveTarget::New);
             QDir(p.working() + "photos").removeRecursively();
         }
         p.writeSettings({"ActiveLevel=1", "ZipFolder=" + zipFolder});
@@ -224,7 +261,8 @@ private slots:
         p.dialogs.answers = {Dialogs::Answer::Yes};
         p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
         QCOMPARE(p.dialogs.shown, QStringList{"Folder exists, overwrite?"});
-        QCOMPARE(tree(p.tmp.path(QStringLiteral("out"))), (QStringList{"photos", "photos/a.txt", "photos/sub", "photos/sub/b.txt"}));
+        QCOMPARE(tree(p.tmp.path(QStringLiteral("out"))),
+                 (QStringList{"photos", "photos/a.txt", "photos/sub", "photos/sub/b.txt"}));
         QCOMPARE(readAll(p.tmp.path(QStringLiteral("out/photos/sub/b.txt"))), QByteArray("b"));
         QVERIFY(QFileInfo::exists(p.working() + (zipped ? "photos-Folder.zip" : "photos/sub/b.txt")));
     }
@@ -234,9 +272,12 @@ private slots:
     {
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("message");
-        QTest::newRow("side file gone") << "missing" << "The file of this item is missing: gone.txt";
-        QTest::newRow("target folder locked") << "locked" << "copy.txt: Operation not permitted";
-        QTest::newRow("a folder has the name") << "folder" << "a folder has that name";
+        QTest::newRow("side file gone") << "missing"
+                                        << "The file of this item is missing: gone.txt";
+        QTest::newRow("target folder locked") << "locked"
+                                              << "copy.txt: Operation not permitted";
+        QTest::newRow("a folder has the name") << "folder"
+                                               << "a folder has that name";
     }
     void saveAsFails()
     {
@@ -260,7 +301,8 @@ private slots:
                 QSKIP("this file system or process cannot lock a folder");
         }
         p.link(QStringLiteral("dxNavBar1SaveItem"))->trigger();
-        QVERIFY2(!p.dialogs.shown.isEmpty() && p.dialogs.shown.last().contains(message), qPrintable(p.dialogs.shown.join('|')));
+        QVERIFY2(!p.dialogs.shown.isEmpty() && p.dialogs.shown.last().contains(message),
+                 qPrintable(p.dialogs.shown.join('|')));
         QVERIFY(p.statusLabel()->text().isEmpty());
         QCOMPARE(p.captionsInMemory(), QStringList{"gone.txt"});
         locked.reset();
@@ -285,12 +327,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("zipFolder");
         QTest::addColumn<QString>("opened"); // "W/" and "T/" stand for the working and Temp folders
-        QTest::newRow("web address") << ContentCode::Url << "https://www.example.com/a b?x=1;rm -rf" << "0"
+        QTest::newRow("web address") << ContentCode::Url << "https://www.example.com/a b?x=1;rm -rf"
+                                     << "0"
                                      << "https://www.example.com/a%20b?x=1;rm%20-rf";
-        QTest::newRow("www address") << ContentCode::Url << "www.example.com" << "0" << "http://www.example.com";
-        QTest::newRow("e-mail") << ContentCode::Url << "Ann <ann@example.com>" << "0" << "mailto:ann@example.com";
-        QTest::newRow("file") << ContentCode::GenericFile << "notes $(x).txt" << "0" << "W/notes $(x).txt";
-        QTest::newRow("zipped file") << ContentCode::GenericFile << "notes.txt" << "1" << "T/notes.txt";
+        QTest::newRow("www address") << ContentCode::Url << "www.example.com"
+                                     << "0"
+                                     << "http://www.example.com";
+        QTest::newRow("e-mail") << ContentCode::Url << "Ann <ann@example.com>"
+                                << "0"
+                                << "mailto:ann@example.com";
+        QTest::newRow("file") << ContentCode::GenericFile << "notes $(x).txt"
+                              << "0"
+                              << "W/notes $(x).txt";
+        QTest::newRow("zipped file") << ContentCode::GenericFile << "notes.txt"
+                                     << "1"
+                                     << "T/notes.txt";
     }
     void openOutside()
     {

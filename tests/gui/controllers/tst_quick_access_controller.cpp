@@ -28,14 +28,23 @@ struct Fixture : ItemWidgets
     LastCopiedBox *lastCopied = new LastCopiedBox(&window);
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
     EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
-    ViewsController views{context.history, context.settingsStore, context.folders, context.ports.dialogs(),
-                          *grid, *bar, *search, *status, preview, edit};
-    CopyBackController copyBack{context.history, context.ports.dialogs(), *grid, *bar, *pane, *lastCopied, preview,
+    ViewsController views{context.history, context.settingsStore,
+                          context.folders, context.ports.dialogs(),
+                          *grid,           *bar,
+                          *search,         *status,
+                          preview,         edit};
+    CopyBackController copyBack{context.history,
+                                context.ports.dialogs(),
+                                *grid,
+                                *bar,
+                                *pane,
+                                *lastCopied,
+                                preview,
                                 [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
                                     return CopyItemBack(context, item, shown, directPaste);
                                 }};
-    QuickAccessController quick{context.history, context.settingsStore, context.icons, hotKey, keys, alerts, *grid,
-                                views, copyBack, preview};
+    QuickAccessController quick{
+        context.history, context.settingsStore, context.icons, hotKey, keys, alerts, *grid, views, copyBack, preview};
 
     explicit Fixture(const QStringList &settings = {})
     {

@@ -1,12 +1,12 @@
 #include "app/tray/TrayController.h"
 #include "app/tray/TrayIcon.h"
+#include "core/DataFolders.h"
+#include "core/ScrambledFile.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/DataFolders.h"
-#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -96,7 +96,8 @@ private slots:
     void mainMenuEntries_data()
     {
         QTest::addColumn<QString>("entry");
-        for (const char *entry : {"Active1", "Showsidebar1", "ShowStowItWindow1", "Settings1", "Site1", "FAQ1", "Exit1"})
+        for (const char *entry :
+             {"Active1", "Showsidebar1", "ShowStowItWindow1", "Settings1", "Site1", "FAQ1", "Exit1"})
             QTest::newRow(entry) << QString::fromLatin1(entry);
     }
     void mainMenuEntries()

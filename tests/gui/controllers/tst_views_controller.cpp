@@ -1,9 +1,9 @@
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "app/views/ViewsController.h"
+#include "core/ScrambledFile.h"
 #include "core/SettingKeys.h"
 #include "platform/fake/FakeClipboard.h"
-#include "core/ScrambledFile.h"
 #include "support/ItemWidgets.h"
 #include "views/model/GridLayout.h"
 #include "views/model/GroupNameList.h"
@@ -19,8 +19,11 @@ struct Fixture : ItemWidgets
     FakeClipboard clipboard;
     PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
     EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
-    ViewsController views{context.history, context.settingsStore, context.folders, context.ports.dialogs(),
-                          *grid, *bar, *search, *status, preview, edit};
+    ViewsController views{context.history, context.settingsStore,
+                          context.folders, context.ports.dialogs(),
+                          *grid,           *bar,
+                          *search,         *status,
+                          preview,         edit};
 
     explicit Fixture(const QStringList &settings = {})
     {

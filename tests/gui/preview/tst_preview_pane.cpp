@@ -1,58 +1,58 @@
 #include "app/TfrmMain.h"
 #include "app/paste/CopyBackController.h"
 #include "app/preview/PreviewController.h"
+#include "core/AppContext.h"
+#include "core/ScrambledFile.h"
+#include "core/SideFiles.h"
+#include "core/items/FileNames.h"
+#include "files/FolderArchive.h"
+#include "files/ZipArchive.h"
 #include "formats/html/HtmlFormat.h"
+#include "formats/rtf/RtfReader.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/AppContext.h"
 #include "storage/ItemTableFile.h"
-#include "core/ScrambledFile.h"
-#include "core/SideFiles.h"
-#include "core/items/FileNames.h"
-#include "files/ZipArchive.h"
-#include "files/FolderArchive.h"
 #include "support/LoopbackHttp.h"
 #include "support/TempFolder.h"
 #include "views/ItemGrid.h"
 #include "views/TableView.h"
 #include "views/model/GridModel.h"
-#include "views/preview/PictureView.h"
 #include "views/preview/PageView.h"
+#include "views/preview/PictureView.h"
 #include "views/preview/PreviewPageUrl.h"
 #include "views/preview/PreviewPane.h"
 #include "views/preview/WebEngineSetup.h"
-#include "formats/rtf/RtfReader.h"
-
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMediaPlayer>
-#include <QSlider>
-#include <QToolButton>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QTextBlock>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
 constexpr int kLongTextLines = 45000;
-const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem", "ocOfficeViewer", "tvItem",
-                            "mpClipboardItem"};
+const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem",
+                            "ocOfficeViewer",        "tvItem",          "mpClipboardItem"};
 constexpr int kPageWaitMs = 20000;
 
 // A second of a 440 Hz tone as a PCM WAV file: 8 kHz, 16-bit, mono.
@@ -67,7 +67,7 @@ QByteArray toneWave()
     const auto le32 = [](quint32 v) { return QByteArray() + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24); };
     const auto le16 = [](quint16 v) { return QByteArray() + char(v) + char(v >> 8); };
     return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(kRate)
-        + le32(kRate * 2) + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
+           + le32(kRate * 2) + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
 }
 
 QString htmlFormat(const QString &body)
@@ -97,7 +97,8 @@ struct Program
         context.ports.setAlerts(alerts);
         const QString settingsFolder = data(kSettingsFolder);
         QDir().mkpath(settingsFolder + QStringLiteral("Versions"));
-        SaveScrambledText(QStringList{"[General Settings]"} + settings, settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
+        SaveScrambledText(QStringList{"[General Settings]"} + settings,
+                          settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
         writeSideFiles();
         ItemTable items;
         const auto add = [&items](qint32 type, const QString &caption, const QString &content = {}) {
@@ -108,8 +109,10 @@ struct Program
             items.append(r);
         };
         add(0, QStringLiteral("plain words"), QStringLiteral("plain words\r\nsecond line with www.example.org\r\n"));
-        add(6, QStringLiteral("Dear reader"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Dear} reader\\par}"));
-        add(5, QStringLiteral("caf\u00e9"), htmlFormat(QStringLiteral("<html><body><b>caf\u00e9</b> \u20ac</body></html>")));
+        add(6, QStringLiteral("Dear reader"),
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Dear} reader\\par}"));
+        add(5, QStringLiteral("caf\u00e9"),
+            htmlFormat(QStringLiteral("<html><body><b>caf\u00e9</b> \u20ac</body></html>")));
         add(5, QStringLiteral("no header"), QStringLiteral("<html><body><i>bare</i></body></html>"));
         add(4, QStringLiteral("http://127.0.0.1:9/"));
         add(4, QStringLiteral("someone@example.org"));
@@ -126,7 +129,8 @@ struct Program
         add(7, QStringLiteral("noise.wav"));
         add(7, QStringLiteral("page.html"));
         add(7, QStringLiteral("letter.rtf"));
-        add(0, QStringLiteral("long text"), QStringLiteral("a line of a long text, www.example.org\r\n").repeated(kLongTextLines));
+        add(0, QStringLiteral("long text"),
+            QStringLiteral("a line of a long text, www.example.org\r\n").repeated(kLongTextLines));
         SaveItemTable(items, settingsFolder);
         for (int row = 0; row < items.rowCount(); ++row)
             rows[items.row(row).caption] = row;
@@ -156,7 +160,8 @@ struct Program
         tmp.write(QStringLiteral("data/noise.wav"), "RIFF" + QByteArray(3000, '\x7f'));
         tmp.write(QStringLiteral("data/page.html"), "<html><body><p>A page</p></body></html>");
         tmp.write(QStringLiteral("data/letter.rtf"), "{\\rtf1 {\\i Hello} letter\\par}");
-        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")), ArchiveTarget::New);
+        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")),
+                    ArchiveTarget::New);
         QFile::rename(tmp.path(QStringLiteral("scratch/bundle.dat-File.zip")), data(QStringLiteral("bundle.dat")));
     }
 
@@ -181,7 +186,8 @@ struct Program
     {
         child<ItemGrid>(QStringLiteral("cxGrid1"))->focusItemRow(rows.value(caption));
         auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
-        window->findChild<PreviewController *>()->cxGrid1DBTableView1CellClick(view->gridModel().indexOfItemRow(rows.value(caption), column));
+        window->findChild<PreviewController *>()->cxGrid1DBTableView1CellClick(
+            view->gridModel().indexOfItemRow(rows.value(caption), column));
     }
     QStringList shownDisplays() const
     {
@@ -210,20 +216,41 @@ QByteArray hostilePage(const LoopbackHttp &listener, const QString &tableFile)
 {
     const QByteArray at = listener.address(QString()).toLatin1();
     return "<html><head><title>untouched</title>"
-           "<meta http-equiv=\"refresh\" content=\"0;url=" + at + "/refresh\">"
-           "<link rel=\"stylesheet\" href=\"" + at + "/style.css\"><link rel=\"prefetch\" href=\"" + at + "/prefetch\">"
-           "</head><body><p>hostile page</p>"
-           "<img src=\"" + at + "/pixel.png\"><img src=\"file:///etc/hostname\"><img src=\"hostname.png\">"
-           "<div style=\"background: url(" + at + "/background.png)\">x</div>"
-           "<iframe src=\"" + at + "/frame\"></iframe><iframe src=\"file:///etc/\"></iframe>"
-           "<object data=\"" + at + "/object\"></object><video src=\"" + at + "/video.mp4\" autoplay></video>"
-           "<script>document.title = 'ran';"
-           "function read(url) { var r = new XMLHttpRequest(); r.open('GET', url, false); r.send(); return r.responseText; }"
-           "var loot = read('file:///etc/hostname') + read('" + QUrl::fromLocalFile(tableFile).toEncoded() + "');"
-           "fetch('" + at + "/fetch', {method: 'POST', body: loot});"
-           "new WebSocket('" + at.sliced(4).prepend("ws") + "/socket');"
-           "window.open('" + at + "/window');</script>"
-           "</body></html>";
+           "<meta http-equiv=\"refresh\" content=\"0;url="
+           + at
+           + "/refresh\">"
+             "<link rel=\"stylesheet\" href=\""
+           + at + "/style.css\"><link rel=\"prefetch\" href=\"" + at
+           + "/prefetch\">"
+             "</head><body><p>hostile page</p>"
+             "<img src=\""
+           + at
+           + "/pixel.png\"><img src=\"file:///etc/hostname\"><img src=\"hostname.png\">"
+             "<div style=\"background: url("
+           + at
+           + "/background.png)\">x</div>"
+             "<iframe src=\""
+           + at
+           + "/frame\"></iframe><iframe src=\"file:///etc/\"></iframe>"
+             "<object data=\""
+           + at + "/object\"></object><video src=\"" + at
+           + "/video.mp4\" autoplay></video>"
+             "<script>document.title = 'ran';"
+             "function read(url) { var r = new XMLHttpRequest(); r.open('GET', url, false); r.send(); return "
+             "r.responseText; }"
+             "var loot = read('file:///etc/hostname') + read('"
+           + QUrl::fromLocalFile(tableFile).toEncoded()
+           + "');"
+             "fetch('"
+           + at
+           + "/fetch', {method: 'POST', body: loot});"
+             "new WebSocket('"
+           + at.sliced(4).prepend("ws")
+           + "/socket');"
+             "window.open('"
+           + at
+           + "/window');</script>"
+             "</body></html>";
 }
 
 } // namespace
@@ -291,13 +318,15 @@ void TestPreviewPane::displayChoice_data()
     QTest::newRow("HTML item") << "caf\u00e9" << QStringList{"wbClipboardItem"} << "";
     QTest::newRow("web address") << "http://127.0.0.1:9/" << QStringList{"wbClipboardItem"} << "";
     QTest::newRow("e-mail address: nothing here") << "someone@example.org" << QStringList{} << "";
-    QTest::newRow("text whose caption is a folder") << m_program->data(QStringLiteral("photos")) << QStringList{"tvItem"} << "";
+    QTest::newRow("text whose caption is a folder")
+        << m_program->data(QStringLiteral("photos")) << QStringList{"tvItem"} << "";
     QTest::newRow("picture") << "image1.png" << QStringList{"imgClipboardItem"} << "";
     QTest::newRow("text file") << "notes.txt" << QStringList{"mClipboardItemContent"} << "File Content:";
     QTest::newRow("folder") << "photos" << QStringList{"tvItem"} << "";
     QTest::newRow("side file deleted") << "gone.pdf" << QStringList{} << "";
     QTest::newRow("binary file") << "blob.bin" << QStringList{"mClipboardItemContent"} << cannot;
-    QTest::newRow("zip archive by its content") << "bundle.dat" << QStringList{"mClipboardItemContent"} << "File Content:";
+    QTest::newRow("zip archive by its content")
+        << "bundle.dat" << QStringList{"mClipboardItemContent"} << "File Content:";
     QTest::newRow("office file, no converter") << "report.docx" << QStringList{"mClipboardItemContent"} << cannot;
     QTest::newRow("media file") << "tone.wav" << QStringList{"mpClipboardItem"} << "";
     QTest::newRow("web page file: browser over its text")
@@ -320,7 +349,8 @@ void TestPreviewPane::displayChoice()
         QCOMPARE(p.textBox()->document()->firstBlock().text(), text);
     // The commands follow what is shown, also when nothing is.
     QVERIFY(p.window->findChild<QAction *>(QStringLiteral("dxNavBar1CopyClipboard"))->isEnabled());
-    QCOMPARE(p.window->findChild<QAction *>(QStringLiteral("dxNavBar1OpenEdit"))->isEnabled(), p.item(caption).contentType != 5);
+    QCOMPARE(p.window->findChild<QAction *>(QStringLiteral("dxNavBar1OpenEdit"))->isEnabled(),
+             p.item(caption).contentType != 5);
     QVERIFY(p.child<QCheckBox>(QStringLiteral("cbActive"))->isChecked());
 }
 
@@ -328,8 +358,10 @@ void TestPreviewPane::htmlItemPageIsWritten_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("bodyText");
-    QTest::newRow("with header") << "caf\u00e9" << "caf\u00e9 \u20ac";
-    QTest::newRow("without StartHTML") << "no header" << "bare";
+    QTest::newRow("with header") << "caf\u00e9"
+                                 << "caf\u00e9 \u20ac";
+    QTest::newRow("without StartHTML") << "no header"
+                                       << "bare";
 }
 
 void TestPreviewPane::htmlItemPageIsWritten()
@@ -344,7 +376,8 @@ void TestPreviewPane::htmlItemPageIsWritten()
     QCOMPARE(page.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = page.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>"));
+    QVERIFY(bytes.startsWith(
+        "\xEF\xBB\xBF<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>"));
     PageView *browser = p.pane()->browser();
     QVERIFY(browser);
     QCOMPARE(browser->body(kPageWaitMs).text, bodyText);
@@ -415,7 +448,8 @@ void TestPreviewPane::versionList()
     emit list->itemDoubleClicked(list->item(0)); // the current file is not in the Versions folder
     QVERIFY(p.shell.opened.isEmpty());
     emit list->itemDoubleClicked(list->item(1));
-    QCOMPARE(p.shell.opened, QList<QUrl>{QUrl::fromLocalFile(p.data(kSettingsFolder + QStringLiteral("Versions/1;notes.txt")))});
+    QCOMPARE(p.shell.opened,
+             QList<QUrl>{QUrl::fromLocalFile(p.data(kSettingsFolder + QStringLiteral("Versions/1;notes.txt")))});
     p.shell.opened.clear();
 }
 
@@ -486,12 +520,13 @@ void TestPreviewPane::webAddressLoadsItsPageAlone()
     LoopbackHttp site;
     const QByteArray here = site.address(QString()).toLatin1();
     const QByteArray there = elsewhere.address(QString()).toLatin1();
-    site.setResponse(LoopbackHttp::response("text/html", "<html><body><p>remote page</p><img src=\"/pixel.png\"><img src=\""
-                                                            + there + "/pixel.png\"><link rel=\"stylesheet\" href=\"" + here
-                                                            + "/style.css\"><iframe src=\"" + there
-                                                            + "/frame\"></iframe></body></html>"));
+    site.setResponse(LoopbackHttp::response(
+        "text/html", "<html><body><p>remote page</p><img src=\"/pixel.png\"><img src=\"" + there
+                         + "/pixel.png\"><link rel=\"stylesheet\" href=\"" + here + "/style.css\"><iframe src=\""
+                         + there + "/frame\"></iframe></body></html>"));
     // The address copied redirects to the page.
-    LoopbackHttp redirect("HTTP/1.1 302 Found\r\nLocation: " + here + "/page\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    LoopbackHttp redirect("HTTP/1.1 302 Found\r\nLocation: " + here
+                          + "/page\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     Program p;
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), redirect.address(), redirect.address());
@@ -565,16 +600,26 @@ void TestPreviewPane::copyBack_data()
 
     const int text = ClipboardPort::Text;
     const int files = ClipboardPort::FileList;
-    QTest::newRow("plain text") << "plain words" << QStringList{} << text << "plain words\nsecond line with www.example.org" << "";
-    QTest::newRow("web address: the caption") << "http://127.0.0.1:9/" << QStringList{} << text << "http://127.0.0.1:9/" << "";
-    QTest::newRow("folder path: the caption") << "{data}photos" << QStringList{} << text << "{data}photos" << "";
-    QTest::newRow("file") << "notes.txt" << QStringList{} << files << "" << "notes.txt";
-    QTest::newRow("office file") << "report.docx" << QStringList{} << files << "" << "report.docx";
-    QTest::newRow("folder") << "photos" << QStringList{} << files << "" << "photos";
-    QTest::newRow("picture as a file") << "image1.png" << QStringList{"GraphicsStore=2"} << files << "" << "image1.png";
-    QTest::newRow("picture as a picture") << "image1.png" << QStringList{"GraphicsStore=1"} << int(ClipboardPort::Picture) << ""
-                                          << "";
-    QTest::newRow("side file deleted: nothing") << "gone.pdf" << QStringList{} << 0 << "" << "";
+    QTest::newRow("plain text") << "plain words" << QStringList{} << text
+                                << "plain words\nsecond line with www.example.org"
+                                << "";
+    QTest::newRow("web address: the caption") << "http://127.0.0.1:9/" << QStringList{} << text << "http://127.0.0.1:9/"
+                                              << "";
+    QTest::newRow("folder path: the caption") << "{data}photos" << QStringList{} << text << "{data}photos"
+                                              << "";
+    QTest::newRow("file") << "notes.txt" << QStringList{} << files << ""
+                          << "notes.txt";
+    QTest::newRow("office file") << "report.docx" << QStringList{} << files << ""
+                                 << "report.docx";
+    QTest::newRow("folder") << "photos" << QStringList{} << files << ""
+                            << "photos";
+    QTest::newRow("picture as a file") << "image1.png" << QStringList{"GraphicsStore=2"} << files << ""
+                                       << "image1.png";
+    QTest::newRow("picture as a picture")
+        << "image1.png" << QStringList{"GraphicsStore=1"} << int(ClipboardPort::Picture) << ""
+        << "";
+    QTest::newRow("side file deleted: nothing") << "gone.pdf" << QStringList{} << 0 << ""
+                                                << "";
 }
 
 void TestPreviewPane::copyBack()
@@ -608,7 +653,8 @@ void TestPreviewPane::longTextGoesInWhole()
     Program &p = *m_program;
     p.click(QStringLiteral("long text"));
     QTRY_COMPARE_WITH_TIMEOUT(p.textBox()->document()->blockCount(), kLongTextLines + 1, 60000);
-    QCOMPARE(p.textBox()->document()->lastBlock().previous().text(), QStringLiteral("a line of a long text, www.example.org"));
+    QCOMPARE(p.textBox()->document()->lastBlock().previous().text(),
+             QStringLiteral("a line of a long text, www.example.org"));
 
     p.click(QStringLiteral("plain words"));
     p.click(QStringLiteral("long text"));
@@ -624,7 +670,9 @@ void TestPreviewPane::anyTextShapeIsShown_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shownWhole");
-    QTest::newRow("1 MB in one line") << QStringLiteral("word ").repeated(200'000) + QStringLiteral("x").repeated(48'576) << true;
+    QTest::newRow("1 MB in one line") << QStringLiteral("word ").repeated(200'000)
+                                             + QStringLiteral("x").repeated(48'576)
+                                      << true;
     QTest::newRow("100,000 short lines") << QStringLiteral("short\r\n").repeated(100'000) << true;
     QTest::newRow("3 MB: its start") << QStringLiteral("a line of text\r\n").repeated(187'500) << false;
 }
@@ -672,8 +720,8 @@ void TestPreviewPane::copyBackOfHtml()
     // The body's markup behind the 97-byte header, every offset counted in UTF-8 bytes.
     const QByteArray markup = QStringLiteral("<b>caf\u00e9</b> \u20ac").toUtf8();
     const QByteArray end = QByteArray::number(97 + markup.size() + 2).rightJustified(8, '0');
-    QCOMPARE(p.clipboard.htmlData, "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:" + end + "\r\nStartFragment:00000097\r\nEndFragment:"
-                                       + end + "\r\n" + markup + "\r\n");
+    QCOMPARE(p.clipboard.htmlData, "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:" + end
+                                       + "\r\nStartFragment:00000097\r\nEndFragment:" + end + "\r\n" + markup + "\r\n");
 }
 
 void TestPreviewPane::copyBackOfRichText()
@@ -721,11 +769,12 @@ struct SlowConverter
         }
         const QString bin = tmp.folder(QStringLiteral("converter"));
         pidFile = tmp.path(QStringLiteral("converter.pid"));
-        const QString script = tmp.write(
-            QStringLiteral("converter/soffice"),
-            "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile) + "\"\n"
-            "for a in \"$@\"; do [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n"
-            "/bin/sleep 1\n/bin/cp \"" + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
+        const QString script = tmp.write(QStringLiteral("converter/soffice"),
+                                         "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile)
+                                             + "\"\n"
+                                               "for a in \"$@\"; do [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n"
+                                               "/bin/sleep 1\n/bin/cp \""
+                                             + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin));
     }
@@ -734,7 +783,8 @@ struct SlowConverter
     QString processFolder() const
     {
         QFile file(pidFile);
-        return file.open(QIODevice::ReadOnly) ? QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed()) : QString();
+        return file.open(QIODevice::ReadOnly) ? QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed())
+                                              : QString();
     }
 };
 

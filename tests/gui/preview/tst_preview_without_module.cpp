@@ -34,9 +34,13 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("shown");
         const QString cannot = QStringLiteral("Cannot preview this file");
-        QTest::newRow("HTML item") << ContentCode::Html << "page" << "<html><body>page</body></html>" << cannot;
-        QTest::newRow("web address") << ContentCode::Url << "http://127.0.0.1:9/" << "http://127.0.0.1:9/" << cannot;
-        QTest::newRow("text") << ContentCode::Text << "words" << "words" << "words";
+        QTest::newRow("HTML item") << ContentCode::Html << "page"
+                                   << "<html><body>page</body></html>" << cannot;
+        QTest::newRow("web address") << ContentCode::Url << "http://127.0.0.1:9/"
+                                     << "http://127.0.0.1:9/" << cannot;
+        QTest::newRow("text") << ContentCode::Text << "words"
+                              << "words"
+                              << "words";
     }
 
     void pagesCannotBePreviewed()

@@ -2,10 +2,10 @@
 #include "core/AppContext.h"
 #include "core/GlobalHotKey.h"
 #include "core/SettingKeys.h"
+#include "core/items/FileNames.h"
 #include "platform/HotKeyPort.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/items/FileNames.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -107,21 +107,63 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("value");
-        const QList<std::pair<const char *, const char *>> defaults = {
-            {"cbPlaySound", "0"}, {"beSoundFile", ""}, {"cbDCOptions", "Copy to clipboard"}, {"seLimitItems", "0"},
-            {"seLimitKB", "0"}, {"seOlderThanDays", "0"}, {"seFileVersions", "1"}, {"cbAero", "1"},
-            {"txtYourName", ""}, {"cbLayout", "Horizontal Layout"}, {"cbText", "1"}, {"cbGraphics", "1"},
-            {"cbGraphicsStore", "Ask"}, {"cbFiles", "1"}, {"seFileSize", "0"}, {"cbFolders", "1"},
-            {"seFolderSize", "0"}, {"cbEmails", "1"}, {"cbURLs", "1"}, {"seClippedTextSize", "10"}, {"cbHTML", "1"},
-            {"cbHTMLStore", "HTML"}, {"cbRTF", "1"}, {"seWarnLimit", "10"}, {"mApps", ""}, {"cbZip", "0"},
-            {"cbLangs", "English"}, {"txtName", ""}, {"txtEmail", ""}, {"txtPassword", ""}, {"txtServer", ""},
-            {"sePort", "25"}, {"cbSSL", "0"}, {"cbHK1", ""}, {"cbHK2", ""}, {"cbHK3", ""}, {"cbLastUsed", "1"},
-            {"seLastUsedCount", "10"}, {"cbMostUsed", "1"}, {"seMostUsedCount", "10"}, {"cbFavorites", "1"},
-            {"cbStartup", "0"}, {"cbShowSideBar", "0"}, {"cbDateFormat", "dd/mm/yyyy"}, {"cbTimeFormat", "hh:nn"},
-            {"cbWizard", "1"}, {"cbStartMinimize", "0"}, {"cbConfirmExit", "0"}, {"cbMinimizeX", "0"},
-            {"seSidebarTransparency", "200"}, {"cbShowIconsInSidebar", "1"}, {"cbTaskbarEntry", "0"},
-            {"cbShowProgressPopup", "1"}, {"cbConfirmDelete", "1"}, {"cbClipboard", "1"}, {"cbShell", "0"},
-            {"cbCheckVersion", "0"}};
+        const QList<std::pair<const char *, const char *>> defaults = {{"cbPlaySound", "0"},
+                                                                       {"beSoundFile", ""},
+                                                                       {"cbDCOptions", "Copy to clipboard"},
+                                                                       {"seLimitItems", "0"},
+                                                                       {"seLimitKB", "0"},
+                                                                       {"seOlderThanDays", "0"},
+                                                                       {"seFileVersions", "1"},
+                                                                       {"cbAero", "1"},
+                                                                       {"txtYourName", ""},
+                                                                       {"cbLayout", "Horizontal Layout"},
+                                                                       {"cbText", "1"},
+                                                                       {"cbGraphics", "1"},
+                                                                       {"cbGraphicsStore", "Ask"},
+                                                                       {"cbFiles", "1"},
+                                                                       {"seFileSize", "0"},
+                                                                       {"cbFolders", "1"},
+                                                                       {"seFolderSize", "0"},
+                                                                       {"cbEmails", "1"},
+                                                                       {"cbURLs", "1"},
+                                                                       {"seClippedTextSize", "10"},
+                                                                       {"cbHTML", "1"},
+                                                                       {"cbHTMLStore", "HTML"},
+                                                                       {"cbRTF", "1"},
+                                                                       {"seWarnLimit", "10"},
+                                                                       {"mApps", ""},
+                                                                       {"cbZip", "0"},
+                                                                       {"cbLangs", "English"},
+                                                                       {"txtName", ""},
+                                                                       {"txtEmail", ""},
+                                                                       {"txtPassword", ""},
+                                                                       {"txtServer", ""},
+                                                                       {"sePort", "25"},
+                                                                       {"cbSSL", "0"},
+                                                                       {"cbHK1", ""},
+                                                                       {"cbHK2", ""},
+                                                                       {"cbHK3", ""},
+                                                                       {"cbLastUsed", "1"},
+                                                                       {"seLastUsedCount", "10"},
+                                                                       {"cbMostUsed", "1"},
+                                                                       {"seMostUsedCount", "10"},
+                                                                       {"cbFavorites", "1"},
+                                                                       {"cbStartup", "0"},
+                                                                       {"cbShowSideBar", "0"},
+                                                                       {"cbDateFormat", "dd/mm/yyyy"},
+                                                                       {"cbTimeFormat", "hh:nn"},
+                                                                       {"cbWizard", "1"},
+                                                                       {"cbStartMinimize", "0"},
+                                                                       {"cbConfirmExit", "0"},
+                                                                       {"cbMinimizeX", "0"},
+                                                                       {"seSidebarTransparency", "200"},
+                                                                       {"cbShowIconsInSidebar", "1"},
+                                                                       {"cbTaskbarEntry", "0"},
+                                                                       {"cbShowProgressPopup", "1"},
+                                                                       {"cbConfirmDelete", "1"},
+                                                                       {"cbClipboard", "1"},
+                                                                       {"cbShell", "0"},
+                                                                       {"cbCheckVersion", "0"}};
         for (const auto &[control, value] : defaults)
             QTest::newRow(control) << control << value;
     }
@@ -142,8 +184,8 @@ private slots:
     void everyPageFitsASmallScreen_data()
     {
         QTest::addColumn<int>("page");
-        const char *names[] = {"Personalization", "Clipboard", "Data Folders", "Translations",
-                               "Email/Facebook", "Application", "Sources", "Integrity"};
+        const char *names[] = {"Personalization", "Clipboard",   "Data Folders", "Translations",
+                               "Email/Facebook",  "Application", "Sources",      "Integrity"};
         for (int page = TfrmSettings::Personalization; page <= TfrmSettings::Integrity; ++page)
             QTest::newRow(names[page]) << page;
     }
@@ -168,11 +210,13 @@ private slots:
             const bool isControl = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
                                    || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control)
                                    || qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QLabel *>(control);
-            if (!isControl || !control->isVisibleTo(sheet) || control->parent() && control->parent()->inherits("QAbstractSpinBox"))
+            if (!isControl || !control->isVisibleTo(sheet)
+                || control->parent() && control->parent()->inherits("QAbstractSpinBox"))
                 continue;
             ++checked;
             const QRect shown(control->mapTo(sheet, QPoint(0, 0)), control->size());
-            QVERIFY2(sheet->rect().contains(shown), qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+            QVERIFY2(sheet->rect().contains(shown),
+                     qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
             QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
             if (auto *label = qobject_cast<QLabel *>(control); label && label->wordWrap())
                 QVERIFY2(label->height() <= 2 * label->fontMetrics().lineSpacing() + 2, qPrintable(label->text()));
@@ -206,21 +250,71 @@ private slots:
         QString selected = ";";
         for (const QString &e : extensions)
             selected += QString::number(e.size()) + ':' + e;
-        const QStringList expected = {
-            "[Email]", "Name=", "Email=", "Pass=", "SSL=0", "Server=", "Port=25", "",
-            "[General Settings]", "DateFormat=dd/mm/yyyy", "TimeFormat=hh:nn", "ClipboardAsSource=1",
-            "ShellAsSource=0", "SelectedExtensions=" + selected, "ExtensionsList=" + extensions.join(','),
-            "SelectedFolders=", "FoldersList=", "HotKey=++", "LastUsed=1", "MostUsed=1", "Favorites=1",
-            "LastUsedCount=10", "MostUsedCount=10", "ZipFolder=0", "ShowSidebar=0", "CopyText=1", "CopyEmails=1",
-            "CopyURLs=1", "CopyHTML=1", "CopyRTF=1", "CopyGraphics=1", "CopyFiles=1", "CopyFolders=1", "FileSize=0",
-            "FolderSize=0", "HTMLStore=0", "GraphicsStore=0", "CheckVersionStartup=0", "PlaySound=0",
-            "DoubleClickOption=0", "Layout=0", "LimitItems=0", "LimitKB=0", "OlderThanDays=0",
-            "FileVersionsToKeep=1", "Aero=1", "StartMinimize=0", "StartWizard=1", "ShowTaskbarEntry=0",
-            "ShowProgressPopup=1", "ConfirmDelete=1", "SidebarTransparency=200", "SidebarShowIcons=1",
-            "ConfirmExit=0", "UserName=", "MinimizeX=0", "ClippedTextSize=10", "AppsNotToStore=", "WarnLimit=10",
-            "WorkingFolders=" + fixture.context.folders.localDataFolder(), "SoundFile=", ""};
+        const QStringList expected = {"[Email]",
+                                      "Name=",
+                                      "Email=",
+                                      "Pass=",
+                                      "SSL=0",
+                                      "Server=",
+                                      "Port=25",
+                                      "",
+                                      "[General Settings]",
+                                      "DateFormat=dd/mm/yyyy",
+                                      "TimeFormat=hh:nn",
+                                      "ClipboardAsSource=1",
+                                      "ShellAsSource=0",
+                                      "SelectedExtensions=" + selected,
+                                      "ExtensionsList=" + extensions.join(','),
+                                      "SelectedFolders=",
+                                      "FoldersList=",
+                                      "HotKey=++",
+                                      "LastUsed=1",
+                                      "MostUsed=1",
+                                      "Favorites=1",
+                                      "LastUsedCount=10",
+                                      "MostUsedCount=10",
+                                      "ZipFolder=0",
+                                      "ShowSidebar=0",
+                                      "CopyText=1",
+                                      "CopyEmails=1",
+                                      "CopyURLs=1",
+                                      "CopyHTML=1",
+                                      "CopyRTF=1",
+                                      "CopyGraphics=1",
+                                      "CopyFiles=1",
+                                      "CopyFolders=1",
+                                      "FileSize=0",
+                                      "FolderSize=0",
+                                      "HTMLStore=0",
+                                      "GraphicsStore=0",
+                                      "CheckVersionStartup=0",
+                                      "PlaySound=0",
+                                      "DoubleClickOption=0",
+                                      "Layout=0",
+                                      "LimitItems=0",
+                                      "LimitKB=0",
+                                      "OlderThanDays=0",
+                                      "FileVersionsToKeep=1",
+                                      "Aero=1",
+                                      "StartMinimize=0",
+                                      "StartWizard=1",
+                                      "ShowTaskbarEntry=0",
+                                      "ShowProgressPopup=1",
+                                      "ConfirmDelete=1",
+                                      "SidebarTransparency=200",
+                                      "SidebarShowIcons=1",
+                                      "ConfirmExit=0",
+                                      "UserName=",
+                                      "MinimizeX=0",
+                                      "ClippedTextSize=10",
+                                      "AppsNotToStore=",
+                                      "WarnLimit=10",
+                                      "WorkingFolders=" + fixture.context.folders.localDataFolder(),
+                                      "SoundFile=",
+                                      ""};
         QStringList lines = fixture.context.settings.lines();
-        while (!lines.isEmpty() && lines.last().isEmpty() && expected.last().isEmpty() && lines.size() > expected.size())
+        while (!lines.isEmpty() && lines.last().isEmpty() && expected.last().isEmpty()
+               && lines.size() > expected.size())
             lines.removeLast();
         QCOMPARE(lines, expected);
         QVERIFY(QFileInfo::exists(fixture.context.folders.settingsFile()));
@@ -229,8 +323,8 @@ private slots:
     void keysNobodyKnowsAreKept()
     {
         Fixture fixture;
-        fixture.context.settings.setLines({"[Later Version]", "Shiny=1", "[General Settings]", "FutureKey=42",
-                                           "CopyText=0"});
+        fixture.context.settings.setLines(
+            {"[Later Version]", "Shiny=1", "[General Settings]", "FutureKey=42", "CopyText=0"});
         auto dialog = fixture.open();
         QCOMPARE(dialog->cbText->isChecked(), false);
         dialog->cbText->setChecked(true);
@@ -260,7 +354,8 @@ private slots:
         QTest::newRow("one modifier") << "CTRL++F9" << QStringList{"CTRL", "", "F9"} << "CTRL++F9";
         QTest::newRow("unknown modifier") << "WIN+ALT+V" << QStringList{"<none>", "ALT", "V"} << "+ALT+V";
         QTest::newRow("unknown key") << "SHIFT+CTRL+F13" << QStringList{"SHIFT", "CTRL", "<none>"} << "SHIFT+CTRL+";
-        QTest::newRow("lower case is another text") << "ctrl+alt+v" << QStringList{"<none>", "<none>", "<none>"} << "++";
+        QTest::newRow("lower case is another text")
+            << "ctrl+alt+v" << QStringList{"<none>", "<none>", "<none>"} << "++";
     }
     void hotKeyTextGoesToItsBoxesAndBack()
     {
@@ -310,7 +405,8 @@ private slots:
         QVERIFY(dialog->lblHotKeyTaken->isVisible());
         dialog->cbHK3->setCurrentText("B");
         QVERIFY(!dialog->lblHotKeyTaken->isVisible());
-        QVERIFY(fixture.hotKeys.registered.last() == (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'B'}));
+        QVERIFY(fixture.hotKeys.registered.last()
+                == (HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'B'}));
     }
 
     // The program registered the stored key at its start: the dialog says at once whether
@@ -327,7 +423,8 @@ private slots:
         Fixture fixture;
         fixture.set("HotKey", "CTRL+ALT+V");
         if (heldElsewhere)
-            fixture.hotKeys.heldElsewhere << HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'};
+            fixture.hotKeys.heldElsewhere
+                << HotKeyCombination{HotKeyCombination::kControl + HotKeyCombination::kAlt, 'V'};
         RegisterGlobalHotKey(fixture.hotKeys, fixture.get("HotKey"));
         auto dialog = fixture.open();
         dialog->show();
@@ -345,14 +442,14 @@ private slots:
         QTest::addColumn<bool>("noted");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("written"); // empty: the dialog stays open and writes nothing
-        QTest::newRow("shift and a letter, kept") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "A"} << Dialogs::Answer::Yes
-                                                  << true << true << "SHIFT++A";
-        QTest::newRow("shift and a letter, refused") << "CTRL+ALT+V" << QStringList{"", "SHIFT", "A"}
-                                                     << Dialogs::Answer::No << true << true << "";
-        QTest::newRow("shift and a digit, refused") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "7"}
-                                                    << Dialogs::Answer::No << true << true << "";
-        QTest::newRow("shift and a function key") << "CTRL+ALT+V" << QStringList{"SHIFT", "", "F5"}
-                                                  << Dialogs::Answer::No << false << false << "SHIFT++F5";
+        QTest::newRow("shift and a letter, kept")
+            << "CTRL+ALT+V" << QStringList{"SHIFT", "", "A"} << Dialogs::Answer::Yes << true << true << "SHIFT++A";
+        QTest::newRow("shift and a letter, refused")
+            << "CTRL+ALT+V" << QStringList{"", "SHIFT", "A"} << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a digit, refused")
+            << "CTRL+ALT+V" << QStringList{"SHIFT", "", "7"} << Dialogs::Answer::No << true << true << "";
+        QTest::newRow("shift and a function key")
+            << "CTRL+ALT+V" << QStringList{"SHIFT", "", "F5"} << Dialogs::Answer::No << false << false << "SHIFT++F5";
         QTest::newRow("shift and control") << "CTRL+ALT+V" << QStringList{"SHIFT", "CTRL", "V"} << Dialogs::Answer::No
                                            << false << false << "SHIFT+CTRL+V";
         QTest::newRow("stored before: pointed out, not asked again")
@@ -395,10 +492,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("added");
-        QTest::newRow("no dot, upper case") << "TXT2" << ".txt2" << 1;
-        QTest::newRow("with dot") << ".Log" << ".log" << 1;
-        QTest::newRow("already there") << "TXT" << ".txt" << 0;
-        QTest::newRow("already there, with dot") << ".CPP" << ".cpp" << 0;
+        QTest::newRow("no dot, upper case") << "TXT2"
+                                            << ".txt2" << 1;
+        QTest::newRow("with dot") << ".Log"
+                                  << ".log" << 1;
+        QTest::newRow("already there") << "TXT"
+                                       << ".txt" << 0;
+        QTest::newRow("already there, with dot") << ".CPP"
+                                                 << ".cpp" << 0;
     }
     void extensionsAreAddedOnce()
     {
@@ -485,12 +586,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("shownValue");
-        QTest::newRow("count above") << "LastUsedCount" << "1000" << "seLastUsedCount" << 25;
-        QTest::newRow("count below") << "MostUsedCount" << "0" << "seMostUsedCount" << 1;
-        QTest::newRow("text size") << "ClippedTextSize" << "2" << "seClippedTextSize" << 6;
-        QTest::newRow("negative limit") << "LimitItems" << "-3" << "seLimitItems" << 0;
-        QTest::newRow("versions") << "FileVersionsToKeep" << "99" << "seFileVersions" << 50;
-        QTest::newRow("not a number") << "SidebarTransparency" << "lots" << "seSidebarTransparency" << 200;
+        QTest::newRow("count above") << "LastUsedCount"
+                                     << "1000"
+                                     << "seLastUsedCount" << 25;
+        QTest::newRow("count below") << "MostUsedCount"
+                                     << "0"
+                                     << "seMostUsedCount" << 1;
+        QTest::newRow("text size") << "ClippedTextSize"
+                                   << "2"
+                                   << "seClippedTextSize" << 6;
+        QTest::newRow("negative limit") << "LimitItems"
+                                        << "-3"
+                                        << "seLimitItems" << 0;
+        QTest::newRow("versions") << "FileVersionsToKeep"
+                                  << "99"
+                                  << "seFileVersions" << 50;
+        QTest::newRow("not a number") << "SidebarTransparency"
+                                      << "lots"
+                                      << "seSidebarTransparency" << 200;
     }
     void numbersStayInTheirRange()
     {

@@ -3,10 +3,10 @@
 #include "app/TfrmMain.h"
 #include "app/preview/PreviewController.h"
 #include "app/views/ViewsController.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
-#include "storage/ItemTableFile.h"
 #include "core/ScrambledFile.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "storage/ItemTableFile.h"
 #include "support/TempFolder.h"
 #include "support/ViewItems.h"
 #include "views/CardView.h"
@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+
 #include <memory>
 
 // The program in a folder of its own, its item table and settings written before it starts, and

@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+
 #include "views/CardDelegate.h"
 #include "views/model/GroupNameList.h"
 

@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+
 #include "views/CustomFilterDialog.h"
 #include "views/FilterDropDown.h"
 #include "views/GridHeaderView.h"
@@ -65,7 +66,8 @@ private slots:
         QVERIFY(p.start());
         FilterDropDown *dropDown = openDropDown(p, int(ItemField::Caption));
         QVERIFY(dropDown);
-        QCOMPARE(entries(dropDown), (QStringList{"(All)", "(Custom...)", "(Blanks)", "(NonBlanks)", "alpha", "Beta", "beta", "gamma"}));
+        QCOMPARE(entries(dropDown),
+                 (QStringList{"(All)", "(Custom...)", "(Blanks)", "(NonBlanks)", "alpha", "Beta", "beta", "gamma"}));
         dropDown->close();
         // Columns without filtering have no button.
         QVERIFY(p.table()->gridHeader()->filterButtonRect(int(ItemField::Protected)).isEmpty());
@@ -78,11 +80,12 @@ private slots:
         researchOn(p);
         QVERIFY(p.start());
         const QStringList texts = entries(openDropDown(p, int(ItemField::LastUsed)));
-        for (const char *present : {"Yesterday", "Today", "Last 30 days", "Last 14 days", "Last 7 days", "Last two weeks",
-                                    "Last week", "This week", "Last month", "This month", "Last year", "This year", "Past"})
+        for (const char *present :
+             {"Yesterday", "Today", "Last 30 days", "Last 14 days", "Last 7 days", "Last two weeks", "Last week",
+              "This week", "Last month", "This month", "Last year", "This year", "Past"})
             QVERIFY2(texts.contains(QString::fromLatin1(present)), present);
-        for (const char *future : {"Tomorrow", "Next 7 days", "Next week", "Next 14 days", "Next two weeks", "Next 30 days",
-                                   "Next month", "Next year", "Future"})
+        for (const char *future : {"Tomorrow", "Next 7 days", "Next week", "Next 14 days", "Next two weeks",
+                                   "Next 30 days", "Next month", "Next year", "Future"})
             QVERIFY2(!texts.contains(QString::fromLatin1(future)), future);
         QVERIFY(texts.contains(QString::number(QDate::currentDate().addDays(-400).year())));
     }
@@ -179,7 +182,8 @@ private slots:
         QFETCH(QStringList, shown);
         ViewsProgram p;
         // Sizes of 17, 20 and 25 characters all show as 0.02 KB; 31 as 0.03.
-        p.writeItems({Item(QString(17, u'a')), Item(QString(20, u'b')), Item(QString(25, u'c')), Item(QString(31, u'd'))});
+        p.writeItems(
+            {Item(QString(17, u'a')), Item(QString(20, u'b')), Item(QString(25, u'c')), Item(QString(31, u'd'))});
         p.writeSettings({"ActiveLevel=1"});
         QVERIFY(p.start());
         const int size = int(ItemField::ItemSize);

@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+
 #include "app/DayClock.h"
 #include "views/GridFooter.h"
 #include "views/GridHeaderView.h"
@@ -69,7 +70,8 @@ private slots:
         const GridModel &model = p.grid()->tableModel();
         QCOMPARE(ViewsProgram::groupTexts(model), (QStringList{"Favorite: No (2 Items)", "Favorite: Yes (1 Items)"}));
         QCOMPARE(model.index(1, 0).data(GridModel::GroupTextRole).toString(), QStringLiteral("Favorite: Yes"));
-        QCOMPARE(dump(model), (QStringList{"Favorite: No (2 Items)", "  one", "  three", "Favorite: Yes (1 Items)", "  two"}));
+        QCOMPARE(dump(model),
+                 (QStringList{"Favorite: No (2 Items)", "  one", "  three", "Favorite: Yes (1 Items)", "  two"}));
         // The grouped column leaves the headers; groups start folded, the first row focused.
         QVERIFY(p.table()->isColumnHidden(int(ItemField::Favorite)));
         QVERIFY(!p.table()->isExpanded(model.index(0, 0)));
@@ -98,8 +100,9 @@ private slots:
         p.link(QStringLiteral("dxNavBar1Research"))->trigger();
         p.table()->groupBy(int(ItemField::LastUsed), 0);
         const GridModel &model = p.grid()->tableModel();
-        QCOMPARE(ViewsProgram::groupTexts(model),
-                 (QStringList{"Last Used: Past (1 Items)", "Last Used: Yesterday (1 Items)", "Last Used: Today (1 Items)"}));
+        QCOMPARE(
+            ViewsProgram::groupTexts(model),
+            (QStringList{"Last Used: Past (1 Items)", "Last Used: Yesterday (1 Items)", "Last Used: Today (1 Items)"}));
 
         // Past midnight the same items are a day older.
         p.grid()->setToday(today.addDays(1));
@@ -162,8 +165,9 @@ private slots:
         fresh.setGroupSummaryFormat(model.groupSummaryFormat());
         fresh.setGrouping(model.grouping());
         QCOMPARE(dump(model), dump(fresh));
-        QCOMPARE(dump(model), (QStringList{"Group: garden (1 Items)", "  Favorite: No (1 Items)", "    e",
-                                           "Group: work (3 Items)", "  Favorite: No (3 Items)", "    a", "    b", "    c"}));
+        QCOMPARE(dump(model),
+                 (QStringList{"Group: garden (1 Items)", "  Favorite: No (1 Items)", "    e", "Group: work (3 Items)",
+                              "  Favorite: No (3 Items)", "    a", "    b", "    c"}));
         auto *footer = p.find<GridFooter>(QStringLiteral("cxGrid1DBTableView1Footer"));
         QCOMPARE(footer->summaryText(int(ItemField::Caption)), QStringLiteral("4 Items"));
         // The rows opened before stay open.
@@ -183,8 +187,8 @@ private slots:
         QTest::mouseClick(p.table()->viewport(), Qt::RightButton, {}, groupRow.center() + QPoint(100, 0));
         QCOMPARE(p.preview()->shownRow(), -1);
         QVERIFY(p.statusLabel()->text().isEmpty());
-        for (const char *name : {"dxNavBar1Delete", "dxNavBar1CopyClipboard", "dxNavBar1OpenEdit", "dxNavBar1SaveItem",
-                                 "dxNavBar1Detach"})
+        for (const char *name :
+             {"dxNavBar1Delete", "dxNavBar1CopyClipboard", "dxNavBar1OpenEdit", "dxNavBar1SaveItem", "dxNavBar1Detach"})
             QVERIFY2(!p.link(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(p.link(QStringLiteral("dxNavBar1AddText"))->isEnabled());
     }

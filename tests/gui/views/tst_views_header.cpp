@@ -1,7 +1,8 @@
 #include "ViewsProgram.h"
+
+#include "views/FilterDropDown.h"
 #include "views/GridHeaderView.h"
 #include "views/GroupByPanel.h"
-#include "views/FilterDropDown.h"
 #include "views/model/GridColumns.h"
 
 #include <QApplication>
@@ -99,8 +100,8 @@ private slots:
         QTest::addColumn<QStringList>("descending");
         QTest::newRow("plain") << false << QStringList{"alpha", "beta", "delta", "gamma"}
                                << QStringList{"gamma", "delta", "beta", "alpha"};
-        QTest::newRow("grouped by application") << true << QStringList{"alpha", "delta", "beta", "gamma"}
-                                                << QStringList{"delta", "alpha", "gamma", "beta"};
+        QTest::newRow("grouped by application")
+            << true << QStringList{"alpha", "delta", "beta", "gamma"} << QStringList{"delta", "alpha", "gamma", "beta"};
     }
     void headerClickSorts()
     {
@@ -168,8 +169,10 @@ private slots:
             if (narrowed)
                 header->resizeSection(column, 10);
             const int needed = header->fontMetrics().horizontalAdvance(caption);
-            QVERIFY2(header->captionRect(column).width() >= needed,
-                     qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(header->captionRect(column).width()).arg(needed)));
+            QVERIFY2(
+                header->captionRect(column).width() >= needed,
+                qPrintable(
+                    QStringLiteral("%1: %2 < %3").arg(caption).arg(header->captionRect(column).width()).arg(needed)));
         }
     }
 
@@ -199,11 +202,11 @@ private slots:
         const QList<QPoint> ink = inkPoints(header->viewport(), arrow);
         QVERIFY2(ink.size() > 20, qPrintable(QString::number(ink.size())));
         // An arrow's head holds more ink than its shaft: most ink lies on the side it points to.
-        const auto above = std::count_if(ink.begin(), ink.end(), [&arrow](const QPoint &point) {
-            return point.y() < arrow.height() / 2;
-        });
+        const auto above = std::count_if(ink.begin(), ink.end(),
+                                         [&arrow](const QPoint &point) { return point.y() < arrow.height() / 2; });
         const auto below = ink.size() - above;
-        QVERIFY2(up ? above > below : below > above, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+        QVERIFY2(up ? above > below : below > above,
+                 qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
         const QImage shown = header->viewport()->grab(arrow).toImage();
         const QColor arrowColour = shown.pixelColor(ink.first());
         QVERIFY(arrowColour != header->palette().color(QPalette::ButtonText));

@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+
 #include "views/preview/PreviewPane.h"
 
 #include <QTextBlock>
@@ -68,7 +69,8 @@ private slots:
         QTest::addColumn<bool>("copied");
         QTest::newRow("table, Enter") << "table" << QKeySequence(Qt::Key_Return) << 0 << true;
         QTest::newRow("cards, keypad Enter") << "cards" << QKeySequence(Qt::Key_Enter) << 0 << true;
-        QTest::newRow("table, Enter, double click does nothing") << "table" << QKeySequence(Qt::Key_Return) << 2 << false;
+        QTest::newRow("table, Enter, double click does nothing")
+            << "table" << QKeySequence(Qt::Key_Return) << 2 << false;
         QTest::newRow("table, Ctrl+C") << "table" << QKeySequence(QKeySequence::Copy) << 2 << true;
         QTest::newRow("cards, Ctrl+C") << "cards" << QKeySequence(QKeySequence::Copy) << 0 << true;
     }

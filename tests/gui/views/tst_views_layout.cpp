@@ -1,4 +1,5 @@
 #include "ViewsProgram.h"
+
 #include "views/GridHeaderView.h"
 #include "views/model/GridColumns.h"
 
@@ -75,8 +76,7 @@ private slots:
         QCOMPARE(table->header()->sectionSize(caption()), 222);
         QVERIFY(table->isColumnHidden(int(ItemField::CopiedFrom)));
         QVERIFY(!table->isColumnHidden(int(ItemField::ContentType)));
-        QCOMPARE(ViewsProgram::groupTexts(p.grid()->tableModel()),
-                 (QStringList{"Application Name: Writer (2 Items)"}));
+        QCOMPARE(ViewsProgram::groupTexts(p.grid()->tableModel()), (QStringList{"Application Name: Writer (2 Items)"}));
         QCOMPARE(ViewsProgram::captions(p.grid()->tableModel()), (QStringList{"gamma", "alpha"}));
         QVERIFY(p.dialogs.shown.isEmpty());
     }
@@ -160,7 +160,8 @@ private slots:
         SaveScrambledBytes(p.layoutFile(), content);
         QVERIFY(p.start());
         QCOMPARE(p.dialogs.shown.size(), 1);
-        QCOMPARE(p.dialogs.shown.first(), QStringLiteral("The saved data layout could not be read, the default layout is used"));
+        QCOMPARE(p.dialogs.shown.first(),
+                 QStringLiteral("The saved data layout could not be read, the default layout is used"));
         QCOMPARE(asDesignedWhenFitted(p.table()->currentLayout(), *p.table()->gridHeader()), DesignedTableLayout());
         QCOMPARE(p.grid()->tableModel().rowCount(), kHistory.size());
         QCOMPARE(LoadScrambledBytes(p.layoutFile()), content);
@@ -173,7 +174,8 @@ private slots:
         layout.columns.insert(layout.columns.begin(), {QStringLiteral("cxGrid1DBTableView1Future"), 80, true});
         layout.columns.back().width = 321; // Notes
         QByteArray bytes = WriteGridLayout(layout);
-        bytes.replace("\"grouping\":[]", "\"grouping\":[{\"column\":\"cxGrid1DBTableView1Future\",\"descending\":false}]");
+        bytes.replace("\"grouping\":[]",
+                      "\"grouping\":[{\"column\":\"cxGrid1DBTableView1Future\",\"descending\":false}]");
 
         ViewsProgram p;
         p.writeItems(kHistory);
@@ -202,8 +204,8 @@ private slots:
         QSplitterHandle *handle = splitter->handle(1);
         const QPoint grip = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(70, 0), handle->mapToGlobal(grip - QPoint(70, 0)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(70, 0), handle->mapToGlobal(grip - QPoint(70, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &drag);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(70, 0));
         QCOMPARE(splitter->sizes().constFirst(), 380);

@@ -37,7 +37,8 @@ private slots:
         for (QAction *link : actions->links())
             QVERIFY(link->isEnabled());
         QCOMPARE(p.cards()->currentIndex().row(), 1);
-        QVERIFY(!p.storedSettings().hasKey(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel")));
+        QVERIFY(
+            !p.storedSettings().hasKey(QString::fromLatin1(SettingsDocument::kGeneral), QStringLiteral("ActiveLevel")));
     }
 
     // The cards show the newest item first.

@@ -1,10 +1,10 @@
-#include "core/ItemKinds.h"
 #include "capture/ClipboardCapture.h"
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "files/StorageError.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableStream.h"
-#include "files/StorageError.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>
@@ -54,8 +54,7 @@ private slots:
             << QString(5000, QChar(2)) + QStringLiteral("far in\nnext") << 0 << "far in";
         QTest::newRow("caption after thousands of lines of controls")
             << QStringLiteral("\u0002\n").repeated(3000) + QStringLiteral("found") << 0 << "found";
-        QTest::newRow("one line longer than the first part")
-            << QString(10000, u'y') << 0 << QString(255, u'y');
+        QTest::newRow("one line longer than the first part") << QString(10000, u'y') << 0 << QString(255, u'y');
         QTest::newRow("four-byte characters count twice in the size")
             << QStringLiteral("smile \U0001F600\n\U0001F600") << 0 << QStringLiteral("smile \U0001F600");
     }
@@ -82,14 +81,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("one line") << "one" << "one\r\n";
-        QTest::newRow("LF") << "a\nb" << "a\r\nb\r\n";
-        QTest::newRow("CR") << "a\rb" << "a\r\nb\r\n";
-        QTest::newRow("CR LF kept as it is") << "a\r\nb" << "a\r\nb\r\n";
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a\r\n\r\nb\r\n";
-        QTest::newRow("CR before CR LF") << "a\r\r\nb" << "a\r\n\r\nb\r\n";
-        QTest::newRow("mixed, blank lines inside") << "a\r\n\nb\r\rc" << "a\r\n\r\nb\r\n\r\nc\r\n";
-        QTest::newRow("ending in CR LF") << "a\nb\r\n" << "a\r\nb\r\n";
+        QTest::newRow("one line") << "one"
+                                  << "one\r\n";
+        QTest::newRow("LF") << "a\nb"
+                            << "a\r\nb\r\n";
+        QTest::newRow("CR") << "a\rb"
+                            << "a\r\nb\r\n";
+        QTest::newRow("CR LF kept as it is") << "a\r\nb"
+                                             << "a\r\nb\r\n";
+        QTest::newRow("LF CR is two breaks") << "a\n\rb"
+                                             << "a\r\n\r\nb\r\n";
+        QTest::newRow("CR before CR LF") << "a\r\r\nb"
+                                         << "a\r\n\r\nb\r\n";
+        QTest::newRow("mixed, blank lines inside") << "a\r\n\nb\r\rc"
+                                                   << "a\r\n\r\nb\r\n\r\nc\r\n";
+        QTest::newRow("ending in CR LF") << "a\nb\r\n"
+                                         << "a\r\nb\r\n";
     }
     void keptLineEnds()
     {
@@ -136,11 +143,16 @@ private slots:
         QTest::addColumn<QString>("copyHtml");
         QTest::addColumn<QString>("htmlStore");
         QTest::addColumn<QList<int>>("codes");
-        QTest::newRow("HTML only") << "1" << "0" << QList<int>{5};
-        QTest::newRow("text only") << "1" << "1" << QList<int>{0};
-        QTest::newRow("both") << "1" << "2" << QList<int>{5, 0};
-        QTest::newRow("no HTML, text rule still applies") << "0" << "1" << QList<int>{0};
-        QTest::newRow("no HTML, nothing") << "0" << "0" << QList<int>{};
+        QTest::newRow("HTML only") << "1"
+                                   << "0" << QList<int>{5};
+        QTest::newRow("text only") << "1"
+                                   << "1" << QList<int>{0};
+        QTest::newRow("both") << "1"
+                              << "2" << QList<int>{5, 0};
+        QTest::newRow("no HTML, text rule still applies") << "0"
+                                                          << "1" << QList<int>{0};
+        QTest::newRow("no HTML, nothing") << "0"
+                                          << "0" << QList<int>{};
     }
     void browserCopy()
     {
@@ -212,13 +224,19 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("copyText");
         QTest::addColumn<QString>("kept"); // empty: nothing
-        QTest::newRow("binary of a huge size") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line" << "1"
+        QTest::newRow("binary of a huge size") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line"
+                                               << "1"
                                                << "One line\r\n";
         QTest::newRow("binary, several lines of plain text")
-            << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "First\nSecond" << "1" << "First\r\nSecond\r\n";
-        QTest::newRow("cut short before its text")
-            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}") << "One line" << "1" << "One line\r\n";
-        QTest::newRow("text not wanted") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line" << "0" << "";
+            << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "First\nSecond"
+            << "1"
+            << "First\r\nSecond\r\n";
+        QTest::newRow("cut short before its text") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}") << "One line"
+                                                   << "1"
+                                                   << "One line\r\n";
+        QTest::newRow("text not wanted") << QByteArray("{\\rtf1\\ansi\\bin999999999 words}") << "One line"
+                                         << "0"
+                                         << "";
     }
     void unreadableRichTextKeepsThePlainText()
     {
@@ -244,12 +262,18 @@ private slots:
         QTest::addColumn<int>("formats");
         QTest::addColumn<QString>("text");
         const QString address = QStringLiteral("https://kept.example.com");
-        QTest::newRow("rich text off") << "CopyRTF" << "0" << int(F::RichText | F::Text) << address;
-        QTest::newRow("text off") << "CopyText" << "0" << int(F::Text) << "words";
-        QTest::newRow("addresses off") << "CopyURLs" << "0" << int(F::Text) << address;
-        QTest::newRow("e-mail addresses off") << "CopyEmails" << "0" << int(F::Text) << "a.b@example.org";
-        QTest::newRow("refused application") << "AppsNotToStore" << "BROWSER" << int(F::Text) << address;
-        QTest::newRow("a dot in the entry matches any character") << "AppsNotToStore" << "brow.er" << int(F::Text) << address;
+        QTest::newRow("rich text off") << "CopyRTF"
+                                       << "0" << int(F::RichText | F::Text) << address;
+        QTest::newRow("text off") << "CopyText"
+                                  << "0" << int(F::Text) << "words";
+        QTest::newRow("addresses off") << "CopyURLs"
+                                       << "0" << int(F::Text) << address;
+        QTest::newRow("e-mail addresses off") << "CopyEmails"
+                                              << "0" << int(F::Text) << "a.b@example.org";
+        QTest::newRow("refused application") << "AppsNotToStore"
+                                             << "BROWSER" << int(F::Text) << address;
+        QTest::newRow("a dot in the entry matches any character") << "AppsNotToStore"
+                                                                  << "brow.er" << int(F::Text) << address;
     }
     void nothingKept()
     {
@@ -279,15 +303,22 @@ private slots:
         QTest::addColumn<QString>("marked"); // "new", "seed" or "none"
         const QString image = QStringLiteral("<img src=\"https://example.com/cat.png\" alt=\"\">");
         QTest::newRow("browser picture: HTML without text, and the picture")
-            << int(F::Html | F::Picture) << QString() << image << "0" << "new";
-        QTest::newRow("browser picture with HTMLStore 1") << int(F::Html | F::Picture) << QString() << image << "1" << "new";
-        QTest::newRow("HTMLStore 1: the text is kept") << int(F::Html | F::Text) << "Hello page" << "<b>Hello</b> page"
-                                                        << "1" << "new";
-        QTest::newRow("HTMLStore 1: the text is found") << int(F::Html | F::Text) << "seed" << "<b>seed</b>" << "1"
-                                                         << "seed";
-        QTest::newRow("only blanks") << int(F::Text) << " \t\n  " << QString() << "0" << "none";
-        QTest::newRow("blanks beside an HTML without text")
-            << int(F::Html | F::Text) << "  " << image << "0" << "none";
+            << int(F::Html | F::Picture) << QString() << image << "0"
+            << "new";
+        QTest::newRow("browser picture with HTMLStore 1") << int(F::Html | F::Picture) << QString() << image << "1"
+                                                          << "new";
+        QTest::newRow("HTMLStore 1: the text is kept") << int(F::Html | F::Text) << "Hello page"
+                                                       << "<b>Hello</b> page"
+                                                       << "1"
+                                                       << "new";
+        QTest::newRow("HTMLStore 1: the text is found") << int(F::Html | F::Text) << "seed"
+                                                        << "<b>seed</b>"
+                                                        << "1"
+                                                        << "seed";
+        QTest::newRow("only blanks") << int(F::Text) << " \t\n  " << QString() << "0"
+                                     << "none";
+        QTest::newRow("blanks beside an HTML without text") << int(F::Html | F::Text) << "  " << image << "0"
+                                                            << "none";
     }
     void lastCopiedIsWhatThisChangeKept()
     {
@@ -417,7 +448,8 @@ private slots:
         clock.start();
         c.clipboard.copy(F::Text, QStringLiteral("an event that must not vanish silently"));
         QVERIFY(c.alerts.shown.isEmpty()); // the tries go on while the window does
-        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")},
+                                  5000);
         QVERIFY(clock.elapsed() >= 900); // three attempts, 500 ms apart
         QCOMPARE(c.items().size(), 1);
     }
@@ -507,7 +539,8 @@ private slots:
         const QStringList all{"item 1", "item 2", "item 3", "item 4", "item 5", "new"};
         QTest::newRow("added records do not count") << "900" << 5 << 0 << all;
         QTest::newRow("scratch files do not count") << "900" << 0 << 2048 << all;
-        QTest::newRow("the oldest go until it fits") << "350" << 5 << 0 << QStringList{"item 3", "item 4", "item 5", "new"};
+        QTest::newRow("the oldest go until it fits")
+            << "350" << 5 << 0 << QStringList{"item 3", "item 4", "item 5", "new"};
     }
     void sizeLimitMeasuresWhatTheHistoryHolds()
     {

@@ -1,9 +1,9 @@
-#include "core/ItemKinds.h"
 #include "capture/FileCapture.h"
-#include "files/FileSystem.h"
-#include "files/ZipArchive.h"
+#include "core/ItemKinds.h"
 #include "core/ScrambledFile.h"
+#include "files/FileSystem.h"
 #include "files/StorageError.h"
+#include "files/ZipArchive.h"
 #include "support/CaptureFixture.h"
 
 #include <QSignalSpy>
@@ -250,7 +250,8 @@ private slots:
         c.set("ZipFolder", zipped ? "1" : "0");
         c.set("FileVersionsToKeep", QStringLiteral("2"));
         const auto kept = [&](const QString &name) {
-            return zipped ? entryOf(c, c.working(name + QStringLiteral("-File.zip")), name) : contentOf(c.working(name));
+            return zipped ? entryOf(c, c.working(name + QStringLiteral("-File.zip")), name)
+                          : contentOf(c.working(name));
         };
         const QString a = fileIn(c, QStringLiteral("a"), QStringLiteral("report.txt"), "from a");
         const QString b = fileIn(c, QStringLiteral("b"), QStringLiteral("report.txt"), QByteArray(2048, 'b'));
@@ -283,12 +284,15 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("numbered");
-        QTest::newRow("option off, named as a zipped item's archive")
-            << true << "report.txt" << "report.txt-File.zip" << "report.txt-File1.zip";
-        QTest::newRow("option on, its archive name a plain item's file")
-            << false << "report.txt-File.zip" << "report.txt" << "report1.txt";
-        QTest::newRow("option on, a folder's archive name a plain item's file")
-            << false << "proj-Folder.zip" << "proj" << "proj1";
+        QTest::newRow("option off, named as a zipped item's archive") << true << "report.txt"
+                                                                      << "report.txt-File.zip"
+                                                                      << "report.txt-File1.zip";
+        QTest::newRow("option on, its archive name a plain item's file") << false << "report.txt-File.zip"
+                                                                         << "report.txt"
+                                                                         << "report1.txt";
+        QTest::newRow("option on, a folder's archive name a plain item's file") << false << "proj-Folder.zip"
+                                                                                << "proj"
+                                                                                << "proj1";
     }
     void aNewCopyNeverTakesAnotherItemsFile()
     {
@@ -314,9 +318,12 @@ private slots:
                                                  : contentOf(c.working(first));
         QCOMPARE(firstKept, QByteArray("first"));
         const QString inside = folder ? QStringLiteral("in.txt") : numbered;
-        const QByteArray secondKept = zippedFirst
-            ? contentOf(c.working(numbered))
-            : entryOf(c, c.working(numbered + (folder ? QStringLiteral("-Folder.zip") : QStringLiteral("-File.zip"))), inside);
+        const QByteArray secondKept =
+            zippedFirst
+                ? contentOf(c.working(numbered))
+                : entryOf(c,
+                          c.working(numbered + (folder ? QStringLiteral("-Folder.zip") : QStringLiteral("-File.zip"))),
+                          inside);
         QCOMPARE(secondKept, QByteArray("second"));
     }
 
@@ -334,7 +341,8 @@ private slots:
         c.set("ZipFolder", zipped ? "1" : "0");
         c.set("FileVersionsToKeep", QStringLiteral("2"));
         const auto kept = [&](const QString &name) {
-            return zipped ? entryOf(c, c.working(name + QStringLiteral("-File.zip")), name) : contentOf(c.working(name));
+            return zipped ? entryOf(c, c.working(name + QStringLiteral("-File.zip")), name)
+                          : contentOf(c.working(name));
         };
         const QString mixed = fileIn(c, QStringLiteral("docs"), QStringLiteral("Readme.txt"), "mixed case");
         const QString upper = fileIn(c, QStringLiteral("docs"), QStringLiteral("README.txt"), "upper case");

@@ -33,9 +33,8 @@ private slots:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("plain: found again") << false << QStringList{"image1.png"} << QStringList{"image1.png"};
-        QTest::newRow("zipped: never compared")
-            << true << QStringList{"image1.png", "image2.png"}
-            << QStringList{"image1.png-File.zip", "image2.png-File.zip"};
+        QTest::newRow("zipped: never compared") << true << QStringList{"image1.png", "image2.png"}
+                                                << QStringList{"image1.png-File.zip", "image2.png-File.zip"};
     }
     void sameScreenshotTwice()
     {
@@ -129,9 +128,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("fromWithin");
-        QTest::newRow("pictures off") << "CopyGraphics" << "0" << false;
-        QTest::newRow("refused application") << "AppsNotToStore" << "browser" << false;
-        QTest::newRow("written by the program itself") << "PlaySound" << "1" << true;
+        QTest::newRow("pictures off") << "CopyGraphics"
+                                      << "0" << false;
+        QTest::newRow("refused application") << "AppsNotToStore"
+                                             << "browser" << false;
+        QTest::newRow("written by the program itself") << "PlaySound"
+                                                       << "1" << true;
     }
     void nothingKept()
     {
@@ -159,7 +161,8 @@ private slots:
         Capture c;
         c.seed();
         c.copyPicture(QImage()); // what the clipboard gives for a picture too large to hold
-        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.alerts.shown, QStringList{QStringLiteral("Stow.it failed to keep the last item")},
+                                  5000);
         QCOMPARE(c.items().size(), 1);
         QCOMPARE(sideFiles(c), QStringList{});
     }

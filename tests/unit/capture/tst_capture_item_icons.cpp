@@ -1,7 +1,7 @@
-#include "core/ItemKinds.h"
 #include "capture/ItemIcons.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "platform/fake/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>
@@ -34,9 +34,8 @@ QByteArray onePalettePng(QColor colour, QSize size)
 void writeTheme(const TempFolder &tmp)
 {
     const QString folder = tmp.folder(QStringLiteral("icons/test/24x24/mimetypes"));
-    tmp.write(QStringLiteral("icons/test/index.theme"),
-              "[Icon Theme]\nName=test\nDirectories=24x24/mimetypes\n\n"
-              "[24x24/mimetypes]\nSize=24\nContext=MimeTypes\nType=Fixed\n");
+    tmp.write(QStringLiteral("icons/test/index.theme"), "[Icon Theme]\nName=test\nDirectories=24x24/mimetypes\n\n"
+                                                        "[24x24/mimetypes]\nSize=24\nContext=MimeTypes\nType=Fixed\n");
     const QList<QPair<QString, QColor>> icons{
         {"text-plain", Qt::green}, {"image-png", Qt::blue}, {"x-office-document", Qt::yellow}};
     for (const auto &[name, colour] : icons) {
@@ -69,7 +68,8 @@ private slots:
             << "report.pdf" << QByteArray("%PDF-1.4\n") << QColor(Qt::yellow);
         QTest::newRow("no icon at all") << "data.bin" << QByteArray(16, '\x01') << QColor();
         QTest::newRow("missing file: by its extension") << "" << QByteArray() << QColor(Qt::green);
-        QTest::newRow("1-bit palette picture, shrunk") << "mono.png" << onePalettePng(Qt::red, {100, 10}) << QColor(Qt::red);
+        QTest::newRow("1-bit palette picture, shrunk")
+            << "mono.png" << onePalettePng(Qt::red, {100, 10}) << QColor(Qt::red);
         QTest::newRow("1-bit palette picture, grown")
             << "small.png" << onePalettePng(QColor(0, 128, 0), {5, 3}) << QColor(0, 128, 0);
         QTest::newRow("damaged picture") << "broken.png" << QByteArray("not a picture") << QColor();

@@ -56,8 +56,7 @@ public:
         QFile filler(m_folder + QStringLiteral("filler"));
         filler.open(QIODevice::WriteOnly);
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
     }
     ~SaveBlocker()
     {
@@ -94,7 +93,8 @@ private slots:
             const qint64 before = tableFileSize(c);
             c.clipboard.copy(F::Text, text);
             const int row = c.context.history.items().currentRow();
-            const qint64 oneRecord = WriteRowRecords(c.context.history.items().rows(), size_t(row), size_t(row) + 1).size();
+            const qint64 oneRecord =
+                WriteRowRecords(c.context.history.items().rows(), size_t(row), size_t(row) + 1).size();
             QCOMPARE(tableFileSize(c) - before, oneRecord);
         }
         QCOMPARE(storedCaptions(c), memoryCaptions(c));

@@ -38,11 +38,10 @@ private slots:
         QTest::newRow("two copies: the kept one becomes version 0")
             << 2 << QStringList{"0;notes.txt=a"} << QStringList{"0;notes.txt=current"};
         QTest::newRow("first version") << 3 << QStringList{} << QStringList{"0;notes.txt=current"};
-        QTest::newRow("three copies: the oldest goes")
-            << 3 << QStringList{"0;notes.txt=a", "1;notes.txt=b"} << QStringList{"0;notes.txt=current", "1;notes.txt=a"};
-        QTest::newRow("gaps close up")
-            << 4 << QStringList{"0;notes.txt=a", "2;notes.txt=c"}
-            << QStringList{"0;notes.txt=current", "1;notes.txt=a"};
+        QTest::newRow("three copies: the oldest goes") << 3 << QStringList{"0;notes.txt=a", "1;notes.txt=b"}
+                                                       << QStringList{"0;notes.txt=current", "1;notes.txt=a"};
+        QTest::newRow("gaps close up") << 4 << QStringList{"0;notes.txt=a", "2;notes.txt=c"}
+                                       << QStringList{"0;notes.txt=current", "1;notes.txt=a"};
         QTest::newRow("fewer copies than before")
             << 2 << QStringList{"0;notes.txt=a", "1;notes.txt=b", "2;notes.txt=c", "3;notes.txt=d"}
             << QStringList{"0;notes.txt=current"};

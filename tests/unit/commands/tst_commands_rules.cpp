@@ -15,19 +15,45 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("text") << ContentCode::Text << "whatever" << "Clipboard.txt" << "txt";
-        QTest::newRow("rich text") << ContentCode::RichText << "whatever" << "RichText.rtf" << "rtf";
-        QTest::newRow("html") << ContentCode::Html << "whatever" << "Clipboard.html" << "html";
-        QTest::newRow("bare e-mail") << ContentCode::Url << "ann@example.com" << "ann@example.com" << "";
-        QTest::newRow("e-mail with a name") << ContentCode::Url << "Ann Lee <ann@example.com>" << "ann@example.com" << "";
-        QTest::newRow("host of three labels") << ContentCode::Url << "https://www.example.com/a/b" << "example.com" << "";
-        QTest::newRow("host of two labels") << ContentCode::Url << "https://example.com/a" << "com" << "";
-        QTest::newRow("no slash after the dot") << ContentCode::Url << "www.example.com" << "" << "";
-        QTest::newRow("no dot at all") << ContentCode::Url << "http://localhost/x" << "localhost" << "";
-        QTest::newRow("file") << ContentCode::FirstOwnIcon << "photo.jpeg" << "photo.jpeg" << "jpeg";
-        QTest::newRow("long extension cut to 5") << ContentCode::GenericFile << "a.torrents" << "a.torrents" << "torre";
-        QTest::newRow("last extension only") << ContentCode::PictureFile << "a.tar.gz" << "a.tar.gz" << "gz";
-        QTest::newRow("file without extension") << ContentCode::GenericFile << "README" << "README" << "";
+        QTest::newRow("text") << ContentCode::Text << "whatever"
+                              << "Clipboard.txt"
+                              << "txt";
+        QTest::newRow("rich text") << ContentCode::RichText << "whatever"
+                                   << "RichText.rtf"
+                                   << "rtf";
+        QTest::newRow("html") << ContentCode::Html << "whatever"
+                              << "Clipboard.html"
+                              << "html";
+        QTest::newRow("bare e-mail") << ContentCode::Url << "ann@example.com"
+                                     << "ann@example.com"
+                                     << "";
+        QTest::newRow("e-mail with a name") << ContentCode::Url << "Ann Lee <ann@example.com>"
+                                            << "ann@example.com"
+                                            << "";
+        QTest::newRow("host of three labels") << ContentCode::Url << "https://www.example.com/a/b"
+                                              << "example.com"
+                                              << "";
+        QTest::newRow("host of two labels") << ContentCode::Url << "https://example.com/a"
+                                            << "com"
+                                            << "";
+        QTest::newRow("no slash after the dot") << ContentCode::Url << "www.example.com"
+                                                << ""
+                                                << "";
+        QTest::newRow("no dot at all") << ContentCode::Url << "http://localhost/x"
+                                       << "localhost"
+                                       << "";
+        QTest::newRow("file") << ContentCode::FirstOwnIcon << "photo.jpeg"
+                              << "photo.jpeg"
+                              << "jpeg";
+        QTest::newRow("long extension cut to 5") << ContentCode::GenericFile << "a.torrents"
+                                                 << "a.torrents"
+                                                 << "torre";
+        QTest::newRow("last extension only") << ContentCode::PictureFile << "a.tar.gz"
+                                             << "a.tar.gz"
+                                             << "gz";
+        QTest::newRow("file without extension") << ContentCode::GenericFile << "README"
+                                                << "README"
+                                                << "";
     }
     void proposedNames()
     {
@@ -55,17 +81,28 @@ private slots:
         QTest::addColumn<QList<bool>>("enabled");
         const int text = ContentCode::Text;
         const int file = ContentCode::GenericFile;
-        QTest::newRow("one text, table") << true << 1 << false << text << "t" << true << QList<bool>{true, true, false, true};
-        QTest::newRow("one text, cards") << false << 1 << false << text << "t" << true << QList<bool>{false, true, false, true};
-        QTest::newRow("no secure connection") << true << 1 << false << text << "t" << false << QList<bool>{true, false, false, true};
-        QTest::newRow("two rows") << true << 2 << false << text << "t" << true << QList<bool>{false, false, false, true};
-        QTest::newRow("group row among them") << true << 2 << true << file << "a.txt" << true << QList<bool>{false, false, false, false};
-        QTest::newRow("only a group row") << true << 1 << true << file << "a.txt" << true << QList<bool>{false, false, false, false};
-        QTest::newRow("one file") << true << 1 << false << file << "a.txt" << true << QList<bool>{true, false, true, true};
-        QTest::newRow("one picture file") << true << 1 << false << ContentCode::FirstOwnIcon << "a.PNG" << true << QList<bool>{true, true, true, true};
-        QTest::newRow("one folder") << true << 1 << false << ContentCode::Folder << "f" << true << QList<bool>{true, false, false, true};
-        QTest::newRow("one link") << true << 1 << false << ContentCode::Url << "www.a.com" << true << QList<bool>{true, true, false, true};
-        QTest::newRow("html") << true << 1 << false << ContentCode::Html << "page" << true << QList<bool>{true, false, false, true};
+        QTest::newRow("one text, table") << true << 1 << false << text << "t" << true
+                                         << QList<bool>{true, true, false, true};
+        QTest::newRow("one text, cards") << false << 1 << false << text << "t" << true
+                                         << QList<bool>{false, true, false, true};
+        QTest::newRow("no secure connection")
+            << true << 1 << false << text << "t" << false << QList<bool>{true, false, false, true};
+        QTest::newRow("two rows") << true << 2 << false << text << "t" << true
+                                  << QList<bool>{false, false, false, true};
+        QTest::newRow("group row among them")
+            << true << 2 << true << file << "a.txt" << true << QList<bool>{false, false, false, false};
+        QTest::newRow("only a group row")
+            << true << 1 << true << file << "a.txt" << true << QList<bool>{false, false, false, false};
+        QTest::newRow("one file") << true << 1 << false << file << "a.txt" << true
+                                  << QList<bool>{true, false, true, true};
+        QTest::newRow("one picture file") << true << 1 << false << ContentCode::FirstOwnIcon << "a.PNG" << true
+                                          << QList<bool>{true, true, true, true};
+        QTest::newRow("one folder") << true << 1 << false << ContentCode::Folder << "f" << true
+                                    << QList<bool>{true, false, false, true};
+        QTest::newRow("one link") << true << 1 << false << ContentCode::Url << "www.a.com" << true
+                                  << QList<bool>{true, true, false, true};
+        QTest::newRow("html") << true << 1 << false << ContentCode::Html << "page" << true
+                              << QList<bool>{true, false, false, true};
     }
     void menuAvailability()
     {

@@ -29,7 +29,8 @@ private slots:
         QTest::newRow("F12 is the last function key") << "ALT++F12" << true << kAlt << 123;
         QTest::newRow("F13 is no key name: first character") << "ALT++F13" << true << kAlt << int('F');
         QTest::newRow("first modifier empty, digit") << "+SHIFT+1" << true << kShift << int('1');
-        QTest::newRow("same modifier twice adds up: control twice is shift") << "CTRL+CTRL+A" << true << kShift << int('A');
+        QTest::newRow("same modifier twice adds up: control twice is shift")
+            << "CTRL+CTRL+A" << true << kShift << int('A');
         QTest::newRow("shift twice is the logo key") << "SHIFT+SHIFT+Z" << true << 8 << int('Z');
         QTest::newRow("lower-case letter: key code 0") << "CTRL+ALT+v" << true << kCtrl + kAlt << 0;
         QTest::newRow("unlisted key name: key code 0") << "CTRL+ALT+-" << true << kCtrl + kAlt << 0;

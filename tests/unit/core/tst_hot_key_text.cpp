@@ -29,10 +29,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("readable");
-        QTest::newRow("three parts") << "CTRL+ALT+V" << "CTRL+ALT+V";
-        QTest::newRow("empty middle") << "CTRL++F9" << "CTRL+F9";
-        QTest::newRow("empty first") << "+SHIFT+A" << "SHIFT+A";
-        QTest::newRow("none") << "++" << "";
+        QTest::newRow("three parts") << "CTRL+ALT+V"
+                                     << "CTRL+ALT+V";
+        QTest::newRow("empty middle") << "CTRL++F9"
+                                      << "CTRL+F9";
+        QTest::newRow("empty first") << "+SHIFT+A"
+                                     << "SHIFT+A";
+        QTest::newRow("none") << "++"
+                              << "";
     }
     void readableLeavesEmptyPartsOut()
     {

@@ -244,9 +244,9 @@ private slots:
 
     void keysMatchWithoutCase()
     {
-        SettingsDocument document = documentOf({"[general SETTINGS]", "zipfolder=1", "CLIPPEDTEXTSIZE=20",
-                                                "dateformat=yyyy-mm-dd", "[email]", "server=smtp.example.org",
-                                                "[APPLICATION position]", "wIdTh=800"});
+        SettingsDocument document =
+            documentOf({"[general SETTINGS]", "zipfolder=1", "CLIPPEDTEXTSIZE=20", "dateformat=yyyy-mm-dd", "[email]",
+                        "server=smtp.example.org", "[APPLICATION position]", "wIdTh=800"});
         QCOMPARE(Preferences::ZipFolder.read(document), true);
         QCOMPARE(Preferences::ClippedTextSize.read(document), 20);
         QCOMPARE(Preferences::DateFormat.read(document), QStringLiteral("yyyy-mm-dd"));
@@ -263,16 +263,15 @@ private slots:
 
     void unknownKeysSurviveWrites()
     {
-        SettingsDocument document = documentOf({"[General Settings]", "FutureOption=abc", "ZipFolder=1", "[Plugins]",
-                                                "Enabled=1", "free line"});
+        SettingsDocument document = documentOf(
+            {"[General Settings]", "FutureOption=abc", "ZipFolder=1", "[Plugins]", "Enabled=1", "free line"});
         Preferences::ZipFolder.write(document, false);
         Preferences::Groups.write(document, {QStringLiteral("work"), QStringLiteral("home page")});
         Preferences::EmailPort.write(document, 465);
         Preferences::SelectedFolders.write(document, {QStringLiteral("/srv/")});
-        QCOMPARE(document.lines(),
-                 (QStringList{"[General Settings]", "FutureOption=abc", "ZipFolder=0", "Groups=work,\"home page\"",
-                              "SelectedFolders=;5:/srv/", "", "[Plugins]", "Enabled=1", "free line", "", "[Email]",
-                              "Port=465", ""}));
+        QCOMPARE(document.lines(), (QStringList{"[General Settings]", "FutureOption=abc", "ZipFolder=0",
+                                                "Groups=work,\"home page\"", "SelectedFolders=;5:/srv/", "",
+                                                "[Plugins]", "Enabled=1", "free line", "", "[Email]", "Port=465", ""}));
     }
 
     void readerVariants()
@@ -328,7 +327,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, whenDefaultFalse);
         QFETCH(bool, whenDefaultTrue);
-        const SettingsDocument document = documentOf({"[General Settings]", "ZipFolder=" + stored, "CopyText=" + stored});
+        const SettingsDocument document =
+            documentOf({"[General Settings]", "ZipFolder=" + stored, "CopyText=" + stored});
         QCOMPARE(Preferences::ZipFolder.read(document), whenDefaultFalse);
         QCOMPARE(Preferences::CopyText.read(document), whenDefaultTrue);
     }

@@ -65,7 +65,8 @@ private slots:
         QTest::newRow("new, no service") << false << QStringList{} << "s3cret" << true << false;
         QTest::newRow("older document moves into the service")
             << true << QStringList{"[Email]", "Pass=old"} << "s3cret" << false << true;
-        QTest::newRow("older document, no service") << false << QStringList{"[Email]", "Pass=old"} << "s3cret" << true << false;
+        QTest::newRow("older document, no service")
+            << false << QStringList{"[Email]", "Pass=old"} << "s3cret" << true << false;
         QTest::newRow("emptied") << true << QStringList{"[Email]", "Pass=old"} << "" << true << false;
     }
     void whereAPasswordGoes()

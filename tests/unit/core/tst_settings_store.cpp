@@ -1,9 +1,9 @@
+#include "core/DataFolders.h"
+#include "core/ScrambledFile.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/DataFolders.h"
-#include "core/ScrambledFile.h"
 #include "support/TempFolder.h"
 
 #include <QSignalSpy>
@@ -32,13 +32,14 @@ private slots:
         QTest::addColumn<bool>("layoutChanged");
         const QString general = QStringLiteral("[General Settings]");
         const QString date = QStringLiteral("DateFormat=dd.MM.yyyy");
-        QTest::newRow("same") << QStringList{general, "Layout=1", date} << QStringList{general, "Layout=1", date} << false;
+        QTest::newRow("same") << QStringList{general, "Layout=1", date} << QStringList{general, "Layout=1", date}
+                              << false;
         QTest::newRow("other value") << QStringList{general, "Layout=0", date} << QStringList{general, "Layout=1", date}
                                      << true;
         QTest::newRow("written anew") << QStringList{general, date} << QStringList{general, date, "Layout=0"} << true;
         QTest::newRow("erased") << QStringList{general, "Layout=1", date} << QStringList{general, date} << true;
-        QTest::newRow("key spelt in other case") << QStringList{general, "layout=1", date}
-                                                 << QStringList{general, "LAYOUT=1", date} << false;
+        QTest::newRow("key spelt in other case")
+            << QStringList{general, "layout=1", date} << QStringList{general, "LAYOUT=1", date} << false;
         QTest::newRow("same key in another section")
             << QStringList{general, "Layout=1", date, "[Email]", "Layout=1"}
             << QStringList{general, "Layout=1", date, "[Email]", "Layout=2"} << false;
@@ -57,8 +58,8 @@ private slots:
     {
         const SettingChanges all = SettingChanges::all();
         QVERIFY(!all.isEmpty());
-        for (const Setting &setting : std::initializer_list<Setting>{Preferences::Layout, Preferences::HotKey,
-                                                                      Preferences::ClippedTextSize})
+        for (const Setting &setting :
+             std::initializer_list<Setting>{Preferences::Layout, Preferences::HotKey, Preferences::ClippedTextSize})
             QVERIFY(all.contains(setting));
     }
 

@@ -87,24 +87,23 @@ void TestHtmlFormat::fromMime_data()
     QTest::newRow("bare fragment") << QByteArray("<b>Hi</b>") << "" << wrapped("<b>Hi</b>") << QByteArray("<b>Hi</b>")
                                    << QByteArray();
     QTest::newRow("non-ASCII counted in bytes") << cafe << "" << wrapped(cafe) << cafe << QByteArray();
-    QTest::newRow("behind a charset declaration")
-        << QByteArray("<meta charset='utf-8'><b>Hi</b>") << "" << wrapped("<b>Hi</b>") << QByteArray("<b>Hi</b>")
-        << QByteArray();
+    QTest::newRow("behind a charset declaration") << QByteArray("<meta charset='utf-8'><b>Hi</b>") << ""
+                                                  << wrapped("<b>Hi</b>") << QByteArray("<b>Hi</b>") << QByteArray();
     QTest::newRow("behind a content-type declaration")
         << QByteArray("<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"><i>x</i>") << ""
         << wrapped("<i>x</i>") << QByteArray("<i>x</i>") << QByteArray();
     QTest::newRow("other meta kept") << QByteArray("<meta name=\"x\"><b>Hi</b>") << ""
-                                     << wrapped("<meta name=\"x\"><b>Hi</b>") << QByteArray("<meta name=\"x\"><b>Hi</b>")
-                                     << QByteArray();
+                                     << wrapped("<meta name=\"x\"><b>Hi</b>")
+                                     << QByteArray("<meta name=\"x\"><b>Hi</b>") << QByteArray();
     QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + cafe << "" << wrapped(cafe) << cafe << QByteArray();
     QTest::newRow("UTF-16 little-endian") << utf16WithBom(QString::fromUtf8(cafe), QStringConverter::Utf16LE) << ""
                                           << wrapped(cafe) << cafe << QByteArray();
     QTest::newRow("UTF-16 big-endian") << utf16WithBom(QString::fromUtf8(cafe), QStringConverter::Utf16BE) << ""
                                        << wrapped(cafe) << cafe << QByteArray();
-    QTest::newRow("terminating zero dropped") << QByteArray("<b>Hi</b>\0\0", 11) << "" << wrapped("<b>Hi</b>")
-                                              << QByteArray("<b>Hi</b>") << QByteArray();
-    QTest::newRow("tag that only begins with html") << QByteArray("<htmlish>x") << "" << wrapped("<htmlish>x")
-                                                    << QByteArray("<htmlish>x") << QByteArray();
+    QTest::newRow("terminating zero dropped")
+        << QByteArray("<b>Hi</b>\0\0", 11) << "" << wrapped("<b>Hi</b>") << QByteArray("<b>Hi</b>") << QByteArray();
+    QTest::newRow("tag that only begins with html")
+        << QByteArray("<htmlish>x") << "" << wrapped("<htmlish>x") << QByteArray("<htmlish>x") << QByteArray();
     QTest::newRow("empty") << QByteArray() << "" << wrapped("") << QByteArray() << QByteArray();
 
     QTest::newRow("document")
@@ -118,12 +117,12 @@ void TestHtmlFormat::fromMime_data()
         << QByteArray();
     QTest::newRow("document type on the same line")
         << QByteArray("<!DOCTYPE html><html lang=\"en\"><body>Hi</body></html>") << ""
-        << QByteArray("<!DOCTYPE html>\r\n<html lang=\"en\"><body><!--StartFragment-->Hi<!--EndFragment--></body></html>")
+        << QByteArray(
+               "<!DOCTYPE html>\r\n<html lang=\"en\"><body><!--StartFragment-->Hi<!--EndFragment--></body></html>")
         << QByteArray("Hi") << QByteArray();
-    QTest::newRow("document without body")
-        << QByteArray("<html><p>Hi</p></html>") << ""
-        << QByteArray("<html><!--StartFragment--><p>Hi</p><!--EndFragment--></html>") << QByteArray("<p>Hi</p>")
-        << QByteArray();
+    QTest::newRow("document without body") << QByteArray("<html><p>Hi</p></html>") << ""
+                                           << QByteArray("<html><!--StartFragment--><p>Hi</p><!--EndFragment--></html>")
+                                           << QByteArray("<p>Hi</p>") << QByteArray();
     QTest::newRow("document cut short") << QByteArray("<html><body><p>Hi") << ""
                                         << QByteArray("<html><body><!--StartFragment--><p>Hi<!--EndFragment-->")
                                         << QByteArray("<p>Hi") << QByteArray();
@@ -136,7 +135,8 @@ void TestHtmlFormat::fromMime_data()
                                 << QByteArray("<b>Hi</b>") << QByteArray("https://example.org/p?q=1");
     QTest::newRow("non-ASCII source URL") << QByteArray("<b>Hi</b>") << QString::fromUtf8("https://b\u00fccher.de/")
                                           << wrapped("<b>Hi</b>") << QByteArray("<b>Hi</b>")
-                                          << QByteArray("https://b\xC3\xBC" "cher.de/");
+                                          << QByteArray("https://b\xC3\xBC"
+                                                        "cher.de/");
     QTest::newRow("source URL with a line break")
         << QByteArray("<b>Hi</b>") << "https://example.org/\r\nStartHTML:0" << wrapped("<b>Hi</b>")
         << QByteArray("<b>Hi</b>") << QByteArray("https://example.org/");
@@ -180,12 +180,16 @@ void TestHtmlFormat::fromMimeGivesCaptionAndSource_data()
     QTest::addColumn<QString>("source");
 
     QTest::newRow("fragment") << QByteArray("<meta charset='utf-8'><span>Copied &amp; kept</span>")
-                              << "https://example.org/" << "Copied & kept" << "https://example.org/";
+                              << "https://example.org/"
+                              << "Copied & kept"
+                              << "https://example.org/";
     QTest::newRow("UTF-16 fragment") << utf16WithBom(QString::fromUtf8("<p>caf\u00e9</p>"), QStringConverter::Utf16LE)
                                      << "" << QString::fromUtf8("caf\u00e9") << "Window title";
     QTest::newRow("one-line document") << QByteArray("<!DOCTYPE html><html><head><title>T</title></head>"
                                                      "<body><p>Body text</p></body></html>")
-                                       << "https://example.org/" << "Body text" << "https://example.org/";
+                                       << "https://example.org/"
+                                       << "Body text"
+                                       << "https://example.org/";
 }
 
 void TestHtmlFormat::fromMimeGivesCaptionAndSource()
@@ -211,8 +215,7 @@ void TestHtmlFormat::parse_data()
     QTest::addColumn<QString>("sourceUrl");
 
     const QByteArray copied = BuildHtmlClipboardData(QStringLiteral("<b>Hi</b>"));
-    QTest::newRow("copied back") << copied << qsizetype(97) << qsizetype(108) << qsizetype(97) << qsizetype(108)
-                                 << "";
+    QTest::newRow("copied back") << copied << qsizetype(97) << qsizetype(108) << qsizetype(97) << qsizetype(108) << "";
 
     const QByteArray fromMime = HtmlFormatFromMime("<b>caf\xC3\xA9</b>", QStringLiteral("https://example.org/"));
     QTest::newRow("from text/html") << fromMime << fromMime.indexOf("<html>") << fromMime.size()
@@ -232,23 +235,22 @@ void TestHtmlFormat::parse_data()
     addRow("start not at a tag",
            {"Version:0.9", "StartHTML:00000107", "EndHTML:00000168", "StartFragment:00000050", "EndFragment:00000060"});
     addRow("negative numbers", {"Version:0.9", "StartHTML:-1", "EndHTML:-1", "StartFragment:-1", "EndFragment:-1"});
-    addRow("beyond the end", {"Version:0.9", "StartHTML:99999999", "EndHTML:99999999", "StartFragment:99999999",
-                              "EndFragment:99999999"});
-    addRow("unreadable numbers",
-           {"Version:0.9", "StartHTML:abc", "EndHTML:", "StartFragment:1e3", "EndFragment:0x10"});
+    addRow("beyond the end",
+           {"Version:0.9", "StartHTML:99999999", "EndHTML:99999999", "StartFragment:99999999", "EndFragment:99999999"});
+    addRow("unreadable numbers", {"Version:0.9", "StartHTML:abc", "EndHTML:", "StartFragment:1e3", "EndFragment:0x10"});
     addRow("missing numbers", {"Version:0.9"});
     addRow("no header", {});
-    addRow("fragment reversed", {"Version:0.9", "StartHTML:00000097", "EndHTML:00000168", "StartFragment:00000150",
-                                 "EndFragment:00000140"});
+    addRow("fragment reversed",
+           {"Version:0.9", "StartHTML:00000097", "EndHTML:00000168", "StartFragment:00000150", "EndFragment:00000140"});
 
     QByteArray withZero = withHeader({"Version:0.9", "StartHTML:00000033"}, "<p>Hi</p>\r\n");
     withZero += '\0';
-    QTest::newRow("end missing, terminating zero") << withZero << qsizetype(33) << withZero.size() - 1 << qsizetype(33)
-                                                   << withZero.size() - 1 << "";
+    QTest::newRow("end missing, terminating zero")
+        << withZero << qsizetype(33) << withZero.size() - 1 << qsizetype(33) << withZero.size() - 1 << "";
 
     const QByteArray noMarkers = withHeader({"StartHTML:00000020"}, "<p>Hi</p>");
-    QTest::newRow("fragment missing, no markers") << noMarkers << qsizetype(20) << noMarkers.size() << qsizetype(20)
-                                                  << noMarkers.size() << "";
+    QTest::newRow("fragment missing, no markers")
+        << noMarkers << qsizetype(20) << noMarkers.size() << qsizetype(20) << noMarkers.size() << "";
     QTest::newRow("plain text") << QByteArray("just text") << qsizetype(0) << qsizetype(9) << qsizetype(0)
                                 << qsizetype(9) << "";
     QTest::newRow("empty") << QByteArray() << qsizetype(0) << qsizetype(0) << qsizetype(0) << qsizetype(0) << "";

@@ -19,14 +19,16 @@ private slots:
         QTest::newRow("white space at either end") << QByteArray(" \t\n a b \t\r\n\n ");
         QTest::newRow("white space beyond ASCII at either end")
             << QByteArray("\xC2\xA0\xE3\x80\x80 text\xE2\x80\xA8\xC2\x85\xE2\x80\x89");
-        QTest::newRow("no-break space inside stays") << QByteArray("a\xC2\xA0" "b");
+        QTest::newRow("no-break space inside stays") << QByteArray("a\xC2\xA0"
+                                                                   "b");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF  Gr\xC3\xBC\xC3\x9F\ne\r\n\n");
         QTest::newRow("four-byte character at the end") << QByteArray("smile \xF0\x9F\x98\x80");
-        QTest::newRow("every length of sequence, past the eight-byte steps")
-            << QByteArray("a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80 b\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\xF0\x9F\x98\x80xyz");
+        QTest::newRow("every length of sequence, past the eight-byte steps") << QByteArray(
+            "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80 b\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\xF0\x9F\x98\x80xyz");
         QTest::newRow("control characters are not trimmed away") << QByteArray("\x01 a \x7F");
         QTest::newRow("NUL and tab inside") << QByteArray("a\0b\tc", 5);
-        QTest::newRow("not valid UTF-8") << QByteArray("a\xFF" "b\n\xC3");
+        QTest::newRow("not valid UTF-8") << QByteArray("a\xFF"
+                                                       "b\n\xC3");
         QTest::newRow("not valid, with a mark") << QByteArray("\xEF\xBB\xBF \xFE\n");
         QTest::newRow("only white space") << QByteArray(" \r\n\t\xC2\xA0 ");
         QTest::newRow("only a mark") << QByteArray("\xEF\xBB\xBF");
@@ -45,7 +47,8 @@ private slots:
                 builder.append(QByteArrayView(utf8).first(cut));
                 builder.append(QByteArrayView(utf8).sliced(cut, second - cut));
                 builder.append(QByteArrayView(utf8).sliced(second));
-                QVERIFY2(builder.take() == expected, qPrintable(QStringLiteral("cut at %1 and %2").arg(cut).arg(second)));
+                QVERIFY2(builder.take() == expected,
+                         qPrintable(QStringLiteral("cut at %1 and %2").arg(cut).arg(second)));
             }
         }
     }

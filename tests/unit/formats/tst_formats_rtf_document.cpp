@@ -16,9 +16,10 @@ namespace {
 
 QString rtf(const char *body)
 {
-    return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset204 Times New Roman;}}"
-                          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}")
-        + QString::fromLatin1(body) + u'}';
+    return QStringLiteral(
+               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset204 Times New Roman;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}")
+           + QString::fromLatin1(body) + u'}';
 }
 
 // The character format at the first occurrence of word.
@@ -106,7 +107,8 @@ void TestRtfDocument::readsText_data()
     QTest::newRow("double-byte code page")
         << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'82\\'a0}")
         << QString::fromUtf8("あ");
-    QTest::newRow("unicode with fallbacks") << rtf("\\uc2\\u26085??\\u-10179??\\u-8704??x") << QString::fromUtf8("日\U0001F600x");
+    QTest::newRow("unicode with fallbacks")
+        << rtf("\\uc2\\u26085??\\u-10179??\\u-8704??x") << QString::fromUtf8("日\U0001F600x");
     QTest::newRow("text beyond ASCII as it is") << QStringLiteral("{\\rtf1 na\u00efve}") << QString::fromUtf8("naïve");
     QTest::newRow("skipped destinations")
         << rtf("{\\*\\generator Writer;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\pict\\pngblip 89504e}"
@@ -117,7 +119,8 @@ void TestRtfDocument::readsText_data()
     QTest::newRow("binary data skipped") << rtf("a\\bin3 {}}b") << "ab";
     QTest::newRow("cut short") << QStringLiteral("{\\rtf1 {\\b half") << "half";
     QTest::newRow("text after the end of the document") << QStringLiteral("{\\rtf1 a}}}b}") << "a\nb";
-    QTest::newRow("deep nesting") << QStringLiteral("{\\rtf1 ") + QString(5000, u'{') + u'x' + QString(5000, u'}') + u'}'
+    QTest::newRow("deep nesting") << QStringLiteral("{\\rtf1 ") + QString(5000, u'{') + u'x' + QString(5000, u'}')
+                                         + u'}'
                                   << "x";
 }
 
@@ -137,24 +140,31 @@ void TestRtfDocument::readsCharacterFormats_data()
     QTest::addColumn<int>("property");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("bold") << rtf("{\\b bold} plain") << "bold" << int(QTextFormat::FontWeight) << QVariant(int(QFont::Bold));
+    QTest::newRow("bold") << rtf("{\\b bold} plain") << "bold" << int(QTextFormat::FontWeight)
+                          << QVariant(int(QFont::Bold));
     QTest::newRow("bold off") << rtf("\\b on\\b0  off") << "off" << int(QTextFormat::FontWeight) << QVariant();
     QTest::newRow("italic") << rtf("\\i slanted") << "slanted" << int(QTextFormat::FontItalic) << QVariant(true);
     QTest::newRow("underline kinds") << rtf("\\uldb twice") << "twice" << int(QTextFormat::TextUnderlineStyle)
                                      << QVariant(int(QTextCharFormat::SingleUnderline));
-    QTest::newRow("underline off") << rtf("\\ul a\\ulnone  b") << "b" << int(QTextFormat::TextUnderlineStyle) << QVariant();
-    QTest::newRow("strike-through") << rtf("\\strike gone") << "gone" << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("underline off") << rtf("\\ul a\\ulnone  b") << "b" << int(QTextFormat::TextUnderlineStyle)
+                                   << QVariant();
+    QTest::newRow("strike-through") << rtf("\\strike gone") << "gone" << int(QTextFormat::FontStrikeOut)
+                                    << QVariant(true);
     QTest::newRow("font") << rtf("\\f1 serif") << "serif" << int(QTextFormat::FontFamilies)
                           << QVariant(QStringList{"Times New Roman"});
-    QTest::newRow("default font") << rtf("plain") << "plain" << int(QTextFormat::FontFamilies) << QVariant(QStringList{"Arial"});
-    QTest::newRow("size in half points") << rtf("\\fs21 small") << "small" << int(QTextFormat::FontPointSize) << QVariant(10.5);
-    QTest::newRow("colour") << rtf("\\cf1 red") << "red" << int(QTextFormat::ForegroundBrush) << QVariant(QBrush(QColor(255, 0, 0)));
+    QTest::newRow("default font") << rtf("plain") << "plain" << int(QTextFormat::FontFamilies)
+                                  << QVariant(QStringList{"Arial"});
+    QTest::newRow("size in half points") << rtf("\\fs21 small") << "small" << int(QTextFormat::FontPointSize)
+                                         << QVariant(10.5);
+    QTest::newRow("colour") << rtf("\\cf1 red") << "red" << int(QTextFormat::ForegroundBrush)
+                            << QVariant(QBrush(QColor(255, 0, 0)));
     QTest::newRow("automatic colour") << rtf("\\cf0 auto") << "auto" << int(QTextFormat::ForegroundBrush) << QVariant();
     QTest::newRow("background") << rtf("\\highlight2 blue") << "blue" << int(QTextFormat::BackgroundBrush)
                                 << QVariant(QBrush(QColor(0, 0, 255)));
     QTest::newRow("superscript") << rtf("x\\super up") << "up" << int(QTextFormat::TextVerticalAlignment)
                                  << QVariant(int(QTextCharFormat::AlignSuperScript));
-    QTest::newRow("plain resets") << rtf("\\b\\i\\f1 x\\plain  reset") << "reset" << int(QTextFormat::FontWeight) << QVariant();
+    QTest::newRow("plain resets") << rtf("\\b\\i\\f1 x\\plain  reset") << "reset" << int(QTextFormat::FontWeight)
+                                  << QVariant();
     QTest::newRow("group ends a format") << rtf("{\\b in} out") << "out" << int(QTextFormat::FontWeight) << QVariant();
     QTest::newRow("hyperlink") << rtf("{\\field{\\*\\fldinst HYPERLINK \"https://x.org/\"}{\\fldrslt site}} after")
                                << "site" << int(QTextFormat::AnchorHref) << QVariant(QStringLiteral("https://x.org/"));
@@ -180,14 +190,17 @@ void TestRtfDocument::readsParagraphFormats_data()
     QTest::addColumn<int>("property");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("centred") << rtf("\\qc target") << int(QTextFormat::BlockAlignment) << QVariant(int(Qt::AlignHCenter));
-    QTest::newRow("justified") << rtf("\\qj target") << int(QTextFormat::BlockAlignment) << QVariant(int(Qt::AlignJustify));
-    QTest::newRow("left indent in pixels") << rtf("\\li1440 target") << int(QTextFormat::BlockLeftMargin) << QVariant(96.0);
+    QTest::newRow("centred") << rtf("\\qc target") << int(QTextFormat::BlockAlignment)
+                             << QVariant(int(Qt::AlignHCenter));
+    QTest::newRow("justified") << rtf("\\qj target") << int(QTextFormat::BlockAlignment)
+                               << QVariant(int(Qt::AlignJustify));
+    QTest::newRow("left indent in pixels")
+        << rtf("\\li1440 target") << int(QTextFormat::BlockLeftMargin) << QVariant(96.0);
     QTest::newRow("first line") << rtf("\\fi-360 target") << int(QTextFormat::TextIndent) << QVariant(-24.0);
     QTest::newRow("space after") << rtf("\\sa300 target") << int(QTextFormat::BlockBottomMargin) << QVariant(20.0);
     QTest::newRow("pard resets") << rtf("\\qc a\\par\\pard target") << int(QTextFormat::BlockAlignment) << QVariant();
-    QTest::newRow("properties carry on without pard") << rtf("\\qr a\\par target") << int(QTextFormat::BlockAlignment)
-                                                      << QVariant(int(Qt::AlignRight));
+    QTest::newRow("properties carry on without pard")
+        << rtf("\\qr a\\par target") << int(QTextFormat::BlockAlignment) << QVariant(int(Qt::AlignRight));
 }
 
 void TestRtfDocument::readsParagraphFormats()
@@ -233,19 +246,20 @@ void TestRtfDocument::listNumbersTakeTheTextsFont_data()
     QTest::addColumn<QString>("word"); // a word of the list item
     QTest::addColumn<double>("points");
 
-    const QString numbered = QStringLiteral("{\\*\\listtable{\\list\\listtemplateid2{\\listlevel\\levelnfc0}\\listid2}}"
-                                            "{\\*\\listoverridetable{\\listoverride\\listid2\\listoverridecount0\\ls2}}");
+    const QString numbered =
+        QStringLiteral("{\\*\\listtable{\\list\\listtemplateid2{\\listlevel\\levelnfc0}\\listid2}}"
+                       "{\\*\\listoverridetable{\\listoverride\\listid2\\listoverridecount0\\ls2}}");
     const auto doc = [](const QString &body) { return rtf(body.toLatin1().constData()); };
     QTest::newRow("first item of the document")
         << doc(numbered + "\\pard\\ls2 {\\listtext\\fs16\\super 1.\\tab}\\fs28 one\\par") << "one" << 14.0;
-    QTest::newRow("later item") << doc(numbered + "\\pard\\ls2\\fs28 one\\par\\pard\\ls2\\fs28 two\\par") << "two" << 14.0;
-    QTest::newRow("item beginning raised")
-        << doc(numbered + "\\pard\\ls2\\fs28 {\\super 1}st\\par") << "st" << 14.0;
+    QTest::newRow("later item") << doc(numbered + "\\pard\\ls2\\fs28 one\\par\\pard\\ls2\\fs28 two\\par") << "two"
+                                << 14.0;
+    QTest::newRow("item beginning raised") << doc(numbered + "\\pard\\ls2\\fs28 {\\super 1}st\\par") << "st" << 14.0;
     QTest::newRow("older list, number text before the item")
         << doc("x\\par{\\pntext\\f0\\fs16\\up6 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}\\fs28 one\\par") << "one" << 14.0;
-    QTest::newRow("item in a link")
-        << doc(numbered + "\\pard\\ls2{\\field{\\*\\fldinst HYPERLINK \"https://x.org/\"}{\\fldrslt\\fs28 site}}\\par")
-        << "site" << 14.0;
+    QTest::newRow("item in a link") << doc(
+        numbered + "\\pard\\ls2{\\field{\\*\\fldinst HYPERLINK \"https://x.org/\"}{\\fldrslt\\fs28 site}}\\par")
+                                    << "site" << 14.0;
 }
 
 // The number is drawn in the block's character format: it must be the item's size and sit on
@@ -305,7 +319,8 @@ void TestRtfDocument::readsPictures_data()
 
     QTest::newRow("PNG at its goal size")
         << doc("\\pict\\pngblip\\picw8\\pich4\\picwgoal1500\\pichgoal750 " + png) << QSize(100, 50) << QColor(Qt::red);
-    QTest::newRow("PNG in lines, at its own size") << doc("\\pict\\pngblip " + wrappedPng) << QSize(8, 4) << QColor(Qt::red);
+    QTest::newRow("PNG in lines, at its own size")
+        << doc("\\pict\\pngblip " + wrappedPng) << QSize(8, 4) << QColor(Qt::red);
     QTest::newRow("JPEG scaled") << doc("\\pict\\jpegblip\\picscalex50\\picscaley200 " + jpeg) << QSize(10, 20)
                                  << QColor(0, 0, 255);
     QTest::newRow("shape picture beside its metafile twin")
@@ -356,7 +371,8 @@ void TestRtfDocument::tellsWhatIsLeftOut_data()
                                  << false;
     QTest::newRow("PNG picture") << doc("a{\\pict\\pngblip " + png + "}") << false;
     QTest::newRow("shape picture beside its metafile twin")
-        << doc("{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100090000033a00}}") << false;
+        << doc("{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 0100090000033a00}}")
+        << false;
     QTest::newRow("metafile only") << doc("a{\\pict\\wmetafile8\\picw8\\pich4 0100090000033a00}") << true;
     QTest::newRow("damaged picture") << doc("a{\\pict\\pngblip " + png.left(60) + "}") << true;
     QTest::newRow("binary picture") << doc("a{\\pict\\pngblip\\bin4 \x89PNG}") << true;
@@ -384,8 +400,9 @@ void TestRtfDocument::roundTripIsLossless_data()
     QTest::newRow("empty") << rtf("");
     QTest::newRow("control characters in text") << rtf("{\\f0 a\\{b\\}\\\\c \\~d}");
     QTest::newRow("older list") << rtf("{\\*\\pn\\pnlvlblt}a\\par b\\par");
-    QTest::newRow("pictures") << rtf(("a{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + pictureHex("PNG", {8, 4}, Qt::red)
-                                      + "}b{\\pict\\jpegblip " + pictureHex("JPEG", {20, 10}, Qt::blue) + "}\\par")
+    QTest::newRow("pictures") << rtf(("a{\\pict\\pngblip\\picwgoal1500\\pichgoal750 "
+                                      + pictureHex("PNG", {8, 4}, Qt::red) + "}b{\\pict\\jpegblip "
+                                      + pictureHex("JPEG", {20, 10}, Qt::blue) + "}\\par")
                                          .toLatin1()
                                          .constData());
 }

@@ -32,13 +32,13 @@ void TestRtfText::plainText_data()
                       "{\\stylesheet{\\s0 Normal;}}\\f0 Text}")
         << "Text";
     QTest::newRow("document information") << QByteArray("{\\rtf1{\\info{\\title T}{\\author A}}Text}") << "Text";
-    QTest::newRow("starred destinations") << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\*\\unknown x{y}}Text}")
-                                          << "Text";
+    QTest::newRow("starred destinations")
+        << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\*\\unknown x{y}}Text}") << "Text";
     QTest::newRow("picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e470d0a}b}") << "ab";
-    QTest::newRow("object with its result") << QByteArray("{\\rtf1 a{\\object{\\*\\objdata 0102}{\\result r}}b}")
-                                            << "ab";
-    QTest::newRow("headers and footers")
-        << QByteArray("{\\rtf1{\\header Head}{\\footerl Foot}{\\footnote Note}Text}") << "Text";
+    QTest::newRow("object with its result")
+        << QByteArray("{\\rtf1 a{\\object{\\*\\objdata 0102}{\\result r}}b}") << "ab";
+    QTest::newRow("headers and footers") << QByteArray("{\\rtf1{\\header Head}{\\footerl Foot}{\\footnote Note}Text}")
+                                         << "Text";
     QTest::newRow("field shows its result")
         << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"https://x/\"}{\\fldrslt link}}}") << "link";
     QTest::newRow("list text kept") << QByteArray("{\\rtf1{\\listtext\\'95\\tab}Item}")
@@ -47,9 +47,9 @@ void TestRtfText::plainText_data()
 
     QTest::newRow("escaped braces and backslash") << QByteArray("{\\rtf1 \\{x\\} \\\\ y}") << "{x} \\ y";
     QTest::newRow("special symbols") << QByteArray("{\\rtf1 a\\~b\\-c\\_d}") << QString::fromUtf8("a\u00a0bc\u2011d");
-    QTest::newRow("symbol words")
-        << QByteArray("{\\rtf1\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}")
-        << QString::fromUtf8("\u2014\u2013\u2022\u2018\u2019\u201c\u201d");
+    QTest::newRow("symbol words") << QByteArray(
+        "{\\rtf1\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}")
+                                  << QString::fromUtf8("\u2014\u2013\u2022\u2018\u2019\u201c\u201d");
 
     QTest::newRow("cp1252 by default") << QByteArray("{\\rtf1\\ansi caf\\'e9 \\'80}")
                                        << QString::fromUtf8("caf\u00e9 \u20ac");
@@ -58,8 +58,8 @@ void TestRtfText::plainText_data()
                             << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442");
     QTest::newRow("double-byte cp932") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2}")
                                        << QString::fromUtf8("\u3042\u3044");
-    QTest::newRow("unknown code page read as cp1252") << QByteArray("{\\rtf1\\ansicpg1 \\'e9\\'80}")
-                                                      << QString::fromUtf8("\u00e9\u20ac");
+    QTest::newRow("unknown code page read as cp1252")
+        << QByteArray("{\\rtf1\\ansicpg1 \\'e9\\'80}") << QString::fromUtf8("\u00e9\u20ac");
 
     QTest::newRow("unicode with one fallback") << QByteArray("{\\rtf1 caf\\u233?}") << QString::fromUtf8("caf\u00e9");
     QTest::newRow("fallback written as hex") << QByteArray("{\\rtf1 \\u8364\\'80 x}") << QString::fromUtf8("\u20ac x");
@@ -68,14 +68,14 @@ void TestRtfText::plainText_data()
     QTest::newRow("no fallback") << QByteArray("{\\rtf1\\uc0 \\u8364 x}") << QString::fromUtf8("\u20acx");
     QTest::newRow("fallback count ends with its group")
         << QByteArray("{\\rtf1{\\uc3 \\u8364 abc}\\u8364?x}") << QString::fromUtf8("\u20ac\u20acx");
-    QTest::newRow("fallback cut short by a closing brace") << QByteArray("{\\rtf1\\uc2 {\\u8364?}x}")
-                                                           << QString::fromUtf8("\u20acx");
-    QTest::newRow("fallback cut short by an opening brace") << QByteArray("{\\rtf1\\uc2 \\u8364?{x}y}")
-                                                            << QString::fromUtf8("\u20acxy");
-    QTest::newRow("negative unicode, surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8694?}")
-                                                      << QString::fromUtf8("\U0001F60A");
-    QTest::newRow("unicode out of range") << QByteArray("{\\rtf1 x\\u99999999999999999999?y}")
-                                          << QString::fromUtf8("x\ufffdy");
+    QTest::newRow("fallback cut short by a closing brace")
+        << QByteArray("{\\rtf1\\uc2 {\\u8364?}x}") << QString::fromUtf8("\u20acx");
+    QTest::newRow("fallback cut short by an opening brace")
+        << QByteArray("{\\rtf1\\uc2 \\u8364?{x}y}") << QString::fromUtf8("\u20acxy");
+    QTest::newRow("negative unicode, surrogate pair")
+        << QByteArray("{\\rtf1 \\u-10179?\\u-8694?}") << QString::fromUtf8("\U0001F60A");
+    QTest::newRow("unicode out of range")
+        << QByteArray("{\\rtf1 x\\u99999999999999999999?y}") << QString::fromUtf8("x\ufffdy");
 
     QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 before{\\pict\\bin5 }}}{\\}after}") << "beforeafter";
     QTest::newRow("binary longer than the rest") << QByteArray("{\\rtf1 text\\bin99999999999 abc") << "text";
@@ -93,8 +93,7 @@ void TestRtfText::plainText_data()
     QTest::newRow("cut short in a unicode number") << QByteArray("{\\rtf1 Quarterly\\u2") << "Quarterly";
     QTest::newRow("control characters written as unicode")
         << QByteArray("{\\rtf1 a\\u1?b\\u27?c\\u127?d\\u-32767?e\\u133?f}") << QString::fromUtf8("abcd\u8001ef");
-    QTest::newRow("control characters from the code page") << QByteArray("{\\rtf1 a\\'81b\\'8dc\\'7f\\'1bd}")
-                                                           << "abcd";
+    QTest::newRow("control characters from the code page") << QByteArray("{\\rtf1 a\\'81b\\'8dc\\'7f\\'1bd}") << "abcd";
     QTest::newRow("line breaks and tabs stay") << QByteArray("{\\rtf1 a\\u9?b\\u10?c\\'09d}") << "a\tb\nc\td";
     QTest::newRow("list numbers of the older lists kept")
         << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Item}") << "1.\tItem";
@@ -114,7 +113,7 @@ void TestRtfText::deepNesting()
     // Nesting that changes the fallback count at every level must restore each level's count.
     const int levels = 10'000;
     const QByteArray rtf = "{\\rtf1" + QByteArray("{\\uc0 {\\uc1 ").repeated(levels / 2) + "\\u8364 ab"
-        + QByteArray(levels, '}') + "\\u8364 cd}";
+                           + QByteArray(levels, '}') + "\\u8364 cd}";
     QCOMPARE(RtfToPlainText(rtf), QString::fromUtf8("\u20acb\u20acd"));
 
     const QByteArray unclosed = "{\\rtf1" + QByteArray(1'000'000, '{') + "deep";

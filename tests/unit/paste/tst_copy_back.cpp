@@ -1,17 +1,17 @@
+#include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "files/StorageError.h"
+#include "formats/html/HtmlFormat.h"
+#include "formats/rtf/RtfBytes.h"
 #include "paste/ClipboardHtml.h"
 #include "paste/CopyBack.h"
 #include "paste/FileDrop.h"
 #include "paste/ForegroundExe.h"
 #include "paste/PictureCopy.h"
 #include "paste/PreviewContent.h"
-#include "formats/html/HtmlFormat.h"
-#include "formats/rtf/RtfBytes.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/AppContext.h"
-#include "core/ItemKinds.h"
-#include "files/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -102,13 +102,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("textShown"); // the text box shows it instead of its own text
 
-        QTest::newRow("stored text, the box as it is")
-            << ContentCode::Text << "first" << "first\r\nsecond\r\n" << int(ClipboardPort::Text) << "first\nsecond" << "";
-        QTest::newRow("address: the caption, also in the box")
-            << ContentCode::Url << "https://example.org/a" << "https://example.org/a and more\r\n" << int(ClipboardPort::Text)
-            << "https://example.org/a" << "https://example.org/a";
-        QTest::newRow("HTML: the page shown") << ContentCode::Html << "caption" << "<html>stored</html>"
-                                              << int(ClipboardPort::Html | ClipboardPort::Text) << "page text" << "";
+        QTest::newRow("stored text, the box as it is") << ContentCode::Text << "first"
+                                                       << "first\r\nsecond\r\n"
+                                                       << int(ClipboardPort::Text) << "first\nsecond"
+                                                       << "";
+        QTest::newRow("address: the caption, also in the box") << ContentCode::Url << "https://example.org/a"
+                                                               << "https://example.org/a and more\r\n"
+                                                               << int(ClipboardPort::Text) << "https://example.org/a"
+                                                               << "https://example.org/a";
+        QTest::newRow("HTML: the page shown")
+            << ContentCode::Html << "caption"
+            << "<html>stored</html>" << int(ClipboardPort::Html | ClipboardPort::Text) << "page text"
+            << "";
     }
     void itemBackAsShown()
     {
@@ -139,8 +144,7 @@ private slots:
             << QByteArray("{\\rtf1\\ansi Look{\\pict\\pngblip\\picwgoal300 89504e470d0a1a0a}\\~here\\par}")
             << QStringLiteral("Look\u00a0here");
         QTest::newRow("code page bytes") << QByteArray("{\\rtf1\\ansi caf\xe9\\par}") << QStringLiteral("caf\u00e9");
-        QTest::newRow("UTF-8 beyond Latin-1") << QByteArray("{\\rtf1 \xe6\x97\xa5\xe6\x9c\xac\\par}")
-                                              << QString();
+        QTest::newRow("UTF-8 beyond Latin-1") << QByteArray("{\\rtf1 \xe6\x97\xa5\xe6\x9c\xac\\par}") << QString();
         QTest::newRow("UTF-8 below U+0100 whose bytes are UTF-8 again")
             << QByteArray("{\\rtf1 \xc3\x83\xc2\xa9\\par}") << QString();
     }
@@ -166,8 +170,9 @@ private slots:
         p.tmp.write(QStringLiteral("data/image1.png"), "not a picture");
         RecordingPreview preview;
         preview.base = p.context.folders.working;
-        QVERIFY_THROWS_EXCEPTION(StorageError,
-                                 CopyItemBack(p.context, Program::item(ContentCode::PictureFile, QStringLiteral("image1.png")), preview, false));
+        QVERIFY_THROWS_EXCEPTION(
+            StorageError, CopyItemBack(p.context, Program::item(ContentCode::PictureFile, QStringLiteral("image1.png")),
+                                       preview, false));
         QCOMPARE(preview.pictureShown, p.context.folders.working + QStringLiteral("image1.png"));
         QCOMPARE(p.clipboard.writes, 0);
     }
@@ -189,10 +194,12 @@ private slots:
         QTest::newRow("side file gone") << 7 << "gone.pdf" << false << false << "" << false;
         QTest::newRow("picture gone, as a file") << 3 << "image9.png" << true << false << "" << false;
         QTest::newRow("caption outside the working folder") << 7 << "../outside.pdf" << false << false << "" << false;
-        QTest::newRow("zipped file") << 7 << "report.pdf" << false << true << "kvScrapbookSettings/unziptoclip/report.pdf" << true;
-        QTest::newRow("zipped folder") << 2 << "photos" << false << true << "kvScrapbookSettings/unziptoclip/photos" << true;
-        QTest::newRow("zipped file, option already off") << 7 << "report.pdf" << false << true
-                                                         << "kvScrapbookSettings/unziptoclip/report.pdf" << false;
+        QTest::newRow("zipped file") << 7 << "report.pdf" << false << true
+                                     << "kvScrapbookSettings/unziptoclip/report.pdf" << true;
+        QTest::newRow("zipped folder") << 2 << "photos" << false << true << "kvScrapbookSettings/unziptoclip/photos"
+                                       << true;
+        QTest::newRow("zipped file, option already off")
+            << 7 << "report.pdf" << false << true << "kvScrapbookSettings/unziptoclip/report.pdf" << false;
         QTest::newRow("plain folder, option already on") << 2 << "photos" << false << false << "photos" << true;
     }
 
@@ -230,7 +237,8 @@ private slots:
         if (zipped) {
             QCOMPARE(QDir(p.context.folders.unzipToClipFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                      QStringList{caption});
-            QVERIFY(QFileInfo::exists(working + dropped + (contentType == 2 ? QStringLiteral("/sub/a.jpg") : QString())));
+            QVERIFY(
+                QFileInfo::exists(working + dropped + (contentType == 2 ? QStringLiteral("/sub/a.jpg") : QString())));
         }
     }
 
@@ -247,14 +255,22 @@ private slots:
         const auto picture = int(PictureCopy::AsPicture);
         const auto file = int(PictureCopy::AsFile);
         const auto cancelled = int(PictureCopy::Cancelled);
-        QTest::newRow("setting 1: picture") << false << "1" << "" << none << picture << 0;
-        QTest::newRow("setting 2: file") << false << "2" << "" << none << file << 0;
-        QTest::newRow("no setting: asks, yes") << false << "" << "" << int(Dialogs::Answer::Yes) << picture << 1;
-        QTest::newRow("setting 0: asks, no") << false << "0" << "" << int(Dialogs::Answer::No) << file << 1;
-        QTest::newRow("asks, cancel") << false << "7" << "" << int(Dialogs::Answer::Cancel) << cancelled << 1;
-        QTest::newRow("direct into an editor") << true << "2" << "GIMP" << none << picture << 0;
-        QTest::newRow("direct into the file manager") << true << "1" << "nautilus" << none << file << 0;
-        QTest::newRow("direct, front unknown") << true << "1" << "" << none << file << 0;
+        QTest::newRow("setting 1: picture") << false << "1"
+                                            << "" << none << picture << 0;
+        QTest::newRow("setting 2: file") << false << "2"
+                                         << "" << none << file << 0;
+        QTest::newRow("no setting: asks, yes") << false << ""
+                                               << "" << int(Dialogs::Answer::Yes) << picture << 1;
+        QTest::newRow("setting 0: asks, no") << false << "0"
+                                             << "" << int(Dialogs::Answer::No) << file << 1;
+        QTest::newRow("asks, cancel") << false << "7"
+                                      << "" << int(Dialogs::Answer::Cancel) << cancelled << 1;
+        QTest::newRow("direct into an editor") << true << "2"
+                                               << "GIMP" << none << picture << 0;
+        QTest::newRow("direct into the file manager") << true << "1"
+                                                      << "nautilus" << none << file << 0;
+        QTest::newRow("direct, front unknown") << true << "1"
+                                               << "" << none << file << 0;
     }
     void pictureCopy()
     {
@@ -273,11 +289,14 @@ private slots:
         }
         if (answer >= 0)
             p.dialogs.answers << Dialogs::Answer(answer);
-        QCOMPARE(int(ChoosePictureCopy(p.context.settings, p.context.ports.dialogs(), p.context.ports.desktop(), directPaste)), choice);
+        QCOMPARE(int(ChoosePictureCopy(p.context.settings, p.context.ports.dialogs(), p.context.ports.desktop(),
+                                       directPaste)),
+                 choice);
         QCOMPARE(p.dialogs.shown.size(), qsizetype(questions));
         if (questions)
-            QCOMPARE(p.dialogs.shown.first(), QStringLiteral("Click \"Yes\" to copy as an image, \"No\" to copy as a file "
-                                                             "or \"Cancel\" to cancel the operation"));
+            QCOMPARE(p.dialogs.shown.first(),
+                     QStringLiteral("Click \"Yes\" to copy as an image, \"No\" to copy as a file "
+                                    "or \"Cancel\" to cancel the operation"));
     }
 
     void foregroundExeName()

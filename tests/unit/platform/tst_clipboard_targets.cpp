@@ -17,21 +17,21 @@ private slots:
         QTest::addColumn<Targets>("wanted");
         QTest::newRow("UTF-8 text before UTF-16 and Latin-1")
             << Targets{"TARGETS", "STRING", "text/plain;charset=utf-16", "UTF8_STRING"} << Targets{"UTF8_STRING"};
-        QTest::newRow("UTF-16 text alone") << Targets{"TARGETS", "text/plain;charset=utf-16"}
-                                           << Targets{"text/plain;charset=utf-16"};
-        QTest::newRow("parameter in capitals") << Targets{"text/plain;charset=UTF-8", "text/plain"}
-                                               << Targets{"text/plain;charset=UTF-8"};
+        QTest::newRow("UTF-16 text alone")
+            << Targets{"TARGETS", "text/plain;charset=utf-16"} << Targets{"text/plain;charset=utf-16"};
+        QTest::newRow("parameter in capitals")
+            << Targets{"text/plain;charset=UTF-8", "text/plain"} << Targets{"text/plain;charset=UTF-8"};
         QTest::newRow("browser page") << Targets{"text/x-moz-url-priv", "text/html", "text/plain", "UTF8_STRING"}
                                       << Targets{"UTF8_STRING", "text/html", "text/x-moz-url-priv"};
         QTest::newRow("Chromium page") << Targets{"text/html", "chromium/x-source-url", "text/plain", "UTF8_STRING"}
                                        << Targets{"UTF8_STRING", "text/html", "chromium/x-source-url"};
-        QTest::newRow("page address without a page") << Targets{"text/x-moz-url-priv", "UTF8_STRING"}
-                                                     << Targets{"UTF8_STRING"};
-        QTest::newRow("one picture type, PNG first") << Targets{"image/bmp", "image/jpeg", "image/png"}
-                                                     << Targets{"image/png"};
+        QTest::newRow("page address without a page")
+            << Targets{"text/x-moz-url-priv", "UTF8_STRING"} << Targets{"UTF8_STRING"};
+        QTest::newRow("one picture type, PNG first")
+            << Targets{"image/bmp", "image/jpeg", "image/png"} << Targets{"image/png"};
         QTest::newRow("picture without PNG") << Targets{"image/x-unknown", "image/bmp"} << Targets{"image/bmp"};
-        QTest::newRow("rich text with its text") << Targets{"application/rtf", "text/rtf", "UTF8_STRING"}
-                                                 << Targets{"UTF8_STRING", "text/rtf"};
+        QTest::newRow("rich text with its text")
+            << Targets{"application/rtf", "text/rtf", "UTF8_STRING"} << Targets{"UTF8_STRING", "text/rtf"};
         QTest::newRow("file manager") << Targets{"x-special/gnome-copied-files", "text/uri-list", "UTF8_STRING"}
                                       << Targets{"UTF8_STRING", "text/uri-list"};
         QTest::newRow("private formats only") << Targets{"TARGETS", "application/x-private"} << Targets{};
@@ -56,22 +56,24 @@ private slots:
         const QByteArray be = QStringEncoder(QStringEncoder::Utf16BE)(words);
         const QByteArray utf16 = "text/plain;charset=utf-16";
         QTest::newRow("UTF-16 without a mark is little-endian")
-            << Targets{utf16} << Read{{utf16, le}} << ClipboardPort::Formats(ClipboardPort::Text) << words + QStringLiteral("\r\n")
-            << QStringList{} << false;
+            << Targets{utf16} << Read{{utf16, le}} << ClipboardPort::Formats(ClipboardPort::Text)
+            << words + QStringLiteral("\r\n") << QStringList{} << false;
         QTest::newRow("UTF-16 big-endian by its mark")
-            << Targets{utf16} << Read{{utf16, "\xFE\xFF" + be}} << ClipboardPort::Formats(ClipboardPort::Text) << words + QStringLiteral("\r\n")
-            << QStringList{} << false;
+            << Targets{utf16} << Read{{utf16, "\xFE\xFF" + be}} << ClipboardPort::Formats(ClipboardPort::Text)
+            << words + QStringLiteral("\r\n") << QStringList{} << false;
         // Made as the history keeps it, so that the window has nothing left to convert.
         QTest::newRow("UTF-8 as kept: trimmed, each line ended by CR LF, without the mark")
             << Targets{"UTF8_STRING"} << Read{{"UTF8_STRING", "\xEF\xBB\xBF  Gr\xC3\xBC\xC3\x9F\ne\r\n\n"}}
-            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("Gr\u00fc\u00df\r\ne\r\n")
-            << QStringList{} << false;
+            << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("Gr\u00fc\u00df\r\ne\r\n") << QStringList{}
+            << false;
         QTest::newRow("UTF-8 that is not valid")
-            << Targets{"UTF8_STRING"} << Read{{"UTF8_STRING", "a\xFF" "b"}}
+            << Targets{"UTF8_STRING"}
+            << Read{{"UTF8_STRING", "a\xFF"
+                                    "b"}}
             << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("a\uFFFDb\r\n") << QStringList{} << false;
         QTest::newRow("Latin-1 STRING") << Targets{"STRING"} << Read{{"STRING", "caf\xE9"}}
-                                        << ClipboardPort::Formats(ClipboardPort::Text) << QStringLiteral("caf\u00e9\r\n")
-                                        << QStringList{} << false;
+                                        << ClipboardPort::Formats(ClipboardPort::Text)
+                                        << QStringLiteral("caf\u00e9\r\n") << QStringList{} << false;
         QTest::newRow("files stand for their paths as text")
             << Targets{"UTF8_STRING", "text/uri-list"}
             << Read{{"UTF8_STRING", "/tmp/a b"}, {"text/uri-list", "file:///tmp/a%20b\r\nhttp://example.com/\r\n"}}
@@ -119,7 +121,8 @@ private slots:
                     {"text/x-moz-url-priv", QStringEncoder(QStringEncoder::Utf16LE)(u"https://example.org/a\nA page")}}
             << "https://example.org/a";
         QTest::newRow("Chromium: UTF-8") << Targets{"text/html", "chromium/x-source-url"}
-                                         << Read{{"text/html", page}, {"chromium/x-source-url", "https://example.org/b"}}
+                                         << Read{{"text/html", page},
+                                                 {"chromium/x-source-url", "https://example.org/b"}}
                                          << "https://example.org/b";
         QTest::newRow("no address") << Targets{"text/html"} << Read{{"text/html", page}} << "";
     }

@@ -24,13 +24,11 @@ struct Watch
     {
         QDir().mkpath(home());
         QDir().mkpath(tmp.path() + QStringLiteral("/outside"));
-        QObject::connect(&port, &FileChangePort::changed, &receiver,
-                         [this](quint32 code, const QString &path1, const QString &path2) {
-                             changes << QStringLiteral("%1 %2 %3")
-                                            .arg(code, 0, 16)
-                                            .arg(relative(path1), relative(path2))
-                                            .trimmed();
-                         });
+        QObject::connect(
+            &port, &FileChangePort::changed, &receiver,
+            [this](quint32 code, const QString &path1, const QString &path2) {
+                changes << QStringLiteral("%1 %2 %3").arg(code, 0, 16).arg(relative(path1), relative(path2)).trimmed();
+            });
         QObject::connect(&port, &FileChangePort::settled, &receiver, [this] { settled = true; });
     }
     // Names that are not UTF-8 are beyond QTemporaryDir.
@@ -74,44 +72,46 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("changes");
-        QTest::newRow("a new file") << "" << "printf x > a.txt"
-                                    << QStringList{"2 home/a.txt", "2000 home/a.txt"};
-        QTest::newRow("a rename") << "printf x > a.txt" << "mv a.txt b.txt"
-                                  << QStringList{"1 home/a.txt home/b.txt"};
-        QTest::newRow("a delete") << "printf x > a.txt" << "rm a.txt" << QStringList{"4 home/a.txt"};
+        QTest::newRow("a new file") << ""
+                                    << "printf x > a.txt" << QStringList{"2 home/a.txt", "2000 home/a.txt"};
+        QTest::newRow("a rename") << "printf x > a.txt"
+                                  << "mv a.txt b.txt" << QStringList{"1 home/a.txt home/b.txt"};
+        QTest::newRow("a delete") << "printf x > a.txt"
+                                  << "rm a.txt" << QStringList{"4 home/a.txt"};
         // GTK's save: a temporary file renamed over the original.
-        QTest::newRow("save by rename")
-            << "printf old > notes.txt" << "printf new > .goutputstream-QX12; mv .goutputstream-QX12 notes.txt"
-            << QStringList{"2 home/.goutputstream-QX12", "2000 home/.goutputstream-QX12",
-                           "1 home/.goutputstream-QX12 home/notes.txt"};
+        QTest::newRow("save by rename") << "printf old > notes.txt"
+                                        << "printf new > .goutputstream-QX12; mv .goutputstream-QX12 notes.txt"
+                                        << QStringList{"2 home/.goutputstream-QX12", "2000 home/.goutputstream-QX12",
+                                                       "1 home/.goutputstream-QX12 home/notes.txt"};
         // vim's save: the original kept aside as a backup, written anew, the backup removed.
-        QTest::newRow("save through a backup")
-            << "printf old > notes.txt" << "mv notes.txt notes.txt~; printf new > notes.txt; rm notes.txt~"
-            << QStringList{"1 home/notes.txt home/notes.txt~", "2 home/notes.txt", "2000 home/notes.txt",
-                           "4 home/notes.txt~"};
-        QTest::newRow("a new folder is watched")
-            << "" << "mkdir d; sleep 0.3; printf x > d/a.txt"
-            << QStringList{"8 home/d", "2 home/d/a.txt", "2000 home/d/a.txt"};
+        QTest::newRow("save through a backup") << "printf old > notes.txt"
+                                               << "mv notes.txt notes.txt~; printf new > notes.txt; rm notes.txt~"
+                                               << QStringList{"1 home/notes.txt home/notes.txt~", "2 home/notes.txt",
+                                                              "2000 home/notes.txt", "4 home/notes.txt~"};
+        QTest::newRow("a new folder is watched") << ""
+                                                 << "mkdir d; sleep 0.3; printf x > d/a.txt"
+                                                 << QStringList{"8 home/d", "2 home/d/a.txt", "2000 home/d/a.txt"};
         QTest::newRow("a renamed folder is followed")
-            << "mkdir -p d/e" << "mv d f; printf x > f/e/a.txt"
+            << "mkdir -p d/e"
+            << "mv d f; printf x > f/e/a.txt"
             << QStringList{"20000 home/d home/f", "2 home/f/e/a.txt", "2000 home/f/e/a.txt"};
         QTest::newRow("a folder moved out is no longer watched")
-            << "mkdir d" << "mv d ../outside/d; printf x > ../outside/d/a.txt" << QStringList{"10 home/d"};
-        QTest::newRow("a folder moved in is watched")
-            << "mkdir ../outside/d" << "mv ../outside/d d; sleep 0.3; printf x > d/a.txt"
-            << QStringList{"8 home/d", "2 home/d/a.txt", "2000 home/d/a.txt"};
+            << "mkdir d"
+            << "mv d ../outside/d; printf x > ../outside/d/a.txt" << QStringList{"10 home/d"};
+        QTest::newRow("a folder moved in is watched") << "mkdir ../outside/d"
+                                                      << "mv ../outside/d d; sleep 0.3; printf x > d/a.txt"
+                                                      << QStringList{"8 home/d", "2 home/d/a.txt", "2000 home/d/a.txt"};
         QTest::newRow("a file moved in and out")
-            << "printf x > ../outside/a.txt" << "mv ../outside/a.txt a.txt; mv a.txt ../outside/b.txt"
-            << QStringList{"2 home/a.txt", "4 home/a.txt"};
-        QTest::newRow("a removed tree")
-            << "mkdir -p d/e; printf x > d/e/a.txt" << "rm -r d"
-            << QStringList{"4 home/d/e/a.txt", "10 home/d/e", "10 home/d"};
+            << "printf x > ../outside/a.txt"
+            << "mv ../outside/a.txt a.txt; mv a.txt ../outside/b.txt" << QStringList{"2 home/a.txt", "4 home/a.txt"};
+        QTest::newRow("a removed tree") << "mkdir -p d/e; printf x > d/e/a.txt"
+                                        << "rm -r d" << QStringList{"4 home/d/e/a.txt", "10 home/d/e", "10 home/d"};
         // A name that is not UTF-8 cannot be named to the program; its neighbours still are.
-        QTest::newRow("a name that is not UTF-8")
-            << "" << "printf x > \"$(printf 'caf\\351.txt')\"; printf y > ok.txt"
-            << QStringList{"2 home/ok.txt", "2000 home/ok.txt"};
-        QTest::newRow("a link loop") << "mkdir d; ln -s .. d/up; ln -s d loop" << "printf x > d/a.txt"
-                                     << QStringList{"2 home/d/a.txt", "2000 home/d/a.txt"};
+        QTest::newRow("a name that is not UTF-8") << ""
+                                                  << "printf x > \"$(printf 'caf\\351.txt')\"; printf y > ok.txt"
+                                                  << QStringList{"2 home/ok.txt", "2000 home/ok.txt"};
+        QTest::newRow("a link loop") << "mkdir d; ln -s .. d/up; ln -s d loop"
+                                     << "printf x > d/a.txt" << QStringList{"2 home/d/a.txt", "2000 home/d/a.txt"};
     }
     void changesAsTheyHappen()
     {
@@ -152,7 +152,8 @@ private slots:
         Watch w;
         w.run(QStringLiteral("mkdir -p sub data/kept"));
         QVERIFY(w.start(recursive, {QStringLiteral("data")}));
-        w.run(QStringLiteral("printf x > a.txt; printf x > sub/a.txt; printf x > data/a.txt; printf x > data/kept/a.txt"));
+        w.run(QStringLiteral(
+            "printf x > a.txt; printf x > sub/a.txt; printf x > data/a.txt; printf x > data/kept/a.txt"));
         w.settle();
         QCOMPARE(w.changes, changes);
     }
@@ -200,9 +201,8 @@ private slots:
         QTest::addColumn<bool>("local");
         QTest::newRow("ext4 root") << QByteArray("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw") << false
                                    << QByteArray("/") << true;
-        QTest::newRow("blank in the name")
-            << QByteArray("40 22 8:3 / /mnt/my\\040disk rw - xfs /dev/sda3 rw") << false << QByteArray("/mnt/my disk")
-            << true;
+        QTest::newRow("blank in the name") << QByteArray("40 22 8:3 / /mnt/my\\040disk rw - xfs /dev/sda3 rw") << false
+                                           << QByteArray("/mnt/my disk") << true;
         QTest::newRow("container root") << QByteArray("1 0 0:30 / / rw - overlay overlay rw") << false
                                         << QByteArray("/") << true;
         QTest::newRow("proc") << QByteArray("23 22 0:5 / /proc rw - proc proc rw") << false << QByteArray("/proc")
@@ -217,9 +217,8 @@ private slots:
                              << QByteArray("/home/u/ssh") << false;
         QTest::newRow("removable disk") << QByteArray("28 22 8:17 / /mnt/stick rw - vfat /dev/sdb1 rw") << true
                                         << QByteArray("/mnt/stick") << false;
-        QTest::newRow("mounted as removable media")
-            << QByteArray("29 22 8:33 / /media/u/BACKUP rw - ext4 /dev/sdc1 rw") << false
-            << QByteArray("/media/u/BACKUP") << false;
+        QTest::newRow("mounted as removable media") << QByteArray("29 22 8:33 / /media/u/BACKUP rw - ext4 /dev/sdc1 rw")
+                                                    << false << QByteArray("/media/u/BACKUP") << false;
     }
     void localDisks()
     {

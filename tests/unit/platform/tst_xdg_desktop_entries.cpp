@@ -50,13 +50,20 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("execValue");
-        QTest::newRow("plain") << "/opt/stowit/StowIt" << "/opt/stowit/StowIt";
-        QTest::newRow("blank") << "/home/me/My Apps/StowIt" << "\"/home/me/My Apps/StowIt\"";
-        QTest::newRow("quote and dollar") << "/a\"b$c/StowIt" << "\"/a\\\\\"b\\\\$c/StowIt\"";
-        QTest::newRow("backslash") << "/a\\b/StowIt" << "\"/a\\\\\\\\b/StowIt\"";
-        QTest::newRow("percent") << "/100%/StowIt" << "\"/100%%/StowIt\"";
-        QTest::newRow("backtick and equals") << "/x`y=z/StowIt" << "\"/x\\\\`y=z/StowIt\"";
-        QTest::newRow("not ASCII") << "/home/jörg/Ünïcode/StowIt" << "/home/jörg/Ünïcode/StowIt";
+        QTest::newRow("plain") << "/opt/stowit/StowIt"
+                               << "/opt/stowit/StowIt";
+        QTest::newRow("blank") << "/home/me/My Apps/StowIt"
+                               << "\"/home/me/My Apps/StowIt\"";
+        QTest::newRow("quote and dollar") << "/a\"b$c/StowIt"
+                                          << "\"/a\\\\\"b\\\\$c/StowIt\"";
+        QTest::newRow("backslash") << "/a\\b/StowIt"
+                                   << "\"/a\\\\\\\\b/StowIt\"";
+        QTest::newRow("percent") << "/100%/StowIt"
+                                 << "\"/100%%/StowIt\"";
+        QTest::newRow("backtick and equals") << "/x`y=z/StowIt"
+                                             << "\"/x\\\\`y=z/StowIt\"";
+        QTest::newRow("not ASCII") << "/home/jörg/Ünïcode/StowIt"
+                                   << "/home/jörg/Ünïcode/StowIt";
     }
     void execValueNamesTheProgramBack()
     {
@@ -82,7 +89,8 @@ private slots:
             qputenv("XDG_CONFIG_HOME", scratch.tmp.path(QStringLiteral("config")).toLocal8Bit());
         const QString program = QStringLiteral("/opt/My Apps/StowIt");
         XdgAutostart autostart;
-        const QString expectedPath = scratch.tmp.path(configRelativeToScratch) + QStringLiteral("/autostart/StowIt.desktop");
+        const QString expectedPath =
+            scratch.tmp.path(configRelativeToScratch) + QStringLiteral("/autostart/StowIt.desktop");
         QCOMPARE(autostart.entryPath(), expectedPath);
 
         QVERIFY(!autostart.isSet(program));

@@ -19,10 +19,12 @@ private slots:
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_tmp.folder(QStringLiteral("etc"))));
         m_tmp.folder(QStringLiteral("data/applications"));
         for (const char *id : {"editor.desktop", "viewer.desktop", "player.desktop"})
-            m_tmp.write(QStringLiteral("data/applications/") + QLatin1String(id), "[Desktop Entry]\nType=Application\n");
-        m_tmp.write(QStringLiteral("data/applications/mimeinfo.cache"),
-                    "[MIME Cache]\ntext/plain=editor.desktop;\nimage/png=viewer.desktop;\napplication/pdf=gone.desktop;\n"
-                    "video/mp4=player.desktop;\n");
+            m_tmp.write(QStringLiteral("data/applications/") + QLatin1String(id),
+                        "[Desktop Entry]\nType=Application\n");
+        m_tmp.write(
+            QStringLiteral("data/applications/mimeinfo.cache"),
+            "[MIME Cache]\ntext/plain=editor.desktop;\nimage/png=viewer.desktop;\napplication/pdf=gone.desktop;\n"
+            "video/mp4=player.desktop;\n");
         m_tmp.write(QStringLiteral("config/mimeapps.list"),
                     "[Default Applications]\napplication/vnd.oasis.opendocument.text=viewer.desktop\n"
                     "[Removed Associations]\nvideo/mp4=player.desktop;\n");

@@ -17,8 +17,8 @@ struct FakeConverter
     {
         const QString bin = tmp.folder(QStringLiteral("bin"));
         const QString script = tmp.write(QStringLiteral("bin/soffice"),
-                                         "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(tmp.path("args"))
-                                             + "\"\n" + behaviour + "\n");
+                                         "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                             + QFile::encodeName(tmp.path("args")) + "\"\n" + behaviour + "\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin));
     }
@@ -47,8 +47,9 @@ QString convert(const QString &document, const QString &outputFolder, int timeou
 QString processFolder(const FakeConverter &converter)
 {
     QFile pidFile(converter.tmp.path(QStringLiteral("bin/soffice.pid")));
-    return pidFile.open(QIODevice::ReadOnly) ? QStringLiteral("/proc/") + QString::fromLatin1(pidFile.readAll().trimmed())
-                                             : QString();
+    return pidFile.open(QIODevice::ReadOnly)
+               ? QStringLiteral("/proc/") + QString::fromLatin1(pidFile.readAll().trimmed())
+               : QString();
 }
 
 } // namespace
@@ -60,15 +61,16 @@ private slots:
     void convertsWithArgumentsAsAList()
     {
         // The output folder and name follow the converter's own rule: the document's base name.
-        FakeConverter converter("outdir=\"\"; prev=\"\"; for a in \"$@\"; do [ \"$prev\" = --outdir ] && outdir=$a; prev=$a; done\n"
-                                "printf '%%PDF-1.4' > \"$outdir/a; b \\$(touch x).pdf\"");
+        FakeConverter converter(
+            "outdir=\"\"; prev=\"\"; for a in \"$@\"; do [ \"$prev\" = --outdir ] && outdir=$a; prev=$a; done\n"
+            "printf '%%PDF-1.4' > \"$outdir/a; b \\$(touch x).pdf\"");
         const QString document = converter.tmp.write(QStringLiteral("a; b $(touch x).docx"), "document");
         const QString out = converter.tmp.folder(QStringLiteral("out"));
         const QString pdf = convert(document, out, 10000);
         QCOMPARE(pdf, out + QStringLiteral("a; b $(touch x).pdf"));
         const QStringList arguments = converter.arguments();
-        QCOMPARE(arguments.mid(1), QStringList({"--headless", "--norestore", "--nologo", "--convert-to", "pdf", "--outdir",
-                                                out.chopped(1), document}));
+        QCOMPARE(arguments.mid(1), QStringList({"--headless", "--norestore", "--nologo", "--convert-to", "pdf",
+                                                "--outdir", out.chopped(1), document}));
         QVERIFY(arguments.first().startsWith(QStringLiteral("-env:UserInstallation=file://")));
         QVERIFY(!QFileInfo::exists(QStringLiteral("x")));
     }

@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString kHead = QStringLiteral(
-    "<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>");
+const QString kHead =
+    QStringLiteral("<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>");
 
 QByteArray contentOf(const QString &path)
 {
@@ -28,7 +28,8 @@ private slots:
 
         QTest::newRow("kept from the clipboard")
             << "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000170\r\nStartFragment:00000131\r\n"
-               "EndFragment:00000150\r\n<html><body>\r\n<!--StartFragment--><b>caf\u00e9</b><!--EndFragment-->\r\n</body>\r\n</html>"
+               "EndFragment:00000150\r\n<html><body>\r\n<!--StartFragment--><b>caf\u00e9</b><!--EndFragment-->\r\n</"
+               "body>\r\n</html>"
             << kHead + "<body><b>caf\u00e9</b></body>\r\n</html>";
         // Line breaks made CR LF at capture move the end past EndHTML: nothing is cut off.
         QTest::newRow("end beyond EndHTML")
@@ -38,13 +39,14 @@ private slots:
         QTest::newRow("without StartHTML: whole")
             << "Version:0.9\r\nEndHTML:00000050\r\n<html><body>x</body></html>"
             << "Version:0.9\r\nEndHTML:00000050\r\n" + kHead + "<body>x</body></html>";
-        QTest::newRow("StartHTML not a number: whole")
-            << "StartHTML:abc\r\nEndHTML:00000040\r\n<html>y</html>" << "StartHTML:abc\r\nEndHTML:00000040\r\n" + kHead + "y</html>";
+        QTest::newRow("StartHTML not a number: whole") << "StartHTML:abc\r\nEndHTML:00000040\r\n<html>y</html>"
+                                                       << "StartHTML:abc\r\nEndHTML:00000040\r\n" + kHead + "y</html>";
         QTest::newRow("fragment markers without line breaks")
-            << "StartHTML:00000038\r\nEndHTML:00000090\r\n<html><body><!--StartFragment-->x<!--EndFragment--></body></html>"
+            << "StartHTML:00000038\r\nEndHTML:00000090\r\n<html><body><!--StartFragment-->x<!--EndFragment--></body></"
+               "html>"
             << kHead + "<body>x</body></html>";
-        QTest::newRow("only the first lower-case html tag")
-            << "<HTML><body><html></body></HTML>" << "<HTML><body>" + kHead + "</body></HTML>";
+        QTest::newRow("only the first lower-case html tag") << "<HTML><body><html></body></HTML>"
+                                                            << "<HTML><body>" + kHead + "</body></HTML>";
     }
     void htmlItemPage()
     {

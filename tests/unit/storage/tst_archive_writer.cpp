@@ -1,6 +1,6 @@
+#include "core/SideFiles.h"
 #include "core/items/FileNames.h"
 #include "files/FolderArchive.h"
-#include "core/SideFiles.h"
 #include "files/StorageError.h"
 #include "files/ZipArchive.h"
 #include "support/TempFolder.h"
@@ -28,7 +28,9 @@ int deflateOptionOfFirstEntry(const QString &archive)
 
 int modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 

@@ -11,11 +11,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("upper case") << "/a/Photo.JPG" << ".jpg";
-        QTest::newRow("last dot") << "archive.tar.gz" << ".gz";
-        QTest::newRow("none") << "README" << "";
-        QTest::newRow("dot in a folder only") << "/data.d/README" << "";
-        QTest::newRow("hidden file") << ".profile" << ".profile";
+        QTest::newRow("upper case") << "/a/Photo.JPG"
+                                    << ".jpg";
+        QTest::newRow("last dot") << "archive.tar.gz"
+                                  << ".gz";
+        QTest::newRow("none") << "README"
+                              << "";
+        QTest::newRow("dot in a folder only") << "/data.d/README"
+                                              << "";
+        QTest::newRow("hidden file") << ".profile"
+                                     << ".profile";
     }
     void lowerExtension()
     {
@@ -37,8 +42,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("text");
-        QTest::newRow("5 KB of text with tabs and line breaks")
-            << QByteArray("col\tcol\r\n").repeated(512) << true;
+        QTest::newRow("5 KB of text with tabs and line breaks") << QByteArray("col\tcol\r\n").repeated(512) << true;
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("UTF-8 beyond ASCII") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << true;
         QTest::newRow("byte 8 as the thousandth") << QByteArray(999, 'a') + '\x08' << false;

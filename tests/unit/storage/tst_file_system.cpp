@@ -1,7 +1,7 @@
 #include "core/ItemKinds.h"
-#include "files/FileSystem.h"
-#include "core/items/ItemRecord.h"
 #include "core/SideFiles.h"
+#include "core/items/ItemRecord.h"
+#include "files/FileSystem.h"
 #include "support/TempFolder.h"
 
 #include <QTest>
@@ -116,7 +116,8 @@ private slots:
     {
         TempFolder tmp;
         const QString working = tmp.folder(QStringLiteral("w"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, ZipSideFile(working + QStringLiteral("gone.txt"), working, ArchiveTarget::New));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 ZipSideFile(working + QStringLiteral("gone.txt"), working, ArchiveTarget::New));
         QVERIFY(!QFileInfo::exists(working + QStringLiteral("gone.txt-File.zip")));
     }
 
@@ -127,9 +128,11 @@ private slots:
         QTest::addColumn<bool>("zipFolder");
         QTest::addColumn<QStringList>("remaining");
         const QStringList all{"a.txt", "a.txt-File.zip", "folder", "folder-Folder.zip"};
-        QTest::newRow("file, plain") << 1 << "a.txt" << false << QStringList{"a.txt-File.zip", "folder", "folder-Folder.zip"};
+        QTest::newRow("file, plain") << 1 << "a.txt" << false
+                                     << QStringList{"a.txt-File.zip", "folder", "folder-Folder.zip"};
         QTest::newRow("file, zipped") << 9 << "a.txt" << true << QStringList{"a.txt", "folder", "folder-Folder.zip"};
-        QTest::newRow("folder, plain") << 2 << "folder" << false << QStringList{"a.txt", "a.txt-File.zip", "folder-Folder.zip"};
+        QTest::newRow("folder, plain") << 2 << "folder" << false
+                                       << QStringList{"a.txt", "a.txt-File.zip", "folder-Folder.zip"};
         QTest::newRow("folder, zipped") << 2 << "folder" << true << QStringList{"a.txt", "a.txt-File.zip", "folder"};
         QTest::newRow("rich text named like a side file") << 6 << "a.txt" << true << all;
         QTest::newRow("url") << 4 << "folder" << false << all;

@@ -1,15 +1,15 @@
 // Faults that must never lose the history: a full disk, damage the row index hides, a table
 // changed underneath by another program, damage near the end.
+#include "core/DataFolders.h"
 #include "core/History.h"
 #include "core/Ports.h"
+#include "core/ScrambledFile.h"
 #include "platform/fake/RecordingSound.h"
 #include "platform/fake/ScriptedDialogs.h"
-#include "core/DataFolders.h"
-#include "storage/TableStamp.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableStream.h"
-#include "core/ScrambledFile.h"
+#include "storage/TableStamp.h"
 #include "support/TempFolder.h"
 
 #include <QTemporaryDir>
@@ -172,9 +172,8 @@ private slots:
         ws.start();
         QVERIFY(ws.history->items().row(kHit).theContent.isInFile());
         const QByteArray plain = LoadScrambledBytes(ws.table());
-        const qint64 at = spoilt == u"content"
-                              ? ws.history->items().row(kHit).theContent.fileOffset() + 300
-                              : plain.indexOf(QStringLiteral("item %1").arg(kHit).toUtf8()) + 2;
+        const qint64 at = spoilt == u"content" ? ws.history->items().row(kHit).theContent.fileOffset() + 300
+                                               : plain.indexOf(QStringLiteral("item %1").arg(kHit).toUtf8()) + 2;
         flipByte(ws.table(), at);
         const QByteArray damagedBytes = fileBytes(ws.table());
         NoteTableAsLeft(ws.table(), *StampOf(ws.table()));
@@ -286,7 +285,7 @@ private slots:
         static const FlipFixture fixture = flipFixture();
         // Each case saves twice with flushes: on a memory file system where there is one.
         const QTemporaryDir tmp(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/stowit-XXXXXX")
-                                                                           : QString());
+                                                                          : QString());
         const QString folder = tmp.path() + QStringLiteral("/");
         const QString path = folder + ItemTableFileName();
         QVERIFY(QFile::copy(fixture.path, path));

@@ -1,13 +1,13 @@
-#include "core/ItemKinds.h"
 #include "capture/PurgeOldItems.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "core/AppContext.h"
+#include "core/ItemKinds.h"
+#include "core/ScrambledFile.h"
+#include "files/StorageError.h"
+#include "platform/fake/ScriptedDialogs.h"
 #include "storage/ItemTableFile.h"
 #include "storage/ItemTableIndex.h"
 #include "storage/ItemTableRewrite.h"
 #include "storage/ItemTableStream.h"
-#include "core/ScrambledFile.h"
-#include "files/StorageError.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>
@@ -634,7 +634,8 @@ private slots:
         Workspace ws;
         ws.context.settings.writeInteger(QStringLiteral("General Settings"), QStringLiteral("OlderThanDays"), 30);
         const QDate cutoffDay = QDate::currentDate().addDays(-30);
-        ws.context.history.keep(textItem(QStringLiteral("just before the cutoff"), QDateTime(cutoffDay.addDays(-1), QTime(23, 59))));
+        ws.context.history.keep(
+            textItem(QStringLiteral("just before the cutoff"), QDateTime(cutoffDay.addDays(-1), QTime(23, 59))));
         ws.context.history.keep(textItem(QStringLiteral("at the cutoff"), QDateTime(cutoffDay, QTime(0, 0))));
         ItemRecord kept = textItem(QStringLiteral("old but protected"), QDateTime(cutoffDay.addYears(-1), QTime(8, 0)));
         kept.isProtected = true;

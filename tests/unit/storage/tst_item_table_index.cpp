@@ -17,8 +17,9 @@ void fill(ItemTable &table, int rows, const QString &tag, int shortFirst = 0)
 {
     for (int i = 0; i < rows; ++i) {
         ItemRecord r;
-        const QString text = i % 3 == 0 || i < shortFirst ? QStringLiteral("%1 short %2").arg(tag).arg(i)
-                                        : QStringLiteral("%1 long %2 ").arg(tag).arg(i) + QString(3000 + i, u'ü');
+        const QString text = i % 3 == 0 || i < shortFirst
+                                 ? QStringLiteral("%1 short %2").arg(tag).arg(i)
+                                 : QStringLiteral("%1 long %2 ").arg(tag).arg(i) + QString(3000 + i, u'ü');
         r.caption = text.left(40);
         r.theContent = text;
         r.lastUsed = QDateTime(QDate(2026, 12, 1), QTime(8, 0)).addSecs(i);

@@ -1,9 +1,9 @@
 #include "core/AppContext.h"
 #include "core/DataFolders.h"
 #include "core/ScrambledFile.h"
-#include "storage/Scrambler.h"
 #include "core/SettingsDocument.h"
 #include "platform/fake/ScriptedDialogs.h"
+#include "storage/Scrambler.h"
 #include "support/TempFolder.h"
 
 #include <QTest>
@@ -40,8 +40,8 @@ private slots:
         SettingsDocument doc;
         doc.setLines({QStringLiteral("Orphan=before any section"), QStringLiteral("  [ General Settings ]  "),
                       QStringLiteral("; a comment"), QString(), QStringLiteral("  LimitItems =  25 "),
-                      QStringLiteral("NoEqualsSign"), QStringLiteral("Url=http://a/b?x=1"),
-                      QStringLiteral("Flag=7"), QStringLiteral("Hex=$1F"), QStringLiteral("Bad=twelve")});
+                      QStringLiteral("NoEqualsSign"), QStringLiteral("Url=http://a/b?x=1"), QStringLiteral("Flag=7"),
+                      QStringLiteral("Hex=$1F"), QStringLiteral("Bad=twelve")});
         QCOMPARE(doc.sectionNames(), QStringList{QStringLiteral("General Settings")});
         QCOMPARE(doc.readInteger(QStringLiteral("GENERAL SETTINGS"), QStringLiteral("limititems"), 0), 25);
         QCOMPARE(doc.general(QStringLiteral("Url")), QStringLiteral("http://a/b?x=1"));
@@ -122,7 +122,8 @@ private slots:
         const QString notAFolder = tmp.write(QStringLiteral("file"), "x") + u'/';
         QVERIFY(!context.saveSettings(notAFolder));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown.first().startsWith(QStringLiteral("Failed. Try running Stow.it \"as administrator\"\r\n")));
+        QVERIFY(
+            dialogs.shown.first().startsWith(QStringLiteral("Failed. Try running Stow.it \"as administrator\"\r\n")));
         QCOMPARE(context.settings.generalBool(QStringLiteral("CopyText"), false), true);
     }
 };

@@ -1,7 +1,7 @@
-#include "core/items/FileNames.h"
-#include "files/FolderArchive.h"
 #include "core/SideFileConversion.h"
 #include "core/SideFiles.h"
+#include "core/items/FileNames.h"
+#include "files/FolderArchive.h"
 #include "files/StorageError.h"
 #include "files/ZipArchive.h"
 #include "support/TempFolder.h"
@@ -121,8 +121,8 @@ struct Setup
     QString working = tmp.folder(QStringLiteral("w"));
     QString scratch = tmp.folder(QStringLiteral("scratch"));
     QList<Item> items;
-    QMap<QString, QByteArray> contents;    // item ("f:" or "d:" and caption) → what it reads back
-    QMap<QString, QByteArray> strangers;   // file that no item holds → its bytes
+    QMap<QString, QByteArray> contents;  // item ("f:" or "d:" and caption) → what it reads back
+    QMap<QString, QByteArray> strangers; // file that no item holds → its bytes
 
     explicit Setup(const QStringList &lines)
     {
@@ -180,8 +180,9 @@ struct Setup
             }
             const QMap<QString, QByteArray> tree = treeOf(path);
             QFile file(path);
-            found[key(item)] = item.kind == SideKind::Folder ? tree.value(tree.firstKey())
-                               : file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            found[key(item)] = item.kind == SideKind::Folder    ? tree.value(tree.firstKey())
+                               : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                : QByteArray();
         }
         return found;
     }
@@ -207,10 +208,11 @@ private slots:
         const QMap<QString, QByteArray> settingsBefore = folder.settingsTree();
 
         QVERIFY(folder.conversion().run(true).isEmpty());
-        QCOMPARE(folder.sideEntries(),
-                 QStringList({"Picture 1.png-File.zip", "empty.bin-File.zip", "notes.txt-File.zip", "project-Folder.zip"}));
+        QCOMPARE(folder.sideEntries(), QStringList({"Picture 1.png-File.zip", "empty.bin-File.zip",
+                                                    "notes.txt-File.zip", "project-Folder.zip"}));
         QCOMPARE(ZipEntryNames(folder.working + QStringLiteral("notes.txt-File.zip")), QStringList{"notes.txt"});
-        QCOMPARE(folder.settingsTree().value(QStringLiteral("loose.txt")), settingsBefore.value(QStringLiteral("loose.txt")));
+        QCOMPARE(folder.settingsTree().value(QStringLiteral("loose.txt")),
+                 settingsBefore.value(QStringLiteral("loose.txt")));
         // The scratch space holds nothing afterwards.
         QCOMPARE(QDir(folder.working + kSettings + QStringLiteral("Temp")).isEmpty(), true);
 
@@ -241,7 +243,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("isFolder");
-        QTest::newRow("file archive that is no archive") << "broken.txt-File.zip" << QByteArray("PK not really") << false;
+        QTest::newRow("file archive that is no archive")
+            << "broken.txt-File.zip" << QByteArray("PK not really") << false;
         QTest::newRow("folder archive that is no archive") << "broken-Folder.zip" << QByteArray("") << true;
         QTest::newRow("file archive without its file") << "other.txt-File.zip" << QByteArray() << false;
     }
@@ -294,7 +297,8 @@ private slots:
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QStringList>("failures");
         QTest::newRow("zipping: a file named as another file's archive")
-            << true << QStringList{"f report.txt=mine", "f report.txt-File.zip=the user's own archive"} << QStringList{};
+            << true << QStringList{"f report.txt=mine", "f report.txt-File.zip=the user's own archive"}
+            << QStringList{};
         QTest::newRow("zipping: a folder and a file named as its archive")
             << true << QStringList{"d proj/a.txt=alpha", "f proj-Folder.zip=the user's own archive"} << QStringList{};
         QTest::newRow("zipping: a file's archive name taken by a file of no item")
@@ -308,9 +312,11 @@ private slots:
         QTest::newRow("unzipping: a file and a folder of one name")
             << false << QStringList{"fz x=file x", "dz x/a.txt=folder x"} << QStringList{"x-Folder.zip"};
         QTest::newRow("unzipping: a file named as another file's archive")
-            << false << QStringList{"fz report.txt=mine", "fz report.txt-File.zip=the user's own archive"} << QStringList{};
+            << false << QStringList{"fz report.txt=mine", "fz report.txt-File.zip=the user's own archive"}
+            << QStringList{};
         QTest::newRow("unzipping: a folder and a file named as its archive")
-            << false << QStringList{"dz proj/a.txt=alpha", "fz proj-Folder.zip=the user's own archive"} << QStringList{};
+            << false << QStringList{"dz proj/a.txt=alpha", "fz proj-Folder.zip=the user's own archive"}
+            << QStringList{};
     }
     void neverWritesOverAnotherFile()
     {
@@ -367,7 +373,9 @@ private slots:
         const QMap<QString, QByteArray> before = treeOf(zipped.working);
 
         const QList<SideFileConversion::Failure> failures = zipped.conversion().run(toZipped);
-        const QString from = toZipped ? QStringLiteral("a") : QStringLiteral("a") + (folder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix);
+        const QString from =
+            toZipped ? QStringLiteral("a")
+                     : QStringLiteral("a") + (folder ? FileNames::ZippedFolderSuffix : FileNames::ZippedFileSuffix);
         QCOMPARE(failures.size(), same ? 0 : 1);
         if (same) {
             QCOMPARE(zipped.readBack(toZipped), zipped.contents);
@@ -419,7 +427,8 @@ private slots:
         QStringList arguments{folder.working, toZipped ? "zip" : "unzip", QString::number(after), kSettings};
         for (const Item &item : folder.items)
             arguments << (item.kind == SideKind::Folder ? "d:" : "f:") + item.caption;
-        const int code = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/convert-and-die"), arguments);
+        const int code =
+            QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/convert-and-die"), arguments);
         QCOMPARE(code, 9);
         for (const QString &name : names)
             QCOMPARE(readBack(folder.working, name, scratch), expected[name]);

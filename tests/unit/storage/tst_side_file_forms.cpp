@@ -21,10 +21,7 @@ struct Folder
                 tmp.write(QStringLiteral("w/") + name, name.toUtf8());
         }
     }
-    QStringList entries() const
-    {
-        return QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    QStringList entries() const { return QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
 };
 
 // Items as "f:caption" (a file) or "d:caption" (a folder).
@@ -52,32 +49,52 @@ private slots:
         QTest::addColumn<QString>("read");
         const QStringList fileAndItsName{"f:report.txt", "f:report.txt-File.zip"};
         const QStringList folderAndItsName{"d:proj", "f:proj-Folder.zip"};
-        QTest::newRow("plain file, option off") << QStringList{"a.txt"} << QStringList{"f:a.txt"} << false << "f:a.txt" << "a.txt";
-        QTest::newRow("zipped file, option on") << QStringList{"a.txt-File.zip"} << QStringList{"f:a.txt"} << true << "f:a.txt" << "a.txt-File.zip";
+        QTest::newRow("plain file, option off") << QStringList{"a.txt"} << QStringList{"f:a.txt"} << false << "f:a.txt"
+                                                << "a.txt";
+        QTest::newRow("zipped file, option on")
+            << QStringList{"a.txt-File.zip"} << QStringList{"f:a.txt"} << true << "f:a.txt"
+            << "a.txt-File.zip";
         QTest::newRow("zipped file, option off: left by a conversion")
-            << QStringList{"a.txt-File.zip"} << QStringList{"f:a.txt"} << false << "f:a.txt" << "a.txt-File.zip";
-        QTest::newRow("both forms, option off") << QStringList{"a.txt", "a.txt-File.zip"} << QStringList{"f:a.txt"} << false << "f:a.txt" << "a.txt";
-        QTest::newRow("both forms, option on") << QStringList{"a.txt", "a.txt-File.zip"} << QStringList{"f:a.txt"} << true << "f:a.txt" << "a.txt-File.zip";
+            << QStringList{"a.txt-File.zip"} << QStringList{"f:a.txt"} << false << "f:a.txt"
+            << "a.txt-File.zip";
+        QTest::newRow("both forms, option off")
+            << QStringList{"a.txt", "a.txt-File.zip"} << QStringList{"f:a.txt"} << false << "f:a.txt"
+            << "a.txt";
+        QTest::newRow("both forms, option on")
+            << QStringList{"a.txt", "a.txt-File.zip"} << QStringList{"f:a.txt"} << true << "f:a.txt"
+            << "a.txt-File.zip";
         QTest::newRow("folder, option on, its archive is a file item's")
-            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << true << "d:proj" << "proj";
+            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << true << "d:proj"
+            << "proj";
         QTest::newRow("folder, option off, its archive is a file item's")
-            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << false << "d:proj" << "proj";
+            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << false << "d:proj"
+            << "proj";
         QTest::newRow("folder gone, its archive name a file item's")
-            << QStringList{"proj-Folder.zip"} << folderAndItsName << false << "d:proj" << "";
+            << QStringList{"proj-Folder.zip"} << folderAndItsName << false << "d:proj"
+            << "";
         QTest::newRow("the file item named as the archive")
-            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << true << "f:proj-Folder.zip" << "proj-Folder.zip";
+            << QStringList{"proj/", "proj-Folder.zip"} << folderAndItsName << true << "f:proj-Folder.zip"
+            << "proj-Folder.zip";
         QTest::newRow("file, option on, its archive name a plain file item's")
-            << QStringList{"report.txt", "report.txt-File.zip"} << fileAndItsName << true << "f:report.txt" << "report.txt";
+            << QStringList{"report.txt", "report.txt-File.zip"} << fileAndItsName << true << "f:report.txt"
+            << "report.txt";
         QTest::newRow("both zipped: the archive name is the first item's")
-            << QStringList{"report.txt-File.zip", "report.txt-File.zip-File.zip"} << fileAndItsName << false << "f:report.txt"
+            << QStringList{"report.txt-File.zip", "report.txt-File.zip-File.zip"} << fileAndItsName << false
+            << "f:report.txt"
             << "report.txt-File.zip";
         QTest::newRow("both zipped: the second item reads its own archive")
             << QStringList{"report.txt-File.zip", "report.txt-File.zip-File.zip"} << fileAndItsName << false
-            << "f:report.txt-File.zip" << "report.txt-File.zip-File.zip";
-        QTest::newRow("a name no item shares") << QStringList{"proj/", "proj-Folder.zip"} << QStringList{"d:proj"} << true << "d:proj"
-                                               << "proj-Folder.zip";
-        QTest::newRow("a folder's name holds a file") << QStringList{"proj"} << QStringList{"d:proj"} << false << "d:proj" << "";
-        QTest::newRow("a caption that is a path") << QStringList{"a.txt"} << QStringList{"f:../w/a.txt"} << false << "f:../w/a.txt" << "";
+            << "f:report.txt-File.zip"
+            << "report.txt-File.zip-File.zip";
+        QTest::newRow("a name no item shares")
+            << QStringList{"proj/", "proj-Folder.zip"} << QStringList{"d:proj"} << true << "d:proj"
+            << "proj-Folder.zip";
+        QTest::newRow("a folder's name holds a file")
+            << QStringList{"proj"} << QStringList{"d:proj"} << false << "d:proj"
+            << "";
+        QTest::newRow("a caption that is a path")
+            << QStringList{"a.txt"} << QStringList{"f:../w/a.txt"} << false << "f:../w/a.txt"
+            << "";
     }
     void findsTheItemsOwnForm()
     {

@@ -25,7 +25,8 @@ void writeArchive(const QString &path, const QList<Entry> &entries)
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     QVERIFY(archive);
     for (const Entry &entry : entries) {
-        zip_source_t *source = zip_source_buffer(archive, entry.content.constData(), zip_uint64_t(entry.content.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, entry.content.constData(), zip_uint64_t(entry.content.size()), 0);
         const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
         QVERIFY(index >= 0);
         if (entry.link)
@@ -50,7 +51,10 @@ QStringList everythingUnder(const QString &folder)
 struct Umask
 {
     mode_t previous;
-    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    explicit Umask(mode_t mask)
+        : previous(::umask(mask))
+    {
+    }
     ~Umask() { ::umask(previous); }
 };
 
@@ -59,7 +63,9 @@ QMap<QString, int> modesUnder(const QString &folder)
 {
     QMap<QString, int> modes;
     for (const QString &name : everythingUnder(folder)) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         ::lstat(QFile::encodeName(folder + u'/' + name).constData(), &info);
         modes[name] = int(info.st_mode & 07777);
     }
@@ -85,8 +91,10 @@ private slots:
     void extractsFoldersAndFiles()
     {
         TempFolder tmp;
-        writeArchive(tmp.path(QStringLiteral("a.zip")),
-                     {{"top.txt", "top"}, {"empty/", ""}, {"sub/deeper/file.bin", QByteArray(100000, 'x')}, {"win\\style.txt", "w"}});
+        writeArchive(tmp.path(QStringLiteral("a.zip")), {{"top.txt", "top"},
+                                                         {"empty/", ""},
+                                                         {"sub/deeper/file.bin", QByteArray(100000, 'x')},
+                                                         {"win\\style.txt", "w"}});
         ExtractZip(tmp.path(QStringLiteral("a.zip")), tmp.path(QStringLiteral("out")));
         QCOMPARE(everythingUnder(tmp.path(QStringLiteral("out"))),
                  QStringList({"empty", "sub", "sub/deeper", "sub/deeper/file.bin", "top.txt", "win", "win/style.txt"}));
@@ -112,7 +120,8 @@ private slots:
         QFETCH(bool, link);
         TempFolder tmp;
         const QString target = tmp.folder(QStringLiteral("target"));
-        writeArchive(tmp.path(QStringLiteral("a.zip")), {{name, link ? QByteArray("/etc") : QByteArray("evil"), link}, {"ok.txt", "fine"}});
+        writeArchive(tmp.path(QStringLiteral("a.zip")),
+                     {{name, link ? QByteArray("/etc") : QByteArray("evil"), link}, {"ok.txt", "fine"}});
         const QStringList before = everythingUnder(tmp.path());
         ExtractZip(tmp.path(QStringLiteral("a.zip")), target);
         QCOMPARE(everythingUnder(target), QStringList{"ok.txt"});
@@ -151,8 +160,8 @@ private slots:
             const Umask open(mode_t(umask & 0777));
             ExtractZip(tmp.path(QStringLiteral("a.zip")), tmp.path(QStringLiteral("out/new")));
         }
-        const QMap<QString, int> expected{{"empty", 0700}, {"sub", 0700}, {"sub/deeper", 0700},
-                                          {"sub/deeper/file.bin", 0600}, {"top.txt", 0600}};
+        const QMap<QString, int> expected{
+            {"empty", 0700}, {"sub", 0700}, {"sub/deeper", 0700}, {"sub/deeper/file.bin", 0600}, {"top.txt", 0600}};
         QCOMPARE(modesUnder(tmp.path(QStringLiteral("out/new"))), expected);
         QCOMPARE(modesUnder(tmp.path(QStringLiteral("out"))).value(QStringLiteral("new")), 0700);
     }
@@ -161,7 +170,8 @@ private slots:
     {
         TempFolder tmp;
         tmp.write(QStringLiteral("bad.zip"), "garbage");
-        QVERIFY_THROWS_EXCEPTION(StorageError, ExtractZip(tmp.path(QStringLiteral("bad.zip")), tmp.path(QStringLiteral("out"))));
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 ExtractZip(tmp.path(QStringLiteral("bad.zip")), tmp.path(QStringLiteral("out"))));
     }
 };
 

@@ -28,10 +28,7 @@ struct Versions : Capture
     FakeFileChanges port;
     FileVersionCapture fileVersions{context, port};
 
-    Versions()
-    {
-        set("ShellAsSource", QStringLiteral("1"));
-    }
+    Versions() { set("ShellAsSource", QStringLiteral("1")); }
     QString save(const QString &name, const QByteArray &bytes)
     {
         tmp.folder(QStringLiteral("home"));
@@ -62,24 +59,28 @@ private slots:
         QTest::newRow("blank") << "   " << everywhere << byDefault << false;
         // Extensions and folders match whole entries, not parts of them.
         QTest::newRow("no extension") << "/home/u/Makefile" << everywhere << byDefault << false;
-        QTest::newRow("start of a listed extension") << "/home/u/page.htm" << everywhere << QStringList{".html"} << false;
+        QTest::newRow("start of a listed extension")
+            << "/home/u/page.htm" << everywhere << QStringList{".html"} << false;
         QTest::newRow("listed extension's start") << "/home/u/x.c" << everywhere << QStringList{".cpp"} << false;
         QTest::newRow("chosen extension") << "/home/u/x.cpp" << everywhere << QStringList{".cpp"} << true;
-        QTest::newRow("in a chosen folder") << "/home/u/docs/a.txt" << QStringList{"/home/u/docs/"} << byDefault << true;
+        QTest::newRow("in a chosen folder")
+            << "/home/u/docs/a.txt" << QStringList{"/home/u/docs/"} << byDefault << true;
         QTest::newRow("below a chosen folder")
             << "/home/u/docs/old/a.txt" << QStringList{"/home/u/docs/"} << byDefault << false;
         QTest::newRow("above a chosen folder") << "/home/u/a.txt" << QStringList{"/home/u/docs/"} << byDefault << false;
         // The program's own writes.
         QTest::newRow("working folder") << w + "a.txt" << everywhere << byDefault << false;
         QTest::newRow("settings folder") << w + "kvScrapbookSettings/a.txt" << everywhere << byDefault << false;
-        QTest::newRow("versions folder") << w + "kvScrapbookSettings/Versions/0;a.txt" << everywhere << byDefault << false;
+        QTest::newRow("versions folder") << w + "kvScrapbookSettings/Versions/0;a.txt" << everywhere << byDefault
+                                         << false;
         QTest::newRow("unpacked in Temp") << w + "kvScrapbookSettings/Temp/d/a.txt" << everywhere << byDefault << false;
         QTest::newRow("copy of a folder item") << w + "project/src/a.cpp" << everywhere << byDefault << false;
         QTest::newRow("home trash") << trash + "files/a.txt" << everywhere << byDefault << false;
         QTest::newRow("trash of a disk") << "/mnt/d/.Trash-1000/files/a.txt" << everywhere << byDefault << false;
         // Editors' temporary and backup files, whatever the extensions chosen.
         QTest::newRow("GTK's temporary") << "/home/u/.goutputstream-8FJ2K1" << everywhere << byDefault << false;
-        QTest::newRow("LibreOffice's temporary") << "/home/u/lu84931x2.tmp" << everywhere << QStringList{".tmp"} << false;
+        QTest::newRow("LibreOffice's temporary")
+            << "/home/u/lu84931x2.tmp" << everywhere << QStringList{".tmp"} << false;
         QTest::newRow("vim's probe") << "/home/u/4913" << everywhere << byDefault << false;
         QTest::newRow("vim's swap file") << "/home/u/.notes.txt.swp" << everywhere << QStringList{".swp"} << false;
         QTest::newRow("a backup") << "/home/u/notes.txt~" << everywhere << QStringList{".txt~"} << false;

@@ -31,16 +31,15 @@ private slots:
         QTest::newRow("a save is copied once it settles")
             << QList<Step>{{0, 's', "a"}, {settle - 1, '?', {}}, {settle, '?', {}}} << QStringList{"a"};
         QTest::newRow("created, written and closed: one copy")
-            << QList<Step>{{0, 'c', "a"}, {5, 's', "a"}, {5 + settle, '?', {}}, {created, '?', {}}}
-            << QStringList{"a"};
+            << QList<Step>{{0, 'c', "a"}, {5, 's', "a"}, {5 + settle, '?', {}}, {created, '?', {}}} << QStringList{"a"};
         QTest::newRow("created and never closed: copied after a while")
             << QList<Step>{{0, 'c', "a"}, {created - 1, '?', {}}, {created, '?', {}}} << QStringList{"a"};
         QTest::newRow("saves while it settles are one")
             << QList<Step>{{0, 's', "a"}, {5, 's', "a"}, {10, 's', "a"}, {settle, '?', {}}, {100, '?', {}}}
             << QStringList{"a"};
         QTest::newRow("saves while its copy is kept: one more copy after")
-            << QList<Step>{{0, 's', "a"}, {settle, '?', {}}, {30, 's', "a"}, {31, 's', "a"}, {100, '?', {}},
-                           {100, 'k', "a"}, {100 + settle, '?', {}}, {500, '?', {}}}
+            << QList<Step>{{0, 's', "a"},  {settle, '?', {}}, {30, 's', "a"},          {31, 's', "a"},
+                           {100, '?', {}}, {100, 'k', "a"},   {100 + settle, '?', {}}, {500, '?', {}}}
             << QStringList{"a", "a"};
         QTest::newRow("kept with no save since: nothing more")
             << QList<Step>{{0, 's', "a"}, {settle, '?', {}}, {50, 'k', "a"}, {500, '?', {}}} << QStringList{"a"};

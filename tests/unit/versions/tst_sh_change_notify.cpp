@@ -34,10 +34,7 @@ struct Notifier
         cn.OnRenameItem = two("rename");
         cn.OnRenameFolder = two("renamefolder");
     }
-    void send(quint32 code, const QString &path1, const QString &path2 = {})
-    {
-        emit port.changed(code, path1, path2);
-    }
+    void send(quint32 code, const QString &path1, const QString &path2 = {}) { emit port.changed(code, path1, path2); }
 };
 
 } // namespace
@@ -62,9 +59,8 @@ private slots:
         QTest::addColumn<bool>("recursive");
         QTest::newRow("home") << false << QStringList{} << QStringList{QDir::homePath() + u'/'} << true;
         QTest::newRow("every local disk") << true << QStringList{} << QStringList{"/", "/home/"} << true;
-        QTest::newRow("chosen folders alone")
-            << false << QStringList{"/home/u/docs/", "/srv/notes/"} << QStringList{"/home/u/docs/", "/srv/notes/"}
-            << false;
+        QTest::newRow("chosen folders alone") << false << QStringList{"/home/u/docs/", "/srv/notes/"}
+                                              << QStringList{"/home/u/docs/", "/srv/notes/"} << false;
     }
     void rootsOfTheWatch()
     {

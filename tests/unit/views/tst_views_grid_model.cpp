@@ -19,7 +19,8 @@ QStringList dump(const GridModel &model, const QModelIndex &parent = {}, const Q
             lines << indent + index.data().toString();
             lines += dump(model, index, indent + QStringLiteral("  "));
         } else {
-            lines << indent + QString::number(model.itemRow(index)) + u' ' + index.siblingAtColumn(int(ItemField::Caption)).data().toString();
+            lines << indent + QString::number(model.itemRow(index)) + u' '
+                         + index.siblingAtColumn(int(ItemField::Caption)).data().toString();
         }
     }
     return lines;
@@ -131,12 +132,16 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("override") << "\u202Egnp.exe" << "[U+202E]gnp.exe";
-        QTest::newRow("embedding and its end") << "a\u202Bb\u202Cc" << "a[U+202B]b[U+202C]c";
+        QTest::newRow("override") << "\u202Egnp.exe"
+                                  << "[U+202E]gnp.exe";
+        QTest::newRow("embedding and its end") << "a\u202Bb\u202Cc"
+                                               << "a[U+202B]b[U+202C]c";
         QTest::newRow("isolates") << "\u2066x\u2069 \u2067y\u2069 \u2068z\u2069"
                                   << "[U+2066]x[U+2069] [U+2067]y[U+2069] [U+2068]z[U+2069]";
-        QTest::newRow("right-to-left text as it is") << "\u05E9\u05DC\u05D5\u05DD.txt" << "\u05E9\u05DC\u05D5\u05DD.txt";
-        QTest::newRow("marks as they are") << "a\u200Fb" << "a\u200Fb";
+        QTest::newRow("right-to-left text as it is") << "\u05E9\u05DC\u05D5\u05DD.txt"
+                                                     << "\u05E9\u05DC\u05D5\u05DD.txt";
+        QTest::newRow("marks as they are") << "a\u200Fb"
+                                           << "a\u200Fb";
     }
     void bidiControlsAreShownNotObeyed()
     {

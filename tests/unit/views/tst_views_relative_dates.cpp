@@ -49,10 +49,7 @@ private slots:
         QCOMPARE(groupOf(RelativeDateGroups(today, Qt::Monday), day), group);
     }
 
-    void nullDateHasNoGroup()
-    {
-        QCOMPARE(RelativeDateGroups(QDate(2024, 3, 14), Qt::Monday).rankOf(QDateTime()), -1);
-    }
+    void nullDateHasNoGroup() { QCOMPARE(RelativeDateGroups(QDate(2024, 3, 14), Qt::Monday).rankOf(QDateTime()), -1); }
 
     void rangesOfTheDateFilter_data()
     {

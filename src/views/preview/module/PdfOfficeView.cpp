@@ -3,7 +3,8 @@
 #include <QPdfDocument>
 
 PdfOfficeView::PdfOfficeView(QWidget *parent)
-    : QPdfView(parent), m_document(new QPdfDocument(this))
+    : QPdfView(parent),
+      m_document(new QPdfDocument(this))
 {
     setDocument(m_document);
     setPageMode(QPdfView::PageMode::MultiPage);

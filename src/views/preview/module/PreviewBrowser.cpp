@@ -1,6 +1,8 @@
 #include "PreviewBrowser.h"
+
 #include "PreviewPageScheme.h"
 #include "PreviewRequestFilter.h"
+
 #include "views/preview/PreviewPageUrl.h"
 
 #include <QChildEvent>
@@ -22,12 +24,9 @@ bool isRightButtonEvent(const QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        return static_cast<const QMouseEvent *>(event)->button() == Qt::RightButton;
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
+    case QEvent::MouseButtonDblClick: return static_cast<const QMouseEvent *>(event)->button() == Qt::RightButton;
+    case QEvent::ContextMenu: return true;
+    default: return false;
     }
 }
 
@@ -47,7 +46,8 @@ class PreviewPage : public QWebEnginePage
 {
 public:
     PreviewPage(QWebEngineProfile *profile, const PreviewRequestFilter &filter, QObject *parent)
-        : QWebEnginePage(profile, parent), m_filter(filter)
+        : QWebEnginePage(profile, parent),
+          m_filter(filter)
     {
     }
 
@@ -78,10 +78,10 @@ QString failureReason(const QWebEngineLoadingInfo &info)
 } // namespace
 
 PreviewBrowser::PreviewBrowser(QWidget *parent, Listener listener)
-    : QWebEngineView(parent)
-    , m_listener(std::move(listener))
-    , m_filter(new PreviewRequestFilter(this))
-    , m_scheme(new PreviewPageScheme(this))
+    : QWebEngineView(parent),
+      m_listener(std::move(listener)),
+      m_filter(new PreviewRequestFilter(this)),
+      m_scheme(new PreviewPageScheme(this))
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     // A profile of its own that keeps nothing on disk, and whose downloads are all refused.

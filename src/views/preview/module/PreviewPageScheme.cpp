@@ -1,4 +1,5 @@
 #include "PreviewPageScheme.h"
+
 #include "views/preview/PreviewPageUrl.h"
 
 #include <QFile>
@@ -11,8 +12,8 @@ namespace {
 QByteArray contentTypeOf(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0
-        ? QByteArrayLiteral("text/xml")
-        : QByteArrayLiteral("text/html");
+               ? QByteArrayLiteral("text/xml")
+               : QByteArrayLiteral("text/html");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PreviewRequestFilter.h"
+
 #include "views/preview/PreviewPageUrl.h"
 
 void PreviewRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
@@ -9,10 +10,10 @@ void PreviewRequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
         const auto type = info.navigationType();
         if (m_webAddress)
             allowed = type == QWebEngineUrlRequestInfo::NavigationTypeTyped
-                || type == QWebEngineUrlRequestInfo::NavigationTypeRedirect;
+                      || type == QWebEngineUrlRequestInfo::NavigationTypeRedirect;
         else
             allowed = type == QWebEngineUrlRequestInfo::NavigationTypeTyped
-                && (IsPreviewPageUrl(info.requestUrl()) || info.requestUrl().scheme() == QLatin1String("about"));
+                      && (IsPreviewPageUrl(info.requestUrl()) || info.requestUrl().scheme() == QLatin1String("about"));
     }
     info.block(!allowed);
 }

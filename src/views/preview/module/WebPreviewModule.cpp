@@ -1,4 +1,5 @@
 #include "WebPreviewModule.h"
+
 #include "PdfOfficeView.h"
 #include "PreviewBrowser.h"
 #include "PreviewPageScheme.h"
