@@ -42,8 +42,12 @@ public:
         : m_folder(c.context.folders.settings)
     {
         if (how == u"folder") {
-            QDir(m_folder).removeRecursively();
-            QFile(m_folder.chopped(1)).open(QIODevice::WriteOnly);
+            // A whole write of the table may still be running in the background and put its
+            // file back into the folder while it goes.
+            QTest::qWaitFor([this] {
+                QDir(m_folder).removeRecursively();
+                return QFile(m_folder.chopped(1)).open(QIODevice::WriteOnly);
+            });
             return;
         }
         m_mount = c.context.folders.working;
