@@ -1,6 +1,6 @@
 // Watched folders: setting up the watch of a large home, the time from a save to its version
 // being kept, and how long the window's thread is held while a burst of new files is kept.
-//   bench_file_versions [--folders 10000] [--files-per-folder 10] [--saves 30] [--burst 10000]
+//   bench_file_versions [--folders 10000] [--files-per-folder 10] [--saves 30] [--save-kb 4] [--burst 10000]
 #include "BenchTiming.h"
 #include "ProcessMemory.h"
 
@@ -73,6 +73,7 @@ int main(int argc, char *argv[])
     parser.addOptions({{"folders", "folders in the home", "n", "10000"},
                        {"files-per-folder", "files in each folder", "n", "10"},
                        {"saves", "saves timed", "n", "30"},
+                       {"save-kb", "size of the file saved, in KB", "n", "4"},
                        {"burst", "new files in one burst", "n", "10000"}});
     parser.process(app);
     const int folders = parser.value("folders").toInt();
@@ -135,11 +136,21 @@ int main(int argc, char *argv[])
     int uses = 0;
     QObject::connect(&context.history, &History::changed, &app, [&] { ++uses; });
     std::vector<double> saves;
+    const int saveBytes = parser.value("save-kb").toInt() * 1024;
+    qint64 longestSaveGap = 0;
+    QElapsedTimer savePing;
+    savePing.start();
+    QTimer savePinger;
+    QObject::connect(&savePinger, &QTimer::timeout, &app,
+                     [&] { longestSaveGap = std::max(longestSaveGap, savePing.restart()); });
     for (int n = 0; n <= parser.value("saves").toInt(); ++n) {
         const int before = uses;
         QElapsedTimer clock;
         clock.start();
-        writeFile(saved, QByteArray(4096, char('a' + n % 26)));
+        if (n == 1)
+            savePinger.start(5);
+        writeFile(saved, QByteArray(saveBytes, char('a' + n % 26)));
+        savePing.restart(); // the bench's own write is not the program's
         if (!waitFor([&] { return uses > before; }, 10000)) {
             say(QStringLiteral("save %1 was not kept").arg(n));
             return 1;
@@ -148,9 +159,12 @@ int main(int argc, char *argv[])
             saves.push_back(clock.nsecsElapsed() / 1e6);
         QTest::qWait(200);
     }
-    say(QStringLiteral("save to version kept (4 KB file): %1 over %2 saves")
+    savePinger.stop();
+    say(QStringLiteral("save to version kept (%1 KB file): %2 over %3 saves; the window's thread held at most %4 ms")
+            .arg(saveBytes / 1024)
             .arg(figures(Summarize(saves)))
-            .arg(saves.size()));
+            .arg(saves.size())
+            .arg(longestSaveGap));
 
     // A burst of new files in one folder, written by another thread; the window's thread is
     // pinged every 5 ms meanwhile.

@@ -37,10 +37,14 @@ bool locate(AppContext &context, const QString &caption, const QString &folder =
     return false;
 }
 
-// What the side copy is made from: the file, or the copy taken of it when it was saved.
-QString copySource(const QString &path, const ItemOrigin &origin)
+// The side copy is made from the file, or moved in from the copy taken of it when it was saved.
+void keepSideCopy(AppContext &context, const QString &path, const QString &name, bool isFolder,
+                  const ItemOrigin &origin)
 {
-    return origin.savedCopy.isEmpty() ? path : origin.savedCopy;
+    if (origin.savedCopy.isEmpty())
+        KeepSideCopy(context, path, name, isFolder);
+    else
+        KeepSideCopy(context, origin.savedCopy, name, isFolder, CopySource::Scratch);
 }
 
 // A new item: its copy, then its row.
@@ -48,7 +52,7 @@ bool storeNew(AppContext &context, const QString &path, const QString &name, con
               const QString &extra, const ItemOrigin &origin)
 {
     return StoreWithSideCopy(context, name, isFolder ? ContentCode::Folder : ContentCode::GenericFile, [&] {
-        KeepSideCopy(context, copySource(path, origin), name, isFolder);
+        keepSideCopy(context, path, name, isFolder, origin);
         const qint32 code = isFolder ? ContentCode::Folder : ResolveIcon(context, path);
         return StoreItem(context, content, code, true, extra, 0, origin);
     });
@@ -59,7 +63,7 @@ void refresh(AppContext &context, const QString &path, const QString &name, bool
 {
     if (!isFolder)
         RotateFileVersions(context, name);
-    KeepSideCopy(context, copySource(path, origin), name, isFolder);
+    keepSideCopy(context, path, name, isFolder, origin);
 }
 
 // A name that another file or folder holds: the first free numbered name, or the numbered copy

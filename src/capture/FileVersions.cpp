@@ -58,7 +58,7 @@ void keepCurrentCopy(const AppContext &context, const QString &name, const QStri
     if (current.zipped)
         ExtractZipEntry(current.path, name, target);
     else if (!current.path.isEmpty())
-        CopyFileReplacing(current.path, target);
+        LinkOrCopyFile(current.path, target);
 }
 
 } // namespace

@@ -36,8 +36,10 @@ bool SideNameTaken(const AppContext &context, const QString &name, bool isFolder
     return QFileInfo::exists(plain) || QFileInfo(plain).isSymLink() || QFileInfo::exists(archive);
 }
 
-void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder)
+void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder,
+                  CopySource from)
 {
+    const auto placeFile = from == CopySource::Scratch ? MoveFileReplacing : CopyFileReplacing;
     // Refreshed in the form it is in: a copy that a conversion left plain in a zipped folder (its
     // archive's name taken) stays plain. A first archive never goes over a file already there.
     const SideFile current = SideFileOf(context, name, isFolder ? SideKind::Folder : SideKind::File);
@@ -47,14 +49,14 @@ void KeepSideCopy(const AppContext &context, const QString &source, const QStrin
         if (isFolder)
             CopyFolderTree(source, plain, context.folders.temp);
         else
-            CopyFileReplacing(source, plain);
+            placeFile(source, plain);
     } else if (isFolder) {
         ZipFolderTree(source, plain + FileNames::ZippedFolderSuffix,
                       current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Update);
     } else {
         // The archive's one entry carries the item's name: a copy under that name is zipped.
         const QString named = context.folders.temp + name;
-        CopyFileReplacing(source, named);
+        placeFile(source, named);
         ZipSideFile(named, context.folders.working,
                     current.path.isEmpty() ? ArchiveTarget::New : ArchiveTarget::Replace);
     }

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,25 @@ void CopyFileReplacing(const QString &source, const QString &target)
     out.setPermissions(CopyPermissions(in.permissions()));
     copyData(in, out, target);
     CommitDurably(out);
+}
+
+void MoveFileReplacing(const QString &source, const QString &target)
+{
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw StorageError(QStringLiteral("Cannot move %1 to %2").arg(native(source), native(target)));
+    CopyFileReplacing(source, target);
+    QFile::remove(source);
+}
+
+void LinkOrCopyFile(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw StorageError(QStringLiteral("Cannot delete %1").arg(native(target)));
+    // A file system without hard links (FAT, some network shares) or another one gets a copy.
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        CopyFileReplacing(source, target);
 }
 
 void CopyFolderTree(const QString &source, const QString &target, const QString &scratchFolder)

@@ -8,6 +8,15 @@
 // Throws StorageError.
 void CopyFileReplacing(const QString &source, const QString &target);
 
+// Moves a file of the program's own (a scratch copy, already durable) over target: renamed when
+// both lie on one file system, else copied as above and removed. Throws StorageError.
+void MoveFileReplacing(const QString &source, const QString &target);
+
+// Gives source's file a second name, target, when the file system allows hard links, else copies
+// it as above. Only for a file about to be replaced whole under its first name: from then on the
+// link is its one name. Throws StorageError.
+void LinkOrCopyFile(const QString &source, const QString &target);
+
 // Copies the tree under source to target. A target that does not exist yet is built in a
 // folder of its own inside scratchFolder (on the same file system) and moved in whole at the
 // end, so that a failure leaves no half copy. Over an existing target each file is replaced
