@@ -36,8 +36,7 @@ bool SideNameTaken(const AppContext &context, const QString &name, bool isFolder
     return QFileInfo::exists(plain) || QFileInfo(plain).isSymLink() || QFileInfo::exists(archive);
 }
 
-void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder,
-                  CopySource from)
+void KeepSideCopy(const AppContext &context, const QString &source, const QString &name, bool isFolder, CopySource from)
 {
     const auto placeFile = from == CopySource::Scratch ? MoveFileReplacing : CopyFileReplacing;
     // Refreshed in the form it is in: a copy that a conversion left plain in a zipped folder (its

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,29 @@ QByteArray withSeparator(QByteArray folder)
 QByteArray withoutSeparator(const QByteArray &folder)
 {
     return folder.size() > 1 && folder.endsWith('/') ? folder.chopped(1) : folder;
+}
+
+constexpr qint64 kEveryFile = 0;
+constexpr qint64 kNoFile = std::numeric_limits<qint64>::max();
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A folder moved in changes at the move: files inside that changed since were written after it.
+qint64 changedAt(const QByteArray &path)
+{
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 ? nanoseconds(info.st_ctim) : kNoFile;
+}
+
+bool writtenSince(int folder, const char *name, qint64 since)
+{
+    if (since == kEveryFile || since == kNoFile)
+        return since == kEveryFile;
+    struct stat info;
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && nanoseconds(info.st_mtim) >= since;
 }
 
 } // namespace
@@ -78,7 +102,7 @@ bool InotifyWatcher::start(const WatchedFolders &folders)
             continue;
         m_roots.push_back(root);
         if (m_recursive)
-            m_walks.push_back({root, false});
+            m_walks.push_back({root, kNoFile});
     }
     if (m_roots.isEmpty()) {
         stop();
@@ -148,7 +172,7 @@ void InotifyWatcher::handle(const inotify_event &event)
     else if (event.mask & IN_MOVED_TO)
         handleMovedTo(path, event.cookie, isFolder);
     else if ((event.mask & IN_CREATE) && isFolder)
-        folderAppeared(path, true);
+        folderAppeared(path, kEveryFile);
     else if (event.mask & IN_CREATE)
         report(FileChange::Create, path);
     else if (event.mask & IN_CLOSE_WRITE)
@@ -162,7 +186,7 @@ void InotifyWatcher::handleMovedTo(const QByteArray &path, quint32 cookie, bool 
     if (!m_movedFrom || m_movedFrom->cookie != cookie) {
         // Moved in from a place that is not watched.
         if (isFolder)
-            folderAppeared(path, false);
+            folderAppeared(path, changedAt(path));
         else
             report(FileChange::Create, path);
         return;
@@ -177,20 +201,20 @@ void InotifyWatcher::handleMovedTo(const QByteArray &path, quint32 cookie, bool 
     }
 }
 
-void InotifyWatcher::folderAppeared(const QByteArray &path, bool reportFiles)
+void InotifyWatcher::folderAppeared(const QByteArray &path, qint64 filesSince)
 {
     report(FileChange::MkDir, path);
-    watchNewTree(path + '/', reportFiles);
+    watchNewTree(path + '/', filesSince);
 }
 
-void InotifyWatcher::watchNewTree(const QByteArray &folder, bool reportFiles)
+void InotifyWatcher::watchNewTree(const QByteArray &folder, qint64 filesSince)
 {
     if (!m_recursive || !mayWatch(folder))
         return;
     const Watch watch = watchFolder(folder, false);
     // Folders past the system's limit are still walked, to count them.
     if (watch == Watch::Added || watch == Watch::Refused) {
-        m_walks.push_back({folder, reportFiles});
+        m_walks.push_back({folder, filesSince});
         m_walkTimer.start();
     }
 }
@@ -232,10 +256,10 @@ void InotifyWatcher::walk(const Walk &step)
         const QByteArray path = step.folder + name;
         if (type == DT_DIR) {
             // Written into a new folder before its watch was there: made just now all the same.
-            if (step.reportFiles)
+            if (step.filesSince == kEveryFile)
                 report(FileChange::MkDir, path);
-            watchNewTree(path + '/', step.reportFiles);
-        } else if (type == DT_REG && step.reportFiles) {
+            watchNewTree(path + '/', step.filesSince);
+        } else if (type == DT_REG && writtenSince(dirfd(dir), entry->d_name, step.filesSince)) {
             report(FileChange::Create, path);
         }
     }
@@ -290,7 +314,7 @@ void InotifyWatcher::renameTree(const QByteArray &from, const QByteArray &to)
     }
     // From a place that was not watched (an excluded tree) into a watched one.
     if (!renamed)
-        watchNewTree(to, false);
+        watchNewTree(to, changedAt(to));
 }
 
 void InotifyWatcher::forgetWatch(int wd)

@@ -33,7 +33,9 @@ private:
     struct Walk
     {
         QByteArray folder; // with a separator at its end
-        bool reportFiles;  // a folder just made: files written before its watch count as created
+        // Files written since this moment (ns since the epoch) count as created: they came
+        // before the folder's watch. Every file of a folder just made, none at the start.
+        qint64 filesSince;
     };
     struct MovedFrom
     {
@@ -45,7 +47,7 @@ private:
     void readEvents();
     void handle(const inotify_event &event);
     void handleMovedTo(const QByteArray &path, quint32 cookie, bool isFolder);
-    void folderAppeared(const QByteArray &path, bool reportFiles);
+    void folderAppeared(const QByteArray &path, qint64 filesSince);
     void walkSome();
     void walk(const Walk &step);
     enum class Watch { Added, Known, Refused, Failed };
@@ -58,7 +60,7 @@ private:
     void report(quint32 code, const QByteArray &path1, const QByteArray &path2 = {});
     void tellLimit();
     void rootGone(const QByteArray &root);
-    void watchNewTree(const QByteArray &folder, bool reportFiles);
+    void watchNewTree(const QByteArray &folder, qint64 filesSince);
 
     FileChangePort &m_port;
     int m_fd = -1;

@@ -127,14 +127,32 @@ private slots:
         QCOMPARE(w.changes, changes);
     }
 
-    void filesWrittenIntoANewFolderBeforeItsWatchCount()
+    // Written before the folder's watch was in place: the walk finds the file, once or twice
+    // depending on the race, but never a file that was there before the folder came.
+    void filesWrittenIntoAFolderBeforeItsWatchCount_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("a new folder") << ""
+                                      << "mkdir -p d/e; printf x > d/e/a.txt";
+        // Many sibling folders keep the walk busy, so that the file usually comes first.
+        QTest::newRow("a folder moved in")
+            << "mkdir -p ../outside/d/e; cd ../outside/d; mkdir $(seq -f s%g 3000); printf x > e/old.txt"
+            << "mv ../outside/d d; printf x > d/e/a.txt";
+    }
+    void filesWrittenIntoAFolderBeforeItsWatchCount()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, script);
         Watch w;
+        if (!before.isEmpty())
+            w.run(before);
         QVERIFY(w.start());
-        w.run(QStringLiteral("mkdir -p d/e; printf x > d/e/a.txt"));
+        w.run(script);
         w.settle();
         QVERIFY2(w.changes.contains(QStringLiteral("2 home/d/e/a.txt")), qPrintable(w.changes.join(u',')));
         QCOMPARE(w.changes.first(), QStringLiteral("8 home/d"));
+        QVERIFY2(!w.changes.join(u',').contains(QStringLiteral("old.txt")), qPrintable(w.changes.join(u',')));
     }
 
     void excludedTreesAndSubFoldersOfALoneFolderAreNotWatched_data()
