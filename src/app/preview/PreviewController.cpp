@@ -41,11 +41,11 @@ PreviewController::PreviewController(History &history, Dialogs &dialogs, ItemGri
     connect(grid.tableView(), &QAbstractItemView::clicked, this, &PreviewController::cxGrid1DBTableView1CellClick);
     // The preview follows the focused row however it moved (keys, a new item, a locate). Moves in
     // one go (a held Page Down) are shown once, for the row where they end.
-    auto *followFocus = new QTimer(this);
-    followFocus->setSingleShot(true);
-    followFocus->setInterval(0);
-    connect(&grid, &ItemGrid::focusedItemChanged, followFocus, qOverload<>(&QTimer::start));
-    connect(followFocus, &QTimer::timeout, this, [this] {
+    m_followFocus = new QTimer(this);
+    m_followFocus->setSingleShot(true);
+    m_followFocus->setInterval(0);
+    connect(&grid, &ItemGrid::focusedItemChanged, m_followFocus, qOverload<>(&QTimer::start));
+    connect(m_followFocus, &QTimer::timeout, this, [this] {
         if (m_history.items().currentRow() != fCurrentSelectedRow)
             cxGrid1DBTableView1CellClick(QModelIndex());
     });
@@ -135,8 +135,8 @@ void PreviewController::focusCurrentItem()
 {
     fCurrentSelectedRow = -1;
     const int row = m_history.items().currentRow();
-    if (row >= 0)
-        m_grid.focusItemRow(row);
+    if (row >= 0 && m_grid.focusItemRow(row))
+        m_followFocus->start();
 }
 
 void PreviewController::showNothing()

@@ -8,6 +8,7 @@ class ItemGrid;
 class NavigationBar;
 class PreviewPane;
 class QLabel;
+class QTimer;
 class QModelIndex;
 
 // The preview pane follows the item the grid focuses: shown once a move ends, shown again when a
@@ -28,7 +29,8 @@ public:
     void ClearPreview();
     // The first record focused and shown (after a search, a delete, a new grouping).
     void FocusFirstRecord();
-    // The history's current item focused in the grid and shown (a capture, a drop).
+    // The history's current item focused in the grid and shown (a capture, a drop), also when it
+    // was focused already: a file saved again has new content in the same row.
     void focusCurrentItem();
 
     // The item-table row shown; -1 when none is, or when it is to be shown again.
@@ -57,6 +59,7 @@ private:
     NavigationBar &m_bar;
     PreviewPane &m_pane;
     QLabel &m_status;
+    QTimer *m_followFocus;
     int fCurrentSelectedRow = -1;
     bool m_held = false;
     bool m_previewing = false;

@@ -1,7 +1,9 @@
 #include "app/preview/PreviewController.h"
+#include "core/ItemKinds.h"
 #include "support/ItemWidgets.h"
 
 #include <QAction>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTextBrowser>
 
@@ -50,6 +52,28 @@ private slots:
         QCOMPARE(f.grid->focusedRowIndex(), 0);
         const QString top = f.context.history.items().current()->caption;
         QTRY_COMPARE(f.shownText(), top);
+    }
+
+    // A file saved again keeps its row: shown anew all the same, not as it was first shown.
+    void theFocusedItemIsShownAnewWhenAskedAgain()
+    {
+        Fixture f;
+        const QString side = f.context.folders.working + QStringLiteral("notes.txt");
+        const auto writeSide = [&side](const char *text) {
+            QFile file(side);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        writeSide("first draft");
+        ItemRecord file;
+        file.caption = QStringLiteral("notes.txt");
+        file.contentType = ContentCode::GenericFile;
+        f.context.history.keep(file, true);
+        f.preview.focusCurrentItem();
+        QTRY_VERIFY2(f.shownText().contains(QStringLiteral("first draft")), qPrintable(f.shownText()));
+        writeSide("second draft");
+        f.preview.focusCurrentItem();
+        QTRY_VERIFY2(f.shownText().contains(QStringLiteral("second draft")), qPrintable(f.shownText()));
     }
 
     // With no current item the pane shows nothing, the item links go off and the status line
