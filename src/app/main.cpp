@@ -8,6 +8,7 @@
 #include "capture/ClipboardChangeGate.h"
 #include "core/AppContext.h"
 #include "core/DataFolders.h"
+#include "core/LanguageTranslator.h"
 #include "core/Texts.h"
 #include "files/StorageError.h"
 #include "platform/linux/InotifyFileChangePort.h"
@@ -63,6 +64,8 @@ int main(int argc, char *argv[])
     KeychainSecretStore secrets;
     InotifyFileChangePort fileChanges;
     AppContext context(dialogs);
+    LanguageTranslator translator(context.settings, context.folders);
+    translator.install();
     context.ports.setClipboard(clipboard);
     context.ports.setDesktop(desktop);
     context.ports.setSound(sound);
