@@ -1,6 +1,7 @@
 // The dialog's frame, the opening sequence and OK.
 #include "TfrmSettings.h"
 
+#include "LanguageChoice.h"
 #include "RezipWorkingFolder.h"
 
 #include "core/AppContext.h"
@@ -256,6 +257,7 @@ void TfrmSettings::FormShow()
                                   : TranslateText(QStringLiteral("No keyring answers: the password is kept in the "
                                                                  "settings file.")));
     loadSoundFile();
+    m_languages->fill();
     cbStartup->setChecked(XdgAutostart().isSet(m_executablePath));
     showPage(Personalization);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class AppContext;
+class LanguageChoice;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -93,6 +94,7 @@ public:
 
     // Translations
     QComboBox *cbLangs = nullptr;
+    QLabel *cxLabel7 = nullptr; // the language box's note
 
     // Email/Facebook
     QLineEdit *txtName = nullptr;
@@ -199,6 +201,7 @@ private:
     void chooseApplication();
 
     AppContext &m_context;
+    LanguageChoice *m_languages = nullptr;
     const QString m_executablePath;
     std::vector<Binding> m_bindings;
 };

@@ -1,4 +1,5 @@
 // The eight pages: each control with its caption, range and hint.
+#include "LanguageChoice.h"
 #include "TfrmSettings.h"
 
 #include "core/HotKeyText.h"
@@ -263,6 +264,9 @@ QWidget *TfrmSettings::buildTranslations()
     auto *form = new QFormLayout(sheet);
     cbLangs = choice("cbLangs", {QStringLiteral("English")}, "The language of the program");
     form->addRow(translated("Language:"), cbLangs);
+    cxLabel7 = named(new QLabel, "cxLabel7", nullptr);
+    form->addRow(cxLabel7);
+    m_languages = new LanguageChoice(m_context, *cbLangs, *cxLabel7, this);
     return sheet;
 }
 

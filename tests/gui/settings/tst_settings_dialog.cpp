@@ -344,6 +344,57 @@ private slots:
         QVERIFY(!QFileInfo::exists(fixture.context.folders.settingsFile()));
     }
 
+    // A language is stored as soon as it is chosen, and stays after Cancel; one whose file is
+    // gone sends the box back to English with a note.
+    void theLanguageBoxStoresAChoiceAtOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("fileGone");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a language with a file") << "English" << false << "German"
+                                                << "German"
+                                                << "";
+        QTest::newRow("back to English") << "German" << false << "English"
+                                         << "English"
+                                         << "This will require a restart of Stow.it";
+        QTest::newRow("its file gone") << "English" << true << "German"
+                                       << "English"
+                                       << "Translation file does not exist";
+        QTest::newRow("its file gone, German stored") << "German" << true << "German"
+                                                      << "English"
+                                                      << "Translation file does not exist";
+    }
+    void theLanguageBoxStoresAChoiceAtOnce()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, fileGone);
+        QFETCH(QString, chosen);
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        Fixture fixture;
+        const QString german = fixture.context.folders.settings + QStringLiteral("German.clf");
+        QFile file(german);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Strings]\nSettings=Einstellungen\n");
+        file.close();
+        fixture.set(QStringLiteral("Language"), stored);
+        auto dialog = fixture.open();
+        QCOMPARE(dialog->cbLangs->count(), 2);
+        QCOMPARE(dialog->cbLangs->currentText(), stored);
+        if (fileGone)
+            QFile::remove(german);
+        if (dialog->cbLangs->currentText() == chosen) // chosen again: the box tells every change
+            dialog->cbLangs->setCurrentIndex(-1);
+        dialog->cbLangs->setCurrentText(chosen);
+        dialog->btnCancel->click();
+        QCOMPARE(fixture.get(QStringLiteral("Language")), language);
+        QCOMPARE(dialog->cbLangs->currentText(), language);
+        QCOMPARE(dialog->cxLabel7->text(), note);
+        QCOMPARE(QFileInfo::exists(fixture.context.folders.settingsFile()), language != stored);
+    }
+
     void hotKeyTextGoesToItsBoxesAndBack_data()
     {
         QTest::addColumn<QString>("stored");
