@@ -7,6 +7,7 @@ LastCopiedBox::LastCopiedBox(QWidget *parent)
     : QListWidget(parent)
 {
     setObjectName(QStringLiteral("lvSelected"));
+    setProperty("keepsItsEntries", true); // captions of items, not of the program
     setIconSize(QSize(24, 24));
     setFixedHeight(40);
     // A long caption is cut short with an ellipsis, never scrolled.

@@ -19,12 +19,15 @@
 #include "capture/ImageCapture.h"
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
+#include "core/SettingChanges.h"
+#include "core/SettingKeys.h"
 #include "core/Texts.h"
 #include "paste/CopyBack.h"
 #include "platform/DesktopPort.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
+#include "views/TranslateForm.h"
 #include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
 
@@ -133,6 +136,11 @@ void TfrmMain::createControllers()
     m_tray = new TrayController(settings, ports.desktop(), ports.shell(), *this, *cbActive,
                                 *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
     connect(m_tray, &TrayController::settingsRequested, this, [this] { ApplySettings(m_context, this); });
+    // The window shows itself in the language chosen once the settings are loaded, and after a change.
+    connect(&settings, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
+        if (changes.contains(Preferences::Language))
+            TranslateForm(*this);
+    });
 }
 
 void TfrmMain::SetAero(bool on)

@@ -16,6 +16,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SoundPort.h"
 #include "platform/linux/XdgAutostart.h"
+#include "views/TranslateForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,6 +103,11 @@ TfrmSettings::TfrmSettings(AppContext &context, const QString &executablePath, Q
 
     connectRules();
     bindInSaveOrder();
+    for (QWidget *data : std::initializer_list<QWidget *>{cbLangs, lbFolders, cbHK1, cbHK2, cbHK3, cbDateFormat,
+                                                          cbTimeFormat, clbExtensions, clbFolders})
+        data->setProperty("keepsItsEntries", true);
+    TranslateForm(*this);
+    connect(m_languages, &LanguageChoice::languageChosen, this, [this] { TranslateForm(*this); });
     FormShow();
 }
 

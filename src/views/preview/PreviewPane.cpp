@@ -103,6 +103,7 @@ void PreviewPane::buildDisplays()
     gbVersions->setFixedHeight(kVersionsHeight);
     auto *versions = new QVBoxLayout(gbVersions);
     lvVersions = new QListWidget(gbVersions);
+    lvVersions->setProperty("keepsItsEntries", true); // file names
     lvVersions->setObjectName(QStringLiteral("lvVersions"));
     lvVersions->setViewMode(QListView::ListMode);
     lvVersions->setIconSize(QSize(24, 24));
@@ -133,6 +134,7 @@ void PreviewPane::buildDisplays()
     column->addWidget(mpClipboardItem, 1);
 
     tvItem = new QTreeWidget(cxGroupBox2);
+    tvItem->setProperty("keepsItsEntries", true); // a folder's files
     tvItem->setObjectName(QStringLiteral("tvItem"));
     tvItem->setHeaderHidden(true);
     tvItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
