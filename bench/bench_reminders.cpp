@@ -100,6 +100,8 @@ void timeReminders(History &history, const ContentTypeIcons &icons, const Option
 {
     SystemClock clock;
     setReminders(history, options.reminders, clock.now().addDays(1));
+    // As at a start: the rows as the item table file gives them.
+    history.load();
     std::unique_ptr<ReminderScheduler> scheduler;
     const Timing armed = TimeRepeated(
         options.repetitions, [&] { scheduler.reset(); },
@@ -116,6 +118,7 @@ void timeReminders(History &history, const ContentTypeIcons &icons, const Option
 
     // All of them due at once: one window lists them.
     setReminders(history, options.reminders, clock.now().addSecs(-1));
+    history.load();
     FakeNotifications notifications;
     std::unique_ptr<ReminderController> reminders;
     const Timing listed = TimeRepeated(

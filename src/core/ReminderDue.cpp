@@ -14,7 +14,9 @@ const QDateTime &zeroDate()
 
 bool IsZeroDate(const QDateTime &moment)
 {
-    return !moment.isValid() || moment <= zeroDate();
+    // By its date alone: comparing whole date-times would convert local times to UTC, which is
+    // slow over many thousands of rows.
+    return !moment.isValid() || moment.date() <= zeroDate().date();
 }
 
 std::optional<QDateTime> ReminderDue(const ItemRecord &item)
