@@ -117,8 +117,9 @@ void DateNavigator::paintEvent(QPaintEvent *)
         painter.setFont(font());
         const QDate start = gridStart(first);
         for (int column = 0; column < 7; ++column)
-            painter.drawText(QRect(kMargin + column * kCell, top + kTitleHeight, kCell, kCell), Qt::AlignCenter,
-                             locale().dayName(start.addDays(column).dayOfWeek(), QLocale::NarrowFormat));
+            painter.drawText(
+                QRect(kMargin + column * kCell, top + kTitleHeight, kCell, kCell), Qt::AlignCenter,
+                locale().standaloneDayName(start.addDays(column).dayOfWeek(), QLocale::ShortFormat).left(2));
         for (QDate day = first; day.month() == first.month(); day = day.addDays(1)) {
             const QRect cell = dayRect(day);
             if (day == m_selected)

@@ -149,10 +149,8 @@ void DayView::paintSlot(QPainter &painter, int slot, int width) const
     painter.setPen(colours.color(QPalette::WindowText));
     const QTime time(slot / kSlotsPerHour, slot % kSlotsPerHour * kSlotMinutes);
     const QRect label(2, top, kRulerWidth - 6, kSlotHeight);
-    if (hour)
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, QLocale().toString(time, QLocale::ShortFormat));
-    else
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, time.toString(QStringLiteral("mm")));
+    painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                     time.toString(hour ? QStringLiteral("H:mm") : QStringLiteral("mm")));
 }
 
 void DayView::paintItem(QPainter &painter, int index) const

@@ -1,5 +1,7 @@
 #include "ReminderWindow.h"
 
+#include "ScreenCentre.h"
+
 #include "core/Texts.h"
 
 #include <QComboBox>
@@ -83,6 +85,7 @@ ReminderWindow::ReminderWindow(QWidget *parent)
     snoozeRow->addWidget(btnSnooze);
     column->addLayout(snoozeRow);
     resize(460, 320);
+    CentreOnScreen(*this);
 
     connect(btnDismissAll, &QPushButton::clicked, this, [this] { emit dismissRequested(entryIds()); });
     connect(btnDismiss, &QPushButton::clicked, this, [this] { emit dismissRequested(selectedIds()); });

@@ -1,13 +1,13 @@
 #include "TfrmReminder.h"
 
+#include "ScreenCentre.h"
+
 #include "core/Texts.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 TfrmReminder::TfrmReminder(const QDateTime &aWhen, std::function<QDateTime()> now, QWidget *parent)
     : QDialog(parent, Qt::Tool),
@@ -45,11 +45,7 @@ TfrmReminder::TfrmReminder(const QDateTime &aWhen, std::function<QDateTime()> no
     grid->addLayout(answers, 2, 0, 1, 3);
 
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = rect();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 }
 
 QPushButton *TfrmReminder::button(const char *name, const QString &caption)
