@@ -7,7 +7,34 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 18), QTime(9, 30));
+
+// A scheduler over a history, under a clock the test moves, and what it raised.
+struct Schedule
+{
+    explicit Schedule(const History &history, const QDateTime &now = kNow)
+        : clock(now),
+          scheduler(history, clock),
+          fell(&scheduler, &ReminderScheduler::fellDue)
+    {
+    }
+    // Every id raised so far, in order.
+    QList<qint32> raised() const
+    {
+        QList<qint32> ids;
+        for (const QList<QVariant> &signal : fell)
+            ids += signal.at(0).value<QList<qint32>>();
+        return ids;
+    }
+
+    FakeClock clock;
+    ReminderScheduler scheduler;
+    QSignalSpy fell;
+};
+
+} // namespace
 
 // The reminders fall due under a clock the test moves: once each, at their time, whichever way
 // the wall clock jumps, and at the next start for those that fell due while the program was not
@@ -16,7 +43,7 @@ class TestReminderScheduler : public QObject
 {
     Q_OBJECT
 
-    const QDateTime now{QDate(2026, 12, 18), QTime(9, 30)};
+    const QDateTime now = kNow;
 
     static qint32 keepReminder(History &history, const QDateTime &due, const QDateTime &lastUsed = {})
     {
@@ -28,31 +55,20 @@ class TestReminderScheduler : public QObject
         return history.keep(item);
     }
 
-    // All ids raised, in order, over every fellDue signal so far.
-    static QList<qint32> raised(const QSignalSpy &spy)
-    {
-        QList<qint32> ids;
-        for (const QList<QVariant> &signal : spy)
-            ids += signal.at(0).value<QList<qint32>>();
-        return ids;
-    }
-
 private slots:
     void firesOnceAtItsTime()
     {
         FolderHistory f;
-        FakeClock clock(now);
         const qint32 id = keepReminder(f.history, now.addMSecs(150));
-        ReminderScheduler scheduler(f.history, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
+        Schedule s(f.history);
         QTest::qWait(20);
-        QVERIFY(fell.isEmpty());
-        QCOMPARE(scheduler.nextCheck(), now.addMSecs(150));
-        clock.set(now.addMSecs(150));
-        QTRY_COMPARE(raised(fell), QList<qint32>{id});
+        QVERIFY(s.fell.isEmpty());
+        QCOMPARE(s.scheduler.nextCheck(), now.addMSecs(150));
+        s.clock.set(now.addMSecs(150));
+        QTRY_COMPARE(s.raised(), QList<qint32>{id});
         QTest::qWait(200);
-        QCOMPARE(fell.size(), 1);
-        QVERIFY(!scheduler.nextCheck().isValid());
+        QCOMPARE(s.fell.size(), 1);
+        QVERIFY(!s.scheduler.nextCheck().isValid());
     }
 
     void dueWhileClosedFiresOnceAtStart_data()
@@ -73,27 +89,23 @@ private slots:
         // The next start reads the table from its file.
         History restarted(f.folders, f.ports);
         restarted.load();
-        FakeClock clock(now);
-        ReminderScheduler scheduler(restarted, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
-        QTRY_COMPARE(raised(fell), QList<qint32>{id});
-        clock.jumpTo(now.addSecs(60));
+        Schedule s(restarted);
+        QTRY_COMPARE(s.raised(), QList<qint32>{id});
+        s.clock.jumpTo(now.addSecs(60));
         QTest::qWait(100);
-        QCOMPARE(fell.size(), 1);
-        QVERIFY(!scheduler.nextCheck().isValid());
+        QCOMPARE(s.fell.size(), 1);
+        QVERIFY(!s.scheduler.nextCheck().isValid());
     }
 
     void farFutureWaitsWithoutFiring()
     {
         FolderHistory f;
-        FakeClock clock(now);
         keepReminder(f.history, QDateTime(QDate(9999, 12, 31), QTime(23, 59)));
-        ReminderScheduler scheduler(f.history, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
+        Schedule s(f.history);
         QTest::qWait(100);
-        QVERIFY(fell.isEmpty());
+        QVERIFY(s.fell.isEmpty());
         // The wait is bounded: the timer reads the clock again within a minute.
-        QCOMPARE(scheduler.nextCheck(), now.addMSecs(ReminderScheduler::kLongestWaitMs));
+        QCOMPARE(s.scheduler.nextCheck(), now.addMSecs(ReminderScheduler::kLongestWaitMs));
     }
 
     void manyDueAtOnceComeTogether()
@@ -104,46 +116,40 @@ private slots:
             for (int i = 0; i < 10000; ++i)
                 keepReminder(f.history, now.addSecs(-5));
         }
-        FakeClock clock(now);
-        ReminderScheduler scheduler(f.history, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
-        QTRY_COMPARE(fell.size(), 1);
-        QCOMPARE(raised(fell).size(), 10000);
+        Schedule s(f.history);
+        QTRY_COMPARE(s.fell.size(), 1);
+        QCOMPARE(s.raised().size(), 10000);
     }
 
     void clockJumpsNeitherLoseNorDouble()
     {
         FolderHistory f;
-        FakeClock clock(now);
         const qint32 id = keepReminder(f.history, now.addSecs(3600));
-        ReminderScheduler scheduler(f.history, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
+        Schedule s(f.history);
         QTest::qWait(20);
         // Set back a day: nothing is due, and the timer still reads the clock within a minute.
-        clock.jumpTo(now.addDays(-1));
-        QVERIFY(fell.isEmpty());
-        QCOMPARE(scheduler.nextCheck(), now.addDays(-1).addMSecs(ReminderScheduler::kLongestWaitMs));
+        s.clock.jumpTo(now.addDays(-1));
+        QVERIFY(s.fell.isEmpty());
+        QCOMPARE(s.scheduler.nextCheck(), now.addDays(-1).addMSecs(ReminderScheduler::kLongestWaitMs));
         // A resume two hours on: the reminder the suspended timer missed is raised at once.
-        clock.jumpTo(now.addSecs(2 * 3600));
-        QCOMPARE(raised(fell), QList<qint32>{id});
+        s.clock.jumpTo(now.addSecs(2 * 3600));
+        QCOMPARE(s.raised(), QList<qint32>{id});
         // Back before it and forward past it again: not raised a second time.
-        clock.jumpTo(now);
-        clock.jumpTo(now.addSecs(3 * 3600));
+        s.clock.jumpTo(now);
+        s.clock.jumpTo(now.addSecs(3 * 3600));
         QTest::qWait(50);
-        QCOMPARE(fell.size(), 1);
+        QCOMPARE(s.fell.size(), 1);
     }
 
     void answeredOrDeletedRemindersAreWithdrawn()
     {
         FolderHistory f;
-        FakeClock clock(now);
         const qint32 dismissed = keepReminder(f.history, now.addSecs(-60));
         const qint32 snoozed = keepReminder(f.history, now.addSecs(-60));
         const qint32 deleted = keepReminder(f.history, now.addSecs(-60));
-        ReminderScheduler scheduler(f.history, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
-        QSignalSpy withdrawn(&scheduler, &ReminderScheduler::withdrawn);
-        QTRY_COMPARE(fell.size(), 1);
+        Schedule s(f.history);
+        QSignalSpy withdrawn(&s.scheduler, &ReminderScheduler::withdrawn);
+        QTRY_COMPARE(s.fell.size(), 1);
 
         DismissReminders(f.history, {dismissed});
         SnoozeReminders(f.history, {snoozed}, now.addSecs(300));
@@ -154,9 +160,8 @@ private slots:
         QCOMPARE(over, (QList<qint32>{dismissed, snoozed, deleted}));
 
         // The snoozed one falls due again at its new time.
-        clock.jumpTo(now.addSecs(300));
-        QCOMPARE(fell.size(), 2);
-        QCOMPARE(fell.at(1).at(0).value<QList<qint32>>(), QList<qint32>{snoozed});
+        s.clock.jumpTo(now.addSecs(300));
+        QCOMPARE(s.raised(), (QList<qint32>{dismissed, snoozed, deleted, snoozed}));
     }
 
     void snoozeAndDismissHoldAcrossARestart()
@@ -173,12 +178,10 @@ private slots:
         QCOMPARE(items.row(items.rowOfId(dismissed)).withReminder, 0);
         QCOMPARE(items.row(items.rowOfId(snoozed)).withReminder, kReminderSet);
         QCOMPARE(items.row(items.rowOfId(snoozed)).reminderDate, now.addSecs(300));
-        FakeClock clock(now);
-        ReminderScheduler scheduler(restarted, clock);
-        QSignalSpy fell(&scheduler, &ReminderScheduler::fellDue);
+        Schedule s(restarted);
         QTest::qWait(50);
-        QVERIFY(fell.isEmpty());
-        QCOMPARE(scheduler.nextCheck(), now.addMSecs(ReminderScheduler::kLongestWaitMs));
+        QVERIFY(s.fell.isEmpty());
+        QCOMPARE(s.scheduler.nextCheck(), now.addMSecs(ReminderScheduler::kLongestWaitMs));
     }
 };
 
