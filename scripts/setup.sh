@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
   xvfb xauth openbox trayer xclip xsel xdotool x11-utils
   gstreamer1.0-plugins-good pulseaudio
-  gnome-keyring dbus-daemon dbus-x11
+  gnome-keyring dbus-daemon dbus-x11 dunst
 )
 
 missing=()

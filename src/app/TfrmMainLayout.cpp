@@ -6,6 +6,7 @@
 #include "RibbonBar.h"
 #include "TfrmMain.h"
 
+#include "app/calendar/CalendarController.h"
 #include "app/items/AddImageController.h"
 #include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
@@ -13,23 +14,27 @@
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "app/quick/QuickAccessController.h"
+#include "app/reminders/ReminderController.h"
 #include "app/settings/ApplySettings.h"
 #include "app/tray/TrayController.h"
 #include "app/views/ViewsController.h"
 #include "capture/ImageCapture.h"
 #include "capture/ItemAdmission.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/Texts.h"
 #include "paste/CopyBack.h"
 #include "platform/DesktopPort.h"
+#include "platform/linux/WallClockWatch.h"
 #include "views/ItemGrid.h"
 #include "views/NavigationBar.h"
 #include "views/SearchBox.h"
 #include "views/TranslateForm.h"
 #include "views/model/ItemTableModel.h"
 #include "views/preview/PreviewPane.h"
+#include "views/reminders/TfrmReminder.h"
 
 #include <QLabel>
 #include <QSplitter>
@@ -133,6 +138,24 @@ void TfrmMain::createControllers()
                                         ports.alerts(), *cxGrid1, *m_views, *copyBack, *m_preview, this);
     connect(m_preview, &PreviewController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);
     connect(items, &ItemCommandsController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);
+    auto *clock = new SystemClock(this);
+    connect(new WallClockWatch(clock), &WallClockWatch::clockSet, clock, &Clock::jumped);
+    auto *reminders = new ReminderController(
+        history, m_context.icons, *clock, ports.notifications(),
+        [this, clock](const QDateTime &proposed) -> std::optional<QDateTime> {
+            TfrmReminder frmReminder(
+                proposed, [clock] { return clock->now(); }, this);
+            return frmReminder.exec() == QDialog::Accepted ? std::optional(frmReminder.when()) : std::nullopt;
+        },
+        this);
+    connect(m_preview, &PreviewController::reminderToggleRequested, reminders, &ReminderController::umToggleReminder);
+    connect(items, &ItemCommandsController::reminderToggleRequested, reminders, &ReminderController::umToggleReminder,
+            Qt::QueuedConnection);
+    auto *calendar =
+        new CalendarController(history, m_context.icons, settings, m_context.folders, dialogs, ports.shell(), *cxGrid1,
+                               *dxNavBar1, *m_views, *cxSplitter1, *centralWidget(), this);
+    connect(calendar, &CalendarController::copyRequested, copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
+    connect(calendar, &CalendarController::deleteRequested, items, &ItemCommandsController::dxNavBar1DeleteClick);
     m_tray = new TrayController(settings, ports.desktop(), ports.shell(), *this, *cbActive,
                                 *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
     connect(m_tray, &TrayController::settingsRequested, this, [this] { ApplySettings(m_context, this); });

@@ -11,6 +11,7 @@
 #include "core/LanguageTranslator.h"
 #include "core/Texts.h"
 #include "files/StorageError.h"
+#include "platform/linux/DBusNotifications.h"
 #include "platform/linux/InotifyFileChangePort.h"
 #include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/MediaSoundPort.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     X11Desktop desktop;
     MediaSoundPort sound;
     AlertPopup alerts;
+    DBusNotifications notifications;
     XdgShell shell;
     X11HotKey hotKey;
     XTestKeySender keys;
@@ -70,6 +72,7 @@ int main(int argc, char *argv[])
     context.ports.setDesktop(desktop);
     context.ports.setSound(sound);
     context.ports.setAlerts(alerts);
+    context.ports.setNotifications(notifications);
     context.ports.setShell(shell);
     context.ports.setHotKey(hotKey);
     context.ports.setKeys(keys);

@@ -30,3 +30,8 @@ ItemMenuAvailability ItemMenuRules(const ItemMenuInput &input)
     result.setGroup = result.protect = result.unprotect = !input.groupRowSelected;
     return result;
 }
+
+bool OpensFromCalendar(qint32 contentType)
+{
+    return contentType >= ContentCode::GenericFile && contentType <= ContentCode::Url;
+}

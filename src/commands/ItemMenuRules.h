@@ -33,3 +33,7 @@ struct ItemMenuAvailability
 };
 
 ItemMenuAvailability ItemMenuRules(const ItemMenuInput &input);
+
+// The Logbook's "Open File/Folder/URL" takes files without an own icon, folders, pictures and
+// addresses: the items whose caption names what is opened.
+bool OpensFromCalendar(qint32 contentType);

@@ -5,12 +5,13 @@
 #include "platform/DesktopPort.h"
 #include "platform/HotKeyPort.h"
 #include "platform/KeySender.h"
+#include "platform/NotificationPort.h"
 #include "platform/SecretStore.h"
 #include "platform/ShellPort.h"
 #include "platform/SoundPort.h"
 
 // The services that are not there: an empty clipboard that never changes, a desktop without
-// windows or processes, silence, no pop-ups, a shell that opens nothing, a hot key that never
+// windows or processes, silence, no pop-ups or notifications, a shell that opens nothing, a hot key that never
 // fires, key strokes that go nowhere, folders that never change and no secret service.
 class NullClipboard : public ClipboardPort
 {
@@ -46,6 +47,12 @@ class NullAlerts : public Alerts
 public:
     void show(const QString &, const QString &, const QImage &, int) override {}
     void close() override {}
+};
+
+class NullNotifications : public NotificationPort
+{
+public:
+    void notify(const QString &, const QString &) override {}
 };
 
 class NullShell : public ShellPort

@@ -8,6 +8,7 @@ struct Ports::NullPorts
     NullDesktop desktop;
     NullSound sound;
     NullAlerts alerts;
+    NullNotifications notifications;
     NullShell shell;
     NullHotKey hotKey;
     NullKeySender keys;
@@ -65,6 +66,7 @@ Ports::Ports(Dialogs &dialogs, QObject *parent)
       m_desktop(&m_null->desktop),
       m_sound(&m_null->sound),
       m_alerts(&m_null->alerts),
+      m_notifications(&m_null->notifications),
       m_shell(&m_null->shell),
       m_hotKey(&m_null->hotKey),
       m_keys(&m_null->keys),

@@ -11,6 +11,7 @@ class ClipboardPort;
 class DesktopPort;
 class HotKeyPort;
 class KeySender;
+class NotificationPort;
 class SecretStore;
 class ShellPort;
 class SoundPort;
@@ -29,6 +30,7 @@ public:
     DesktopPort &desktop() const { return *m_desktop; }
     SoundPort &sound() const { return *m_sound; }
     Alerts &alerts() const { return *m_alerts; }
+    NotificationPort &notifications() const { return *m_notifications; }
     ShellPort &shell() const { return *m_shell; }
     HotKeyPort &hotKey() const { return *m_hotKey; }
     KeySender &keys() const { return *m_keys; }
@@ -40,6 +42,7 @@ public:
     void setDesktop(DesktopPort &port) { m_desktop = &port; }
     void setSound(SoundPort &port) { m_sound = &port; }
     void setAlerts(Alerts &port) { m_alerts = &port; }
+    void setNotifications(NotificationPort &port) { m_notifications = &port; }
     void setShell(ShellPort &port) { m_shell = &port; }
     void setHotKey(HotKeyPort &port) { m_hotKey = &port; }
     void setKeys(KeySender &port) { m_keys = &port; }
@@ -59,6 +62,7 @@ private:
     DesktopPort *m_desktop;
     SoundPort *m_sound;
     Alerts *m_alerts;
+    NotificationPort *m_notifications;
     ShellPort *m_shell;
     HotKeyPort *m_hotKey;
     KeySender *m_keys;

@@ -77,6 +77,10 @@ bool TableCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
 {
     if (event->type() != QEvent::ToolTip)
         return GridCellDelegate::helpEvent(event, view, option, index);
+    if (const QString hint = index.data(Qt::ToolTipRole).toString(); !hint.isEmpty()) {
+        QToolTip::showText(event->globalPos(), hint, view, option.rect);
+        return true;
+    }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const int margin =

@@ -162,10 +162,13 @@ void PreviewController::showFocusedItem()
     } catch (const StorageError &error) {
         m_dialogs.showError(error.message());
     }
-    for (QAction *link : {m_bar.dxNavBar1Delete, m_bar.dxNavBar1CopyClipboard, m_bar.dxNavBar1SaveItem})
-        link->setEnabled(true);
-    m_bar.dxNavBar1Detach->setEnabled(!IsEmailAddress(item.caption));
-    m_bar.dxNavBar1OpenEdit->setEnabled(m_bar.dxNavBar1Group1->tag() == 1 && item.contentType != ContentCode::Html);
+    // While an embedded window (the Logbook) covers the grid, the item links follow its rules.
+    if (m_bar.dxNavBar1Group1->tag() == 1) {
+        for (QAction *link : {m_bar.dxNavBar1Delete, m_bar.dxNavBar1CopyClipboard, m_bar.dxNavBar1SaveItem})
+            link->setEnabled(true);
+        m_bar.dxNavBar1Detach->setEnabled(!IsEmailAddress(item.caption));
+        m_bar.dxNavBar1OpenEdit->setEnabled(item.contentType != ContentCode::Html);
+    }
     if (std::exchange(m_previewAgain, false))
         QMetaObject::invokeMethod(this, &PreviewController::RefreshPreview, Qt::QueuedConnection);
 }

@@ -93,14 +93,15 @@ void ViewsController::dxNavBar1ResearchClick(bool byUser)
 {
     SetGroupLinksEnabled(m_bar.dxNavBar1Group1, true);
     m_bar.dxNavBar1ExporToExcel->setEnabled(true);
+    // Before the stop below: coming back from the Logbook, the table view is still the active one.
+    m_bar.dxNavBar1SaveLayout->setEnabled(true);
+    m_bar.dxNavBar1DefaultLayout->setEnabled(true);
     if (byUser && m_grid.activeLevel() == ItemGrid::Level::Table)
         return;
     if (byUser) {
         Preferences::ActiveLevel.write(m_settings.document(), 1);
         m_settings.save();
     }
-    m_bar.dxNavBar1SaveLayout->setEnabled(true);
-    m_bar.dxNavBar1DefaultLayout->setEnabled(true);
     m_grid.activateLevel(ItemGrid::Level::Table);
     if (m_grid.hasRows()) {
         m_grid.focusFirstRow();

@@ -2,6 +2,7 @@
 
 #include "BidiControls.h"
 #include "NumberFormat.h"
+#include "ReminderHint.h"
 #include "SmallImages.h"
 
 #include "core/ContentTypeIcons.h"
@@ -101,6 +102,10 @@ QVariant ItemTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return WithBidiControlsShown(displayText(item, index.column()));
     case Qt::DecorationRole: return decoration(item, index.column());
+    case Qt::ToolTipRole:
+        if (index.column() == int(ItemField::WithReminder))
+            return ReminderHint(item, QDateTime::currentDateTime());
+        return {};
     case Qt::EditRole: return index.column() == kImageColumn ? QVariant() : item.value(ItemField(index.column()));
     case Qt::TextAlignmentRole:
         if (index.column() == int(ItemField::ItemSize))

@@ -128,6 +128,27 @@ private slots:
         QVERIFY(result.favorite && result.unfavorite);
         QVERIFY(result.copy && !result.open && !result.remove); // the navigation bar's twins
     }
+
+    void calendarOpensOnlyWhatItsCaptionNames_data()
+    {
+        QTest::addColumn<int>("contentType");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("text") << ContentCode::Text << false;
+        QTest::newRow("file") << ContentCode::GenericFile << true;
+        QTest::newRow("folder") << ContentCode::Folder << true;
+        QTest::newRow("picture") << ContentCode::PictureFile << true;
+        QTest::newRow("address") << ContentCode::Url << true;
+        QTest::newRow("html") << ContentCode::Html << false;
+        QTest::newRow("rich text") << ContentCode::RichText << false;
+        QTest::newRow("file with its own icon") << ContentCode::FirstOwnIcon << false;
+        QTest::newRow("a later icon") << ContentCode::FirstOwnIcon + 40 << false;
+    }
+    void calendarOpensOnlyWhatItsCaptionNames()
+    {
+        QFETCH(int, contentType);
+        QFETCH(bool, opens);
+        QCOMPARE(OpensFromCalendar(contentType), opens);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCommandsRules)
