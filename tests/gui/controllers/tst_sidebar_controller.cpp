@@ -1,23 +1,16 @@
-#include "app/LastCopiedBox.h"
 #include "app/items/OpenSaveController.h"
-#include "app/paste/CopyBackController.h"
 #include "app/preview/DetachedPreviewController.h"
-#include "app/preview/EditController.h"
-#include "app/preview/PreviewController.h"
 #include "app/quick/QuickAccessController.h"
 #include "app/sidebar/SidebarController.h"
-#include "app/views/ViewsController.h"
 #include "core/ScrambledFile.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
-#include "paste/CopyBack.h"
-#include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeHotKey.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/RecordingSound.h"
-#include "support/ItemWidgets.h"
+#include "support/CopyBackWidgets.h"
 #include "views/preview/WebEngineSetup.h"
 #include "views/sidebar/SidebarGeometry.h"
 #include "views/sidebar/TfrmSideBar.h"
@@ -35,29 +28,10 @@ namespace {
 
 // The sidebar's controller over the item widgets and the controllers whose commands it runs,
 // copying back for real onto a fake clipboard.
-struct Fixture : ItemWidgets
+struct Fixture : CopyBackWidgets
 {
-    FakeClipboard clipboard;
     FakeDesktop desktop;
     FakeShell shell;
-    LastCopiedBox *lastCopied = new LastCopiedBox(&window);
-    PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
-    ViewsController views{context.history, context.settingsStore,
-                          context.folders, context.ports.dialogs(),
-                          *grid,           *bar,
-                          *search,         *status,
-                          preview,         edit};
-    CopyBackController copyBack{context.history,
-                                context.ports.dialogs(),
-                                *grid,
-                                *bar,
-                                *pane,
-                                *lastCopied,
-                                preview,
-                                [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
-                                    return CopyItemBack(context, item, shown, directPaste);
-                                }};
     OpenSaveController openSave{context.history,
                                 context.settings,
                                 context.folders,
@@ -79,7 +53,6 @@ struct Fixture : ItemWidgets
 
     explicit Fixture(const QStringList &settings = {})
     {
-        context.ports.setClipboard(clipboard);
         context.ports.setShell(shell);
         context.settings.setLines(QStringList{"[General Settings]"} + settings);
         QObject::connect(&quick, &QuickAccessController::quickListsChanged, &sidebar,
