@@ -133,6 +133,8 @@ bool TfrmMain::FormCreate()
     m_views->showStoredLevel();
     // Each on its own: a file left in Temp must not keep old items from being purged.
     showStorageError([&] { EmptyFolder(m_context.folders.temp, false); });
+    // What detached windows of a run that crashed left behind.
+    showStorageError([&] { EmptyFolder(m_context.folders.detachedPreviewsFolder(), false); });
     RemoveArchiveLeftovers(SideFilesOf(m_context));
     ResumeSideFileConversion(m_context, this);
     showStorageError([&] { PurgeOldItems(m_context); });

@@ -11,11 +11,13 @@
 #include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
 #include "app/paste/CopyBackController.h"
+#include "app/preview/DetachedPreviewController.h"
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "app/quick/QuickAccessController.h"
 #include "app/reminders/ReminderController.h"
 #include "app/settings/ApplySettings.h"
+#include "app/sidebar/SidebarController.h"
 #include "app/tray/TrayController.h"
 #include "app/views/ViewsController.h"
 #include "capture/ImageCapture.h"
@@ -156,6 +158,10 @@ void TfrmMain::createControllers()
                                *dxNavBar1, *m_views, *cxSplitter1, *centralWidget(), this);
     connect(calendar, &CalendarController::copyRequested, copyBack, &CopyBackController::dxNavBar1CopyClipboardClick);
     connect(calendar, &CalendarController::deleteRequested, items, &ItemCommandsController::dxNavBar1DeleteClick);
+    auto *detached = new DetachedPreviewController(m_context, *dxNavBar1, *pnlPreview, *m_preview, this);
+    auto *sidebar = new SidebarController(history, settings, m_context.icons, ports.desktop(), m_quick->quickLists(),
+                                          {*m_views, *edit, *copyBack, *openSave, *detached}, this);
+    connect(m_quick, &QuickAccessController::quickListsChanged, sidebar, &SidebarController::RefreshQuickLists);
     m_tray = new TrayController(settings, ports.desktop(), ports.shell(), *this, *cbActive,
                                 *static_cast<RibbonBar *>(dxRibbon1)->applicationButton(), this);
     connect(m_tray, &TrayController::settingsRequested, this, [this] { ApplySettings(m_context, this); });

@@ -24,6 +24,7 @@ struct DataFolders
     QString layoutFile() const { return settings + FileNames::LayoutFile; }
     QString iconsFile() const { return settings + FileNames::IconsFile; }
     QString unzipToClipFolder() const { return settings + FileNames::UnzipToClipFolder + u'/'; }
+    QString detachedPreviewsFolder() const { return settings + FileNames::DetachedPreviewsFolder + u'/'; }
 };
 
 // The working folder to use: the bootstrap settings' CurrentWorkingFolder when it names an

@@ -34,12 +34,10 @@ QuickAccessController::QuickAccessController(History &history, SettingsStore &se
                                              ViewsController &views, CopyBackController &copyBack,
                                              PreviewController &preview, QObject *parent)
     : QObject(parent),
-      m_history(history),
       m_settings(settings),
       m_hotKey(hotKey),
       m_keys(keys),
       m_alerts(alerts),
-      m_grid(grid),
       m_views(views),
       m_copyBack(copyBack),
       m_preview(preview),
@@ -49,8 +47,8 @@ QuickAccessController::QuickAccessController(History &history, SettingsStore &se
     setObjectName(QStringLiteral("quickAccessController"));
     connect(pmHK, &QuickMenu::itemChosen, this, &QuickAccessController::QuickMenuItemClick);
     connect(&hotKey, &HotKeyPort::activated, this, &QuickAccessController::hotKeyPressed);
-    // Items kept, used, changed, deleted or loaded: the menu is rebuilt before it opens next (and
-    // the sidebar's lists are filled here once the sidebar exists).
+    // Items kept, used, changed, deleted or loaded: the menu is rebuilt before it opens next, and
+    // the sidebar's lists filled anew.
     connect(&history, &History::changed, this, &QuickAccessController::listsChanged);
     connect(&settings, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
         if (changes.contains(Preferences::HotKey))
@@ -61,6 +59,7 @@ QuickAccessController::QuickAccessController(History &history, SettingsStore &se
 void QuickAccessController::listsChanged()
 {
     pmHK->UpdateHKMenu = true;
+    emit quickListsChanged();
 }
 
 void QuickAccessController::RegisterGlobalHotKey()
@@ -91,13 +90,8 @@ void QuickAccessController::hotKeyPressed()
 
 void QuickAccessController::QuickMenuItemClick(qint32 id)
 {
-    // Every item must be reachable in the grid for the copy command to find it.
-    m_views.beFilterPropertiesButtonClick(1);
-    const int row = m_history.items().rowOfId(id);
-    if (row < 0)
+    if (!m_views.focusItem(id))
         return;
-    m_grid.focusItemRow(row);
-    m_history.setCurrentRow(row);
     m_copyBack.copyCurrentItem(true);
     QCoreApplication::processEvents();
     m_keys.paste(m_pasteTarget);

@@ -33,16 +33,19 @@ public:
     void QuickMenuItemClick(qint32 id);
     // Favorites or items changed: the menu is built anew before it opens next.
     void listsChanged();
+    // The lists the menu and the sidebar offer.
+    const QuickLists &quickLists() const { return *m_quickLists; }
+
+signals:
+    void quickListsChanged();
 
 private:
     void hotKeyPressed();
 
-    History &m_history;
     SettingsStore &m_settings;
     HotKeyPort &m_hotKey;
     KeySender &m_keys;
     Alerts &m_alerts;
-    ItemGrid &m_grid;
     ViewsController &m_views;
     CopyBackController &m_copyBack;
     PreviewController &m_preview;

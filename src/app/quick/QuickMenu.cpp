@@ -5,7 +5,7 @@
 #include "core/QuickLists.h"
 #include "core/SettingKeys.h"
 #include "core/Texts.h"
-#include "views/model/BidiControls.h"
+#include "views/model/QuickEntries.h"
 
 QuickMenu::QuickMenu(const History &history, const SettingsDocument &settings, const ContentTypeIcons &icons,
                      const QuickLists &lists, QWidget *parent)
@@ -40,7 +40,6 @@ void QuickMenu::pmHKPopup()
 {
     if (!UpdateHKMenu)
         return;
-    m_icons.clear();
     fill(LastUsed1, m_lists.lastUsed(int(Preferences::LastUsedCount.read(m_settings))));
     fill(MostUsed1, m_lists.mostUsed(int(Preferences::MostUsedCount.read(m_settings))));
     m_favoritesStale = true;
@@ -58,24 +57,10 @@ void QuickMenu::fillFavorites()
 void QuickMenu::fill(QMenu *menu, const QList<qint32> &ids)
 {
     menu->clear();
-    const ItemTable &items = m_history.items();
-    for (qint32 id : ids) {
-        const int row = items.rowOfId(id);
-        if (row < 0)
-            continue;
-        const ItemRecord &item = items.row(row);
-        const QString caption = WithBidiControlsShown(item.caption);
-        QAction *entry = menu->addAction(iconOf(item.contentType), caption.left(kCaptionLength));
-        entry->setToolTip(caption);
-        entry->setData(id);
-        connect(entry, &QAction::triggered, this, [this, id] { emit itemChosen(id); });
+    for (const QuickEntry &item : QuickEntries(m_history, m_contentIcons, ids)) {
+        QAction *entry = menu->addAction(item.icon, item.caption);
+        entry->setToolTip(item.hint);
+        entry->setData(item.id);
+        connect(entry, &QAction::triggered, this, [this, id = item.id] { emit itemChosen(id); });
     }
-}
-
-QIcon QuickMenu::iconOf(qint32 contentType)
-{
-    auto it = m_icons.find(contentType);
-    if (it == m_icons.end())
-        it = m_icons.insert(contentType, QIcon(QPixmap::fromImage(m_contentIcons.image(contentType))));
-    return *it;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QIcon>
 #include <QMenu>
 
 class ContentTypeIcons;
@@ -16,8 +14,6 @@ class QuickMenu : public QMenu
 {
     Q_OBJECT
 public:
-    static constexpr int kCaptionLength = 50;
-
     // settings: how many recent and frequent items; icons: one for each content type.
     QuickMenu(const History &history, const SettingsDocument &settings, const ContentTypeIcons &icons,
               const QuickLists &lists, QWidget *parent = nullptr);
@@ -41,13 +37,11 @@ signals:
 private:
     QMenu *submenu(const char *name, const QString &caption);
     void fill(QMenu *menu, const QList<qint32> &ids);
-    QIcon iconOf(qint32 contentType);
     void fillFavorites();
 
     const History &m_history;
     const SettingsDocument &m_settings;
     const ContentTypeIcons &m_contentIcons;
     const QuickLists &m_lists;
-    QHash<qint32, QIcon> m_icons; // by content type, for one rebuild
     bool m_favoritesStale = false;
 };

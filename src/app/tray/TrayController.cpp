@@ -98,7 +98,9 @@ void TrayController::Showsidebar1Click()
     pmMain->Showsidebar1->setChecked(show);
     Preferences::ShowSidebar.write(m_settings.document(), show);
     m_settings.save();
-    // The sidebar is created, shown and filled here once it exists.
+    SettingChanges changes;
+    changes.add(Preferences::ShowSidebar);
+    m_settings.announce(changes);
 }
 
 void TrayController::ShowStowItWindow1Click()

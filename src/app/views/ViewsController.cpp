@@ -3,6 +3,7 @@
 #include "app/preview/EditController.h"
 #include "app/preview/PreviewController.h"
 #include "core/DataFolders.h"
+#include "core/History.h"
 #include "core/ScrambledFile.h"
 #include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
@@ -178,6 +179,17 @@ void ViewsController::beFilterPropertiesButtonClick(int buttonIndex)
         m_preview.forgetShownRow();
     }
     m_preview.FocusFirstRecord();
+}
+
+bool ViewsController::focusItem(qint32 id)
+{
+    beFilterPropertiesButtonClick(1);
+    const int row = m_history.items().rowOfId(id);
+    if (row < 0)
+        return false;
+    m_grid.focusItemRow(row);
+    m_history.setCurrentRow(row);
+    return true;
 }
 
 void ViewsController::SaveGroupList()

@@ -34,6 +34,9 @@ public:
     void dxNavBar1DefaultLayoutClick();
     // Button 1 clears the search; any other applies the text, or clears it when blank.
     void beFilterPropertiesButtonClick(int buttonIndex);
+    // The search cleared, so that every item can be reached, and the item focused and made the
+    // history's current one; false when no item has that identifier.
+    bool focusItem(qint32 id);
     void SetGroupLinksEnabled(NavBarGroup *group, bool enabled);
     void SaveGroupList();
     void cxGrid1DBTableView1MouseDown(Qt::MouseButton button, const QPoint &globalPosition);

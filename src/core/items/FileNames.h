@@ -14,6 +14,8 @@ inline const QString IconsFile = QStringLiteral("Icons.stm");
 inline const QString TempFolder = QStringLiteral("Temp");
 inline const QString VersionsFolder = QStringLiteral("Versions");
 inline const QString UnzipToClipFolder = QStringLiteral("unziptoclip");
+// Scratch space of the detached preview windows, a folder of its own for each window.
+inline const QString DetachedPreviewsFolder = QStringLiteral("Detached");
 // In the settings folder while a conversion of the side files has not gone through.
 inline const QString UnfinishedConversionFile = QStringLiteral("SideFileConversion.unfinished");
 // A zipped side file or side folder: the item's caption followed by these.

@@ -15,6 +15,7 @@ public:
     QString title;
     qint64 foregroundProcess = 0;
     QList<Process> processList;
+    bool composited = false;
 
     QString foregroundWindowTitle() override { return title; }
     qint64 foregroundProcessId() override { return foregroundProcess; }
@@ -25,4 +26,5 @@ public:
                 return process.executableName;
         return {};
     }
+    bool compositing() override { return composited; }
 };

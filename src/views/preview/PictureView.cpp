@@ -19,6 +19,12 @@ bool PictureView::load(const QString &path)
     return !m_image.isNull();
 }
 
+void PictureView::setImage(const QImage &image)
+{
+    m_image = image;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull())

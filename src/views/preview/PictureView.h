@@ -13,6 +13,7 @@ public:
 
     // False, with nothing shown, when the file is not a picture Qt can read.
     bool load(const QString &path);
+    void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
 
 protected:

@@ -20,6 +20,7 @@
 #include "core/Texts.h"
 #include "files/FileKinds.h"
 #include "files/FileSystem.h"
+#include "files/PrivateFiles.h"
 #include "files/ZipArchive.h"
 #include "formats/rtf/RtfReader.h"
 #include "platform/Alerts.h"
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -68,11 +70,15 @@ QString decodeTextFile(const QByteArray &bytes)
 
 } // namespace
 
-PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
+PreviewPane::PreviewPane(AppContext &context, QWidget *parent, Role role)
     : QWidget(parent),
-      m_context(context)
+      m_context(context),
+      m_role(role)
 {
     setObjectName(QStringLiteral("pnlPreview"));
+    if (role == Role::Detached && MakePrivateFolder(context.folders.detachedPreviewsFolder()))
+        m_scratch =
+            std::make_unique<QTemporaryDir>(context.folders.detachedPreviewsFolder() + QStringLiteral("XXXXXX"));
     buildDisplays();
     clear();
     connect(&context.settingsStore, &SettingsStore::changed, this, [this](const SettingChanges &changes) {
@@ -81,7 +87,19 @@ PreviewPane::PreviewPane(AppContext &context, QWidget *parent)
     });
 }
 
-PreviewPane::~PreviewPane() = default;
+// The converter and the player let go of the scratch folder's files before it goes.
+PreviewPane::~PreviewPane()
+{
+    m_officeConverter->cancel();
+    mpClipboardItem->stop();
+}
+
+QString PreviewPane::scratchFolder() const
+{
+    if (m_scratch && m_scratch->isValid())
+        return WithTrailingSeparator(m_scratch->path());
+    return m_context.folders.temp;
+}
 
 void PreviewPane::buildDisplays()
 {
@@ -204,6 +222,9 @@ void PreviewPane::hideDisplays()
         wbClipboardItem->widget()->hide();
     tvItem->clear();
     tvItem->hide();
+    m_display = Display::Nothing;
+    m_shownFile.clear();
+    m_shownAddress.clear();
 }
 
 void PreviewPane::clear()
@@ -230,6 +251,8 @@ void PreviewPane::showItem(const ItemRecord &item)
     } else if (IsUrl(item.caption.toLower())) {
         showWebAddress(item.caption);
     } else if (IsEmailAddress(item.caption)) {
+        if (m_role == Role::Detached)
+            return;
         const auto emailSetting = [this](const TextSetting &setting) {
             return setting.read(m_context.settings).trimmed();
         };
@@ -257,13 +280,13 @@ void PreviewPane::showItem(const ItemRecord &item)
 // after a conversion was cut short or refused for a name) both forms are met.
 QString PreviewPane::unpackSideFile(const ItemRecord &item)
 {
-    const DataFolders &folders = m_context.folders;
-    EmptyFolder(folders.temp, false);
+    const QString scratch = scratchFolder();
+    EmptyFolder(scratch, false);
     const SideFile side = SideFileOf(m_context, item.caption, SideKindOf(item.contentType));
     if (!side.zipped)
-        return folders.working;
-    ExtractZip(side.path, item.contentType == ContentCode::Folder ? folders.temp + item.caption : folders.temp);
-    return folders.temp;
+        return m_context.folders.working;
+    ExtractZip(side.path, item.contentType == ContentCode::Folder ? scratch + item.caption : scratch);
+    return scratch;
 }
 
 // ---- The text box
@@ -275,6 +298,7 @@ void PreviewPane::showText(const QString &text)
     mClipboardItemContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textLoader->loadPlainText(ShownText(text));
     mClipboardItemContent->show();
+    m_display = Display::Text;
 }
 
 void PreviewPane::showRichText(const QString &rtf, const QString &firstLine)
@@ -287,6 +311,7 @@ void PreviewPane::showRichText(const QString &rtf, const QString &firstLine)
     else
         m_textLoader->loadPlainText(ShownText(firstLine.isEmpty() ? rtf : firstLine + u'\n' + rtf));
     mClipboardItemContent->show();
+    m_display = Display::Text;
 }
 
 void PreviewPane::finishLoading()
@@ -311,12 +336,15 @@ void PreviewPane::showFolderTree(const QString &rootText, const QString &folder)
     tvItem->expandAll();
     tvItem->scrollToItem(root);
     tvItem->show();
+    m_display = Display::FolderTree;
     closeProgress();
 }
 
 void PreviewPane::showHtmlItem(const QString &storedContent)
 {
-    const QString path = SaveHtmlItemPage(HtmlItemPage(storedContent), m_context.folders.settings);
+    // Each detached window keeps its page: another one's would be written over it.
+    const QString folder = m_role == Role::Detached ? scratchFolder() : m_context.folders.settings;
+    const QString path = SaveHtmlItemPage(HtmlItemPage(storedContent), folder);
     if (!path.isEmpty())
         showInBrowser(path);
 }
@@ -342,18 +370,21 @@ void PreviewPane::showWebAddress(const QString &address)
     showProgress(QStringLiteral("Loading site"));
     view->showWebAddress(QUrl::fromUserInput(address));
     raiseBrowser();
+    m_shownAddress = address;
 }
 
 void PreviewPane::raiseBrowser()
 {
     wbClipboardItem->widget()->show();
     wbClipboardItem->widget()->raise();
+    m_display = Display::Page;
 }
 
 // ---- Files
 
 void PreviewPane::previewFile(const QString &path)
 {
+    m_shownFile = path;
     const QString extension = LowerExtension(path);
     if (extension == u".xml" || extension == u".htm" || extension == u".html")
         showInBrowser(path);
@@ -374,9 +405,10 @@ void PreviewPane::previewFile(const QString &path)
 
 void PreviewPane::previewMedia(const QString &path)
 {
-    if (mpClipboardItem->load(path))
+    if (mpClipboardItem->load(path)) {
         mpClipboardItem->show();
-    else
+        m_display = Display::Media;
+    } else
         showCannotPreview();
 }
 
@@ -392,9 +424,10 @@ void PreviewPane::mediaCannotPlay()
 
 void PreviewPane::previewPicture(const QString &path)
 {
-    if (imgClipboardItem->load(path))
+    if (imgClipboardItem->load(path)) {
         imgClipboardItem->show();
-    else
+        m_display = Display::Picture;
+    } else
         showCannotPreview();
 }
 
@@ -402,9 +435,10 @@ void PreviewPane::previewPicture(const QString &path)
 // clipboard. Another item shown meanwhile cancels it.
 void PreviewPane::previewOffice(const QString &path)
 {
-    if (m_officeConverter->start(path, m_context.folders.temp, kConversionTimeoutMs))
+    if (m_officeConverter->start(path, scratchFolder(), kConversionTimeoutMs)) {
         showText(TranslateText(QStringLiteral("Converting the document")) + QStringLiteral("..."));
-    else
+        m_display = Display::Office;
+    } else
         showCannotPreview();
 }
 
@@ -421,6 +455,7 @@ void PreviewPane::officeConverted(const QString &pdf)
     }
     mClipboardItemContent->hide();
     viewer->widget()->show();
+    m_display = Display::Office;
 }
 
 void PreviewPane::previewArchive(const QStringList &entries)
@@ -447,7 +482,7 @@ void PreviewPane::previewTextFile(const QString &path, bool richText)
 void PreviewPane::listVersions(const ItemRecord &item)
 {
     lvVersions->clear();
-    if (IsSideFileName(item.caption) && QFileInfo(m_baseFolder + item.caption).isFile()) {
+    if (m_role == Role::Main && IsSideFileName(item.caption) && QFileInfo(m_baseFolder + item.caption).isFile()) {
         gbVersions->setTitle(TranslateText(QStringLiteral("Versions for")) + QStringLiteral(": ") + item.caption);
         const QIcon icon(QPixmap::fromImage(m_context.icons.image(item.contentType)));
         auto *current = new QListWidgetItem(icon, item.caption, lvVersions);
@@ -504,7 +539,7 @@ void PreviewPane::webAddressFailed(const QString &reason)
 
 bool PreviewPane::progressPopups() const
 {
-    return Preferences::ShowProgressPopup.read(m_context.settings);
+    return m_role == Role::Detached || Preferences::ShowProgressPopup.read(m_context.settings);
 }
 
 void PreviewPane::showProgress(const QString &text)

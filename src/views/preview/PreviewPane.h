@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AppContext;
 class OfficeConverter;
 class OfficeView;
@@ -13,6 +15,7 @@ class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QTemporaryDir;
 class QTextBrowser;
 class QTreeWidget;
 class TextLoader;
@@ -23,11 +26,18 @@ struct ItemRecord;
 // file item above it. The browser lies over the rest of the pane while it is shown. The browser,
 // the office viewer and the media player are made when first needed; without the preview module
 // a page or document reads "Cannot preview this file".
+//
+// A detached pane (the window of its own that an item can be previewed in) always shows its
+// progress pop-ups, lists no versions, opens no e-mail form, and unpacks, converts and writes
+// pages into a scratch folder of its own, removed with it: the main pane empties the Temp folder
+// whenever it shows an item.
 class PreviewPane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PreviewPane(AppContext &context, QWidget *parent = nullptr);
+    enum class Role { Main, Detached };
+
+    explicit PreviewPane(AppContext &context, QWidget *parent = nullptr, Role role = Role::Main);
     ~PreviewPane() override;
 
     // Hides every display: the office document is closed, the folder tree emptied, the browser
@@ -38,6 +48,10 @@ public:
     void showItem(const ItemRecord &item);
     // Shows one file by its extension.
     void previewFile(const QString &path);
+    // Shows what the other pane shows now, a copy that no longer follows it: the folder tree,
+    // picture and text as they are; an office document, media file or page from its file or
+    // address again; an HTML item (item, the one shown) from its stored content.
+    void showCopyOf(const PreviewPane &shown, const ItemRecord &item);
     // A long text goes into the text box a slice at a time; readers of the box finish it first.
     void finishLoading();
 
@@ -57,7 +71,11 @@ signals:
     void emailFormRequested(const QString &address, bool canSend);
 
 private:
+    // The display that holds the pane; the browser, when shown, lies over the text box.
+    enum class Display { Nothing, Text, FolderTree, Picture, Office, Media, Page };
+
     void buildDisplays();
+    QString scratchFolder() const;
     OfficeView *officeViewer();
     void hideDisplays();
     QString unpackSideFile(const ItemRecord &item);
@@ -87,7 +105,12 @@ private:
     void closeProgress();
 
     AppContext &m_context;
+    const Role m_role;
+    std::unique_ptr<QTemporaryDir> m_scratch; // a detached pane's
     QString m_baseFolder;
+    Display m_display = Display::Nothing;
+    QString m_shownFile;    // the file shown by previewFile
+    QString m_shownAddress; // the web address shown
 
     QGridLayout *m_layers = nullptr;
     QWidget *cxGroupBox2 = nullptr;

@@ -101,6 +101,12 @@ void TextLoader::cancel()
     m_builder.reset();
 }
 
+void TextLoader::showCopyOf(const QTextDocument &document)
+{
+    cancel();
+    show(document.clone(m_box));
+}
+
 void TextLoader::show(QTextDocument *document)
 {
     // The box deletes a document of its own itself; ours go once the box has let go.

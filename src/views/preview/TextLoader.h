@@ -29,6 +29,8 @@ public:
     void loadRichText(const QString &rtf, const QString &firstLine = {});
     // Puts the whole text in the box now.
     void finish();
+    // A copy of another box's text, pictures and formatting included.
+    void showCopyOf(const QTextDocument &document);
     void cancel();
 
 private:

@@ -1,15 +1,8 @@
-#include "app/LastCopiedBox.h"
-#include "app/paste/CopyBackController.h"
-#include "app/preview/EditController.h"
-#include "app/preview/PreviewController.h"
 #include "app/quick/QuickAccessController.h"
-#include "app/views/ViewsController.h"
-#include "paste/CopyBack.h"
-#include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeHotKey.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/RecordingSound.h"
-#include "support/ItemWidgets.h"
+#include "support/CopyBackWidgets.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -19,36 +12,16 @@ namespace {
 const QDateTime kMorning(QDate(2026, 12, 1), QTime(9, 0));
 
 // The quick access over the item widgets, copying back for real onto a fake clipboard.
-struct Fixture : ItemWidgets
+struct Fixture : CopyBackWidgets
 {
-    FakeClipboard clipboard;
     FakeHotKey hotKey;
     FakeKeySender keys;
     RecordingAlerts alerts;
-    LastCopiedBox *lastCopied = new LastCopiedBox(&window);
-    PreviewController preview{context.history, context.ports.dialogs(), *grid, *bar, *pane, *status};
-    EditController edit{context.history, clipboard, context.ports.dialogs(), *grid, *bar, *pane, *status, preview};
-    ViewsController views{context.history, context.settingsStore,
-                          context.folders, context.ports.dialogs(),
-                          *grid,           *bar,
-                          *search,         *status,
-                          preview,         edit};
-    CopyBackController copyBack{context.history,
-                                context.ports.dialogs(),
-                                *grid,
-                                *bar,
-                                *pane,
-                                *lastCopied,
-                                preview,
-                                [this](const ItemRecord &item, PreviewContent &shown, bool directPaste) {
-                                    return CopyItemBack(context, item, shown, directPaste);
-                                }};
     QuickAccessController quick{
         context.history, context.settingsStore, context.icons, hotKey, keys, alerts, *grid, views, copyBack, preview};
 
     explicit Fixture(const QStringList &settings = {})
     {
-        context.ports.setClipboard(clipboard);
         context.settings.setLines(QStringList{"[General Settings]"} + settings);
     }
     // As the program starts: the stored hot key taken, and a note when another program holds it.

@@ -16,6 +16,7 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "storage/ItemTableFile.h"
 #include "support/LoopbackHttp.h"
+#include "support/PreviewProgram.h"
 #include "support/TempFolder.h"
 #include "views/ItemGrid.h"
 #include "views/TableView.h"
@@ -48,167 +49,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString kSettingsFolder = QStringLiteral("kvScrapbookSettings/");
-constexpr int kLongTextLines = 45000;
-const QStringList kDisplays{"mClipboardItemContent", "wbClipboardItem", "imgClipboardItem",
-                            "ocOfficeViewer",        "tvItem",          "mpClipboardItem"};
-constexpr int kPageWaitMs = 20000;
-
-// A second of a 440 Hz tone as a PCM WAV file: 8 kHz, 16-bit, mono.
-QByteArray toneWave()
-{
-    constexpr int kRate = 8000;
-    QByteArray samples;
-    for (int i = 0; i < kRate; ++i) {
-        const auto sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / kRate));
-        samples.append(char(sample & 0xff)).append(char((sample >> 8) & 0xff));
-    }
-    const auto le32 = [](quint32 v) { return QByteArray() + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24); };
-    const auto le16 = [](quint16 v) { return QByteArray() + char(v) + char(v >> 8); };
-    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(kRate)
-           + le32(kRate * 2) + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
-}
-
-QString htmlFormat(const QString &body)
-{
-    return QString::fromUtf8(HtmlFormatFromMime(body.toUtf8(), {}));
-}
-
-// A program folder with a history of every kind of item, its side files and versions, and the
-// main window on fake ports.
-struct Program
-{
-    TempFolder tmp;
-    ScriptedDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeDesktop desktop;
-    FakeShell shell;
-    RecordingAlerts alerts;
-    AppContext context{dialogs};
-    std::unique_ptr<TfrmMain> window;
-    QMap<QString, int> rows; // caption: item-table row
-
-    explicit Program(const QStringList &settings = {})
-    {
-        context.ports.setClipboard(clipboard);
-        context.ports.setDesktop(desktop);
-        context.ports.setShell(shell);
-        context.ports.setAlerts(alerts);
-        const QString settingsFolder = data(kSettingsFolder);
-        QDir().mkpath(settingsFolder + QStringLiteral("Versions"));
-        SaveScrambledText(QStringList{"[General Settings]"} + settings,
-                          settingsFolder + QStringLiteral("kvScrapbookSettings.stm"));
-        writeSideFiles();
-        ItemTable items;
-        const auto add = [&items](qint32 type, const QString &caption, const QString &content = {}) {
-            ItemRecord r;
-            r.contentType = type;
-            r.caption = caption;
-            r.theContent = content.isEmpty() ? caption : content;
-            items.append(r);
-        };
-        add(0, QStringLiteral("plain words"), QStringLiteral("plain words\r\nsecond line with www.example.org\r\n"));
-        add(6, QStringLiteral("Dear reader"),
-            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Dear} reader\\par}"));
-        add(5, QStringLiteral("caf\u00e9"),
-            htmlFormat(QStringLiteral("<html><body><b>caf\u00e9</b> \u20ac</body></html>")));
-        add(5, QStringLiteral("no header"), QStringLiteral("<html><body><i>bare</i></body></html>"));
-        add(4, QStringLiteral("http://127.0.0.1:9/"));
-        add(4, QStringLiteral("someone@example.org"));
-        add(0, data(QStringLiteral("photos")), QStringLiteral("a path\r\n"));
-        add(3, QStringLiteral("image1.png"));
-        add(7, QStringLiteral("notes.txt"));
-        add(2, QStringLiteral("photos"));
-        add(7, QStringLiteral("gone.pdf"));
-        add(7, QStringLiteral("blob.bin"));
-        add(7, QStringLiteral("bundle.dat"));
-        add(7, QStringLiteral("report.docx"));
-        add(7, QStringLiteral("clip.mp4"));
-        add(7, QStringLiteral("tone.wav"));
-        add(7, QStringLiteral("noise.wav"));
-        add(7, QStringLiteral("page.html"));
-        add(7, QStringLiteral("letter.rtf"));
-        add(0, QStringLiteral("long text"),
-            QStringLiteral("a line of a long text, www.example.org\r\n").repeated(kLongTextLines));
-        SaveItemTable(items, settingsFolder);
-        for (int row = 0; row < items.rowCount(); ++row)
-            rows[items.row(row).caption] = row;
-        window = std::make_unique<TfrmMain>(context, tmp.path(QStringLiteral("StowIt")));
-    }
-
-    QString data(const QString &name = {}) const { return tmp.path(QStringLiteral("data/") + name); }
-
-    void writeSideFiles() const
-    {
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        picture.save(data(QStringLiteral("image1.png")));
-        tmp.write(QStringLiteral("data/notes.txt"), "line one\nline two\n");
-        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;notes.txt"), "older");
-        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/2;notes.txt"), "oldest");
-        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/1;other.txt"), "not ours");
-        tmp.write(QStringLiteral("data/kvScrapbookSettings/Versions/0;x;notes.txt"), "of the item x;notes.txt");
-        tmp.folder(QStringLiteral("data/photos/b-sub"));
-        tmp.folder(QStringLiteral("data/photos/a-sub"));
-        tmp.write(QStringLiteral("data/photos/a-sub/x.jpg"), "x");
-        tmp.write(QStringLiteral("data/photos/0-first.jpg"), "y");
-        tmp.write(QStringLiteral("data/blob.bin"), QByteArray("MZ\0\0binary", 10) + QByteArray(5000, 'a'));
-        tmp.write(QStringLiteral("data/report.docx"), "not really a document");
-        tmp.write(QStringLiteral("data/clip.mp4"), "not really a video");
-        tmp.write(QStringLiteral("data/tone.wav"), toneWave());
-        tmp.write(QStringLiteral("data/noise.wav"), "RIFF" + QByteArray(3000, '\x7f'));
-        tmp.write(QStringLiteral("data/page.html"), "<html><body><p>A page</p></body></html>");
-        tmp.write(QStringLiteral("data/letter.rtf"), "{\\rtf1 {\\i Hello} letter\\par}");
-        ZipSideFile(tmp.write(QStringLiteral("scratch/bundle.dat"), "x"), tmp.folder(QStringLiteral("scratch")),
-                    ArchiveTarget::New);
-        QFile::rename(tmp.path(QStringLiteral("scratch/bundle.dat-File.zip")), data(QStringLiteral("bundle.dat")));
-    }
-
-    bool start()
-    {
-        if (!window->FormCreate())
-            return false;
-        window->show();
-        return true;
-    }
-
-    template<typename T = QWidget>
-    T *child(const QString &name) const
-    {
-        return window->findChild<T *>(name);
-    }
-    PreviewPane *pane() const { return child<PreviewPane>(QStringLiteral("pnlPreview")); }
-    QTextBrowser *textBox() const { return child<QTextBrowser>(QStringLiteral("mClipboardItemContent")); }
-
-    // Focuses the item and shows it, as a click on one of its cells does.
-    void click(const QString &caption, int column = int(ItemField::Caption))
-    {
-        child<ItemGrid>(QStringLiteral("cxGrid1"))->focusItemRow(rows.value(caption));
-        auto *view = child<TableView>(QStringLiteral("cxGrid1DBTableView1"));
-        window->findChild<PreviewController *>()->cxGrid1DBTableView1CellClick(
-            view->gridModel().indexOfItemRow(rows.value(caption), column));
-    }
-    QStringList shownDisplays() const
-    {
-        QStringList shown;
-        for (const QString &name : kDisplays)
-            if (const QWidget *display = child(name); display && !display->isHidden())
-                shown << name;
-        return shown;
-    }
-    const ItemRecord &item(const QString &caption) const { return context.history.items().row(rows.value(caption)); }
-    // Gives an item of the history another caption and content.
-    void replaceItem(const QString &caption, const QString &newCaption, const QString &content)
-    {
-        const int row = rows.take(caption);
-        ItemRecord changed = context.history.items().row(row);
-        changed.caption = newCaption;
-        changed.theContent = content;
-        context.history.update(row, changed);
-        rows[newCaption] = row;
-    }
-};
 
 // A page that, were it let, would run a script, read local files and reach the listener in every
 // way a page can without one.
@@ -262,7 +102,7 @@ private slots:
     void initTestCase()
     {
         ::umask(022); // the common desktop default, which would leave new files readable by all
-        m_program = std::make_unique<Program>();
+        m_program = std::make_unique<PreviewProgram>();
         QVERIFY(m_program->start());
     }
     void cleanupTestCase() { m_program.reset(); }
@@ -303,7 +143,7 @@ private slots:
     void aFileNamedAsAFoldersArchiveIsNotIts();
 
 private:
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<PreviewProgram> m_program;
 };
 
 void TestPreviewPane::displayChoice_data()
@@ -339,7 +179,7 @@ void TestPreviewPane::displayChoice()
     QFETCH(QString, caption);
     QFETCH(QStringList, displays);
     QFETCH(QString, text);
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(p.tmp.folder(QStringLiteral("no-converter"))));
     p.click(caption);
@@ -368,7 +208,7 @@ void TestPreviewPane::htmlItemPageIsWritten()
 {
     QFETCH(QString, caption);
     QFETCH(QString, bodyText);
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(caption);
     QFile page(p.data(kSettingsFolder + QStringLiteral("hItem.html")));
     QVERIFY(page.open(QIODevice::ReadOnly));
@@ -386,7 +226,7 @@ void TestPreviewPane::htmlItemPageIsWritten()
 
 void TestPreviewPane::sameRowTwiceIsShownOnce()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(QStringLiteral("plain words"));
     // Every showing empties the Temp folder first.
     const QString marker = p.tmp.write(QStringLiteral("data/kvScrapbookSettings/Temp/marker"), "m");
@@ -398,7 +238,7 @@ void TestPreviewPane::sameRowTwiceIsShownOnce()
 
 void TestPreviewPane::folderTree()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     QVERIFY(QFile::link(p.data(QStringLiteral("photos")), p.data(QStringLiteral("photos/loop"))));
     p.click(QStringLiteral("photos"));
     QFile::remove(p.data(QStringLiteral("photos/loop")));
@@ -419,7 +259,7 @@ void TestPreviewPane::folderTree()
 // clicked item shows alone.
 void TestPreviewPane::clickDuringAPreviewWaitsForIt()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     QTimer::singleShot(0, p.window.get(), [&p] { p.click(QStringLiteral("plain words")); });
     p.click(QStringLiteral("photos"));
     QTRY_COMPARE(p.shownDisplays(), QStringList{"mClipboardItemContent"});
@@ -428,7 +268,7 @@ void TestPreviewPane::clickDuringAPreviewWaitsForIt()
 
 void TestPreviewPane::versionList()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(QStringLiteral("image1.png"));
     QVERIFY(p.child(QStringLiteral("gbVersions"))->isHidden());
     p.click(QStringLiteral("notes.txt"));
@@ -455,7 +295,7 @@ void TestPreviewPane::versionList()
 
 void TestPreviewPane::textLinksOpenWithTheShell()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(QStringLiteral("plain words"));
     const QTextCursor link = p.textBox()->document()->find(QStringLiteral("www.example.org"));
     QVERIFY(!link.isNull());
@@ -470,7 +310,7 @@ void TestPreviewPane::downloadsAreRefused()
 {
     LoopbackHttp server(LoopbackHttp::response("application/octet-stream", QByteArray(100, '\0'),
                                                "Content-Disposition: attachment; filename=download.bin\r\n"));
-    Program p;
+    PreviewProgram p;
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), server.address(QStringLiteral("/download.bin")),
                   server.address(QStringLiteral("/download.bin")));
@@ -491,7 +331,7 @@ void TestPreviewPane::hostilePageStaysInside()
 {
     QFETCH(QString, caption);
     LoopbackHttp listener;
-    Program p;
+    PreviewProgram p;
     const QString tableFile = p.data(kSettingsFolder + QStringLiteral("ClipboardContainer.stm"));
     const QByteArray page = hostilePage(listener, tableFile);
     p.tmp.write(QStringLiteral("data/page.html"), page);
@@ -527,7 +367,7 @@ void TestPreviewPane::webAddressLoadsItsPageAlone()
     // The address copied redirects to the page.
     LoopbackHttp redirect("HTTP/1.1 302 Found\r\nLocation: " + here
                           + "/page\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    Program p;
+    PreviewProgram p;
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), redirect.address(), redirect.address());
     p.click(redirect.address());
@@ -555,7 +395,7 @@ void TestPreviewPane::aWebAddressThatCannotLoadSaysWhy_data()
 void TestPreviewPane::aWebAddressThatCannotLoadSaysWhy()
 {
     QFETCH(QString, address);
-    Program p;
+    PreviewProgram p;
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("http://127.0.0.1:9/"), address, address);
     p.click(address);
@@ -567,7 +407,7 @@ void TestPreviewPane::aWebAddressThatCannotLoadSaysWhy()
 
 void TestPreviewPane::emailAddressAsksForTheForm()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     QSignalSpy spy(p.pane(), &PreviewPane::emailFormRequested);
     p.click(QStringLiteral("someone@example.org"));
     QCOMPARE(spy.size(), 1);
@@ -577,7 +417,7 @@ void TestPreviewPane::emailAddressAsksForTheForm()
 
 void TestPreviewPane::favoriteAndProtectedCells()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const QString caption = QStringLiteral("plain words");
     p.click(caption, int(ItemField::Favorite));
     QVERIFY(p.item(caption).favorite);
@@ -629,7 +469,7 @@ void TestPreviewPane::copyBack()
     QFETCH(int, formats);
     QFETCH(QString, text);
     QFETCH(QString, file);
-    Program p(settings);
+    PreviewProgram p(settings);
     QVERIFY(p.start());
     caption.replace(QStringLiteral("{data}"), p.data());
     text.replace(QStringLiteral("{data}"), p.data());
@@ -650,7 +490,7 @@ void TestPreviewPane::copyBack()
 // A long text shows its start at once and the rest while the window goes on; a copy takes all.
 void TestPreviewPane::longTextGoesInWhole()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(QStringLiteral("long text"));
     QTRY_COMPARE_WITH_TIMEOUT(p.textBox()->document()->blockCount(), kLongTextLines + 1, 60000);
     QCOMPARE(p.textBox()->document()->lastBlock().previous().text(),
@@ -683,7 +523,7 @@ void TestPreviewPane::anyTextShapeIsShown()
 {
     QFETCH(QString, text);
     QFETCH(bool, shownWhole);
-    Program p;
+    PreviewProgram p;
     QVERIFY(p.start());
     p.replaceItem(QStringLiteral("long text"), QStringLiteral("shaped text"), text);
     p.click(QStringLiteral("shaped text"));
@@ -711,7 +551,7 @@ void TestPreviewPane::anyTextShapeIsShown()
 
 void TestPreviewPane::copyBackOfHtml()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const QString caption = QStringLiteral("caf\u00e9");
     p.click(caption);
     p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
@@ -726,7 +566,7 @@ void TestPreviewPane::copyBackOfHtml()
 
 void TestPreviewPane::copyBackOfRichText()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(QStringLiteral("Dear reader"));
     p.window->findChild<CopyBackController *>()->dxNavBar1CopyClipboardClick();
     QCOMPARE(p.clipboard.content, ClipboardPort::Formats(ClipboardPort::RichText | ClipboardPort::Text));
@@ -740,7 +580,7 @@ void TestPreviewPane::copyBackOfRichText()
 
 void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const QString caption = QStringLiteral("image1.png");
     p.click(caption);
     const qint64 timesUsed = p.item(caption).timesUsed;
@@ -753,45 +593,10 @@ void TestPreviewPane::pictureQuestionCancelledCopiesNothing()
     p.dialogs.shown.clear();
 }
 
-// Puts on the PATH a converter that waits a little, then writes a one-page PDF as the document's.
-struct SlowConverter
-{
-    QByteArray oldPath = qgetenv("PATH");
-    QString pidFile;
-
-    explicit SlowConverter(const TempFolder &tmp)
-    {
-        const QString pdf = tmp.path(QStringLiteral("fixture.pdf"));
-        {
-            QPdfWriter writer(pdf);
-            QPainter painter(&writer);
-            painter.drawText(100, 100, QStringLiteral("page"));
-        }
-        const QString bin = tmp.folder(QStringLiteral("converter"));
-        pidFile = tmp.path(QStringLiteral("converter.pid"));
-        const QString script = tmp.write(QStringLiteral("converter/soffice"),
-                                         "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile)
-                                             + "\"\n"
-                                               "for a in \"$@\"; do [ \"$prev\" = --outdir ] && dir=$a; prev=$a; done\n"
-                                               "/bin/sleep 1\n/bin/cp \""
-                                             + QFile::encodeName(pdf) + "\" \"$dir/report.pdf\"\n");
-        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin));
-    }
-    ~SlowConverter() { qputenv("PATH", oldPath); }
-
-    QString processFolder() const
-    {
-        QFile file(pidFile);
-        return file.open(QIODevice::ReadOnly) ? QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed())
-                                              : QString();
-    }
-};
-
 // The document is converted while the window goes on, with capture on throughout; then shown.
 void TestPreviewPane::officeDocumentWithConverter()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const SlowConverter converter(p.tmp);
     auto *captureSwitch = p.child<QCheckBox>(QStringLiteral("cbActive"));
     QVERIFY(captureSwitch->isChecked());
@@ -808,7 +613,7 @@ void TestPreviewPane::officeDocumentWithConverter()
 // replaces the item shown.
 void TestPreviewPane::officeConversionGivesWayToTheNextItem()
 {
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     const SlowConverter converter(p.tmp);
     p.click(QStringLiteral("report.docx"));
     QTRY_VERIFY(!converter.processFolder().isEmpty());
@@ -822,7 +627,7 @@ void TestPreviewPane::officeConversionGivesWayToTheNextItem()
 
 void TestPreviewPane::zippedSideFiles()
 {
-    Program p({"ZipFolder=1"});
+    PreviewProgram p({"ZipFolder=1"});
     ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data(), ArchiveTarget::New);
     ZipSideFile(p.data(QStringLiteral("image1.png")), p.data(), ArchiveTarget::New);
     QVERIFY(p.start());
@@ -860,7 +665,7 @@ void TestPreviewPane::mediaPlayer()
 {
     QFETCH(QString, caption);
     QFETCH(bool, playable);
-    Program &p = *m_program;
+    PreviewProgram &p = *m_program;
     p.click(caption);
     auto *player = p.window->findChild<QMediaPlayer *>();
     QVERIFY(player);
@@ -895,7 +700,7 @@ void TestPreviewPane::halfConvertedFolderShowsEveryItem_data()
 void TestPreviewPane::halfConvertedFolderShowsEveryItem()
 {
     QFETCH(QString, zipFolder);
-    Program p({zipFolder});
+    PreviewProgram p({zipFolder});
     ZipSideFile(p.data(QStringLiteral("notes.txt")), p.data(), ArchiveTarget::New);
     QVERIFY(p.start());
     p.click(QStringLiteral("notes.txt"));
@@ -917,7 +722,7 @@ void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts_data()
 void TestPreviewPane::aFileNamedAsAFoldersArchiveIsNotIts()
 {
     QFETCH(QString, zipFolder);
-    Program p({zipFolder});
+    PreviewProgram p({zipFolder});
     p.tmp.folder(QStringLiteral("inside"));
     p.tmp.write(QStringLiteral("inside/evil.txt"), "not the folder's");
     const QString archive = p.data(QStringLiteral("photos") + FileNames::ZippedFolderSuffix);

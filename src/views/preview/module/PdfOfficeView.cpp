@@ -12,6 +12,13 @@ PdfOfficeView::PdfOfficeView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
 }
 
+// The document tells the view of its closing: it goes while the view is still whole.
+PdfOfficeView::~PdfOfficeView()
+{
+    setDocument(nullptr);
+    delete m_document;
+}
+
 bool PdfOfficeView::open(const QString &pdfPath)
 {
     if (m_document->load(pdfPath) == QPdfDocument::Error::None)

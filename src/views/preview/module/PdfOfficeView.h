@@ -11,6 +11,7 @@ class PdfOfficeView : public QPdfView, public OfficeView
     Q_OBJECT
 public:
     explicit PdfOfficeView(QWidget *parent);
+    ~PdfOfficeView() override;
 
     QWidget *widget() override { return this; }
     bool open(const QString &pdfPath) override;
