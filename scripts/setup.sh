@@ -12,7 +12,7 @@ build_packages=(
   qtkeychain-qt6-dev libsecret-1-0 xdg-user-dirs
 )
 test_packages=(
-  xvfb xauth openbox trayer xclip xsel xdotool x11-utils
+  xvfb xauth openbox trayer xclip xsel xdotool x11-utils x11-xserver-utils
   gstreamer1.0-plugins-good pulseaudio
   gnome-keyring dbus-daemon dbus-x11 dunst
 )

@@ -139,6 +139,23 @@ private slots:
         other.waitForFinished();
     }
 
+    // The screen made smaller (xrandr) keeps the sidebar at its top edge and on the screen; made
+    // larger again, it is back where it was.
+    void followsAScreenSizeChange()
+    {
+        Desktop d;
+        QVERIFY(d.server.isRunning());
+        const QString sidebar = d.start();
+        QVERIFY(!sidebar.isEmpty());
+        QTRY_COMPARE(d.position(sidebar), QPoint(1550, -320));
+        d.run({"xrandr", "--newmode", "1280x800", "83.50", "1280", "1352", "1480", "1680", "800", "803", "809", "831"});
+        d.run({"xrandr", "--addmode", "screen", "1280x800"});
+        d.run({"xrandr", "--output", "screen", "--mode", "1280x800"});
+        QTRY_COMPARE(d.position(sidebar), QPoint(1280 - 30 - 270, -320));
+        d.run({"xrandr", "--output", "screen", "--mode", "1920x1080"});
+        QTRY_COMPARE(d.position(sidebar), QPoint(1550, -320));
+    }
+
     // Dragged to either edge it stops 30 pixels inside; the next start puts it where it was left.
     void dragLimitsSurviveARestart_data()
     {

@@ -2,6 +2,7 @@
 
 #include "PreviewPane.h"
 
+#include "core/Texts.h"
 #include "core/items/ItemRecord.h"
 
 #include <QCursor>
@@ -26,7 +27,7 @@ TfrmPreview::TfrmPreview(AppContext &context, const QString &caption, qint32 ite
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setAccessibleName(caption);
-    m_pane->setAccessibleName(tr("Preview"));
+    m_pane->setAccessibleName(TranslateText(QStringLiteral("Preview")));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pane);

@@ -220,10 +220,13 @@ private slots:
     }
 
     // A press on an entry previews it in a window of its own, once; e-mail addresses open none.
+    // Two items whose entries read the same (their captions differ past the 50 characters shown)
+    // each have their window.
     void pressOpensOnePreviewPerEntry()
     {
         Fixture f({QStringLiteral("ShowSidebar=1")});
-        f.keep({QStringLiteral("alpha"), QStringLiteral("someone@example.org")});
+        const QString shared(50, u'x');
+        f.keep({QStringLiteral("alpha"), QStringLiteral("someone@example.org"), shared + u'1', shared + u'2'});
         f.start();
         auto *list = f.find<QListWidget>("lvLastUsed");
         for (int i = 0; i < 2; ++i)
@@ -233,6 +236,13 @@ private slots:
         QTest::mousePress(list->viewport(), Qt::RightButton, {},
                           f.entryPoint("lvLastUsed", QStringLiteral("someone@example.org")));
         QCOMPARE(f.detached.windows().size(), 1);
+
+        QCOMPARE(list->findItems(shared, Qt::MatchExactly).size(), 2);
+        for (int row : {2, 3, 2})
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(f.detached.windows().size(), 3);
+        QCOMPARE(f.detached.windows().at(1)->itemId(), f.item(shared + u'1').id);
+        QCOMPARE(f.detached.windows().at(2)->itemId(), f.item(shared + u'2').id);
     }
 
     void doubleClick_data()

@@ -2,6 +2,7 @@
 #include "app/tray/TrayIcon.h"
 #include "core/DataFolders.h"
 #include "core/ScrambledFile.h"
+#include "core/SettingChanges.h"
 #include "core/SettingKeys.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakeDesktop.h"
@@ -108,11 +109,16 @@ private slots:
         if (windowShown)
             f.window.show();
         QSignalSpy settingsWanted(&f.tray, &TrayController::settingsRequested);
+        bool sidebarFollows = false; // the sidebar's owner is told at once
+        QObject::connect(&f.store, &SettingsStore::changed, [&](const SettingChanges &changes) {
+            sidebarFollows = changes.contains(Preferences::ShowSidebar);
+        });
         f.entry(entry.toLatin1().constData())->trigger();
 
         QCOMPARE(f.captureSwitch->isChecked(), entry != u"Active1");
         QCOMPARE(Preferences::ShowSidebar.read(f.settings), entry == u"Showsidebar1");
         QCOMPARE(f.entry("Showsidebar1")->isChecked(), entry == u"Showsidebar1");
+        QCOMPARE(sidebarFollows, entry == u"Showsidebar1");
         QCOMPARE(f.window.isVisible(), entry == u"ShowStowItWindow1");
         QCOMPARE(settingsWanted.count(), entry == u"Settings1" ? 1 : 0);
         QList<QUrl> opened;
