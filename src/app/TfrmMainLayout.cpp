@@ -6,6 +6,7 @@
 #include "RibbonBar.h"
 #include "TfrmMain.h"
 
+#include "app/export/ExportController.h"
 #include "app/items/AddImageController.h"
 #include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
@@ -126,6 +127,7 @@ void TfrmMain::createControllers()
     new AddImageController(
         dialogs, *dxNavBar1, *m_preview, *copyBack,
         [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); }, this);
+    new ExportController(*cxGrid1, *dxNavBar1, dialogs, *this, this);
     m_quick = new QuickAccessController(history, settings, m_context.icons, ports.hotKey(), ports.keys(),
                                         ports.alerts(), *cxGrid1, *m_views, *copyBack, *m_preview, this);
     connect(m_preview, &PreviewController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);
