@@ -13,7 +13,10 @@ public:
 
     // False, with nothing shown, when the file is not a picture Qt can read.
     bool load(const QString &path);
+    void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
+    // Where the picture is drawn now.
+    QRect pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,45 @@
+#include "TfrmImageSlider.h"
+
+#include "GalleryFiles.h"
+#include "GalleryModel.h"
+#include "ImageSlider.h"
+
+#include "core/Texts.h"
+
+#include <QIcon>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kThumbnailSize(96, 72);
+
+QPixmap themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback)).pixmap(kThumbnailSize / 2);
+}
+
+} // namespace
+
+TfrmImageSlider::TfrmImageSlider(const QString &workingFolder, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmImageSlider"));
+    setAccessibleName(TranslateText(QStringLiteral("Images")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    icGallery = new GalleryModel(GalleryFiles(workingFolder), kThumbnailSize,
+                                 themed("image-loading", QStyle::SP_FileIcon, style()),
+                                 themed("image-missing", QStyle::SP_MessageBoxWarning, style()), this);
+    isGallery = new ImageSlider(*icGallery, this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(isGallery);
+}
+
+TfrmImageSlider *CreateImageSlider(const QString &workingFolder, QWidget *parent)
+{
+    auto *gallery = new TfrmImageSlider(workingFolder, parent);
+    gallery->isGallery->setCurrentIndex(0);
+    return gallery;
+}
