@@ -8,53 +8,41 @@ import json
 import sys
 
 
+def cells(rows, typed):
+    """Each cell as typed(cell) says: None for an empty one, else [kind, value]."""
+    return [[typed(cell) for cell in row] for row in rows]
+
+
 def xlsx(path):
     import openpyxl
+
+    def typed(cell):
+        if cell.value is None:
+            return None
+        if cell.data_type == "b":
+            return ["b", bool(cell.value)]
+        if cell.is_date:
+            return ["d", cell.value.isoformat(timespec="seconds")]
+        return ["n" if cell.data_type == "n" else "s", cell.value]
+
     book = openpyxl.load_workbook(path, read_only=True)
-    sheets = []
-    for sheet in book.worksheets:
-        rows = []
-        for row in sheet.iter_rows():
-            cells = []
-            for cell in row:
-                if cell.value is None:
-                    cells.append(None)
-                elif cell.data_type == "b":
-                    cells.append(["b", bool(cell.value)])
-                elif cell.is_date:
-                    cells.append(["d", cell.value.isoformat(timespec="seconds")])
-                elif cell.data_type == "n":
-                    cells.append(["n", cell.value])
-                else:
-                    cells.append(["s", cell.value])
-            rows.append(cells)
-        sheets.append(rows)
-    return sheets
+    return [cells(sheet.iter_rows(), typed) for sheet in book.worksheets]
 
 
 def xls(path):
     import xlrd
     book = xlrd.open_workbook(path)
-    sheets = []
-    for sheet in book.sheets():
-        rows = []
-        for r in range(sheet.nrows):
-            cells = []
-            for cell in sheet.row(r):
-                if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
-                    cells.append(None)
-                elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
-                    cells.append(["b", bool(cell.value)])
-                elif cell.ctype == xlrd.XL_CELL_DATE:
-                    moment = xlrd.xldate_as_datetime(cell.value, book.datemode)
-                    cells.append(["d", moment.isoformat(timespec="seconds")])
-                elif cell.ctype == xlrd.XL_CELL_NUMBER:
-                    cells.append(["n", cell.value])
-                else:
-                    cells.append(["s", cell.value])
-            rows.append(cells)
-        sheets.append(rows)
-    return sheets
+
+    def typed(cell):
+        if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+            return None
+        if cell.ctype == xlrd.XL_CELL_BOOLEAN:
+            return ["b", bool(cell.value)]
+        if cell.ctype == xlrd.XL_CELL_DATE:
+            return ["d", xlrd.xldate_as_datetime(cell.value, book.datemode).isoformat(timespec="seconds")]
+        return ["n" if cell.ctype == xlrd.XL_CELL_NUMBER else "s", cell.value]
+
+    return [cells((sheet.row(r) for r in range(sheet.nrows)), typed) for sheet in book.sheets()]
 
 
 def text(path):
