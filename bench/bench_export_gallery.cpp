@@ -31,9 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -60,9 +59,9 @@ struct Program
     {
         const DataFolders folders =
             WriteHistoryFixture(folder + QStringLiteral("data"), {options.items, Corpus::Text200});
-        SaveScrambledText({QStringLiteral("[General Settings]"), QStringLiteral("ActiveLevel=1"),
-                           QStringLiteral("StartWizard=0")},
-                          folders.settingsFile());
+        SaveScrambledText(
+            {QStringLiteral("[General Settings]"), QStringLiteral("ActiveLevel=1"), QStringLiteral("StartWizard=0")},
+            folders.settingsFile());
         context = std::make_unique<AppContext>(dialogs);
         window = std::make_unique<TfrmMain>(*context, folder + QStringLiteral("StowIt"));
         if (!window->FormCreate())
@@ -78,8 +77,8 @@ struct Program
 
 void print(const char *figure, const Timing &t, double goal, const char *unit = "ms")
 {
-    std::printf("  %-48s median %8.1f %s   min %8.1f   max %8.1f   goal < %.0f %s: %s\n", figure, t.median, unit,
-                t.min, t.max, goal, unit, t.median < goal ? "met" : "MISSED");
+    std::printf("  %-48s median %8.1f %s   min %8.1f   max %8.1f   goal < %.0f %s: %s\n", figure, t.median, unit, t.min,
+                t.max, goal, unit, t.median < goal ? "met" : "MISSED");
 }
 
 void benchExport(Program &program, const Options &options)
@@ -111,10 +110,10 @@ void benchExport(Program &program, const Options &options)
     extraMb.erase(extraMb.begin()); // the warm-up
     print("memory taken on top while exporting", Summarize(extraMb), kGoalExportExtraMb, "MB");
     ItemGrid *grid = program.window->findChild<ItemGrid *>(QStringLiteral("cxGrid1"));
-    const Timing held = TimeRepeated(options.repetitions, [] {},
-                                     [&] { ExportTableOfView(grid->activeModel(), grid->shownColumns()); });
-    std::printf("    the window's thread, taking the rows to export: median %.1f ms (min %.1f, max %.1f)\n", held.median,
-                held.min, held.max);
+    const Timing held = TimeRepeated(
+        options.repetitions, [] {}, [&] { ExportTableOfView(grid->activeModel(), grid->shownColumns()); });
+    std::printf("    the window's thread, taking the rows to export: median %.1f ms (min %.1f, max %.1f)\n",
+                held.median, held.min, held.max);
     std::printf("    file of %.1f MB, %lld message(s): %s\n", QFileInfo(target).size() / 1e6,
                 qlonglong(program.dialogs.shown.size()), qPrintable(program.dialogs.shown.value(0)));
 }
@@ -148,18 +147,19 @@ void benchGallery(Program &program, const Options &options)
     images->trigger();
     auto *gallery = program.window->findChild<TfrmImageSlider *>();
     QListView *strip = gallery->isGallery->strip();
+    int inSight = 0;
     const auto previewsInSightRead = [&] {
-        for (int row = 0; row < gallery->icGallery->rowCount(); ++row) {
-            if (!strip->viewport()->rect().intersects(strip->visualRect(gallery->icGallery->index(row))))
-                return row > 0;
-            if (gallery->icGallery->thumbnail(row) != GalleryModel::Thumbnail::Read)
+        for (inSight = 0; inSight < gallery->icGallery->rowCount(); ++inSight) {
+            if (!strip->viewport()->rect().intersects(strip->visualRect(gallery->icGallery->index(inSight))))
+                return inSight > 0;
+            if (gallery->icGallery->thumbnail(inSight) != GalleryModel::Thumbnail::Read)
                 return false;
         }
         return true;
     };
     while (!previewsInSightRead() && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::printf("    previews in sight read after %lld ms; %d pictures of 800x600 in the folder\n",
+    std::printf("    the %d previews in sight read after %lld ms; %d pictures of 800x600 in the folder\n", inSight,
                 qlonglong(clock.elapsed()), gallery->icGallery->rowCount());
 }
 

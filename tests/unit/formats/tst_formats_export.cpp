@@ -48,7 +48,7 @@ ExportTable fixture()
     ExportTable table;
     table.headers = {"Caption", "Size (KB)", "Last Used", "Protected", "Times Copied", "Notes"};
     table.rows = {
-        {"plain", 1.5, kMoment, true, qint64(12), QVariant()},
+        {"plain\x01", 1.5, kMoment, true, qint64(12), QVariant()},
         {"=1+2", 0.0, QDateTime(), false, qint64(0), "tab\there \"quoted\"\nnext line"},
         {"Größe € 😀", 1e9, kMoment.addDays(-400), false, qint64(7), kLongText},
     };
@@ -71,17 +71,24 @@ private slots:
         const auto date = [](const QDateTime &moment) { return QJsonArray{"d", moment.toString(Qt::ISODate)}; };
         const QJsonArray typed = {
             header,
-            QJsonArray{text("plain"), number(1.5), date(kMoment), QJsonArray{"b", true}, number(12), QJsonValue()},
+            QJsonArray{text("plain\x01"), number(1.5), date(kMoment), QJsonArray{"b", true}, number(12), QJsonValue()},
             QJsonArray{text("=1+2"), number(0), QJsonValue(), QJsonArray{"b", false}, number(0),
                        text("tab\there \"quoted\"\nnext line")},
             QJsonArray{text("Größe € 😀"), number(1e9), date(kMoment.addDays(-400)), QJsonArray{"b", false}, number(7),
                        text(cutText)},
         };
-        QTest::newRow("xlsx") << "xlsx" << QJsonArray{typed};
+        // A control character, which XML cannot hold, stays in the workbook as its escape "_x0001_":
+        // Excel reads the character back, openpyxl the escape.
+        QJsonArray xlsxTyped = typed;
+        QJsonArray firstRow = typed[1].toArray();
+        firstRow[0] = text("plain_x0001_");
+        xlsxTyped[1] = firstRow;
+        QTest::newRow("xlsx") << "xlsx" << QJsonArray{xlsxTyped};
         QTest::newRow("xls") << "xls" << QJsonArray{typed};
         const QJsonArray asText = {
             header,
-            QJsonArray{text("plain"), text("1.5"), text("2026-03-04 05:06:07"), text("TRUE"), text("12"), QJsonValue()},
+            QJsonArray{text("plain\x01"), text("1.5"), text("2026-03-04 05:06:07"), text("TRUE"), text("12"),
+                       QJsonValue()},
             // A formula's text is marked as text, not left for a spreadsheet to compute.
             QJsonArray{text("'=1+2"), text("0"), QJsonValue(), text("FALSE"), text("0"),
                        text("tab\there \"quoted\"\nnext line")},
