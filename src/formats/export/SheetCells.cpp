@@ -3,7 +3,7 @@
 CellKind KindOf(const QVariant &cell)
 {
     switch (cell.typeId()) {
-    case QMetaType::QString: return CellKind::Text;
+    case QMetaType::QString: return cell.toString().isEmpty() ? CellKind::Empty : CellKind::Text;
     case QMetaType::Bool: return CellKind::Boolean;
     case QMetaType::QDateTime: return cell.toDateTime().isValid() ? CellKind::Date : CellKind::Empty;
     case QMetaType::Int:

@@ -12,6 +12,7 @@ inline constexpr qsizetype kCellTextLimit = 32767;
 inline constexpr auto kSheetDateFormat = "yyyy-mm-dd hh:mm:ss";
 
 enum class CellKind { Empty, Text, Number, Date, Boolean };
+// An empty text is an empty cell.
 CellKind KindOf(const QVariant &cell);
 
 // A text that fits a cell: a longer one is cut, and a note at its end says so.

@@ -49,7 +49,6 @@ QVariant GalleryModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = index.row();
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole: return QFileInfo(m_files[row]).fileName();
     case Qt::DecorationRole: {

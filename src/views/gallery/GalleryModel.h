@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// The gallery's pictures (`icGallery`): one row per file, its name as text and its thumbnail as
-// decoration. A thumbnail is read the first time a view asks for it, on threads of the model's
+// The gallery's pictures (`icGallery`): one row per file, its name as tool tip and accessible
+// text and its thumbnail as decoration. A thumbnail is read the first time a view asks for it, on threads of the model's
 // own, so that thousands of pictures cost nothing until they are seen; meanwhile the row shows
 // the waiting picture, and a file that cannot be read shows the broken one.
 class GalleryModel : public QAbstractListModel

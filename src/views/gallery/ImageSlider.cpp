@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr QSize kThumbnailCell(112, 100);
+constexpr QSize kThumbnailCell(108, 84);
 
 } // namespace
 
@@ -36,7 +36,7 @@ ImageSlider::ImageSlider(GalleryModel &pictures, QWidget *parent)
     m_strip->setMovement(QListView::Static);
     m_strip->setUniformItemSizes(true);
     m_strip->setGridSize(kThumbnailCell);
-    m_strip->setIconSize(kThumbnailCell - QSize(16, 28));
+    m_strip->setIconSize(kThumbnailCell - QSize(12, 12));
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip->setFixedHeight(kThumbnailCell.height() + m_strip->horizontalScrollBar()->sizeHint().height() + 6);

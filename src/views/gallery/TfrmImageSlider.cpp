@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 
 #include <QIcon>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -14,9 +15,15 @@ namespace {
 
 constexpr QSize kThumbnailSize(96, 72);
 
+// A placeholder as large as a thumbnail, so that the strip's cells, all sized alike, fit the thumbnails.
 QPixmap themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback)).pixmap(kThumbnailSize / 2);
+    QPixmap placeholder(kThumbnailSize);
+    placeholder.fill(Qt::transparent);
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+    QPainter painter(&placeholder);
+    icon.paint(&painter, QRect(QPoint(), kThumbnailSize).adjusted(24, 18, -24, -18));
+    return placeholder;
 }
 
 } // namespace
