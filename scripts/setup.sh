@@ -15,6 +15,7 @@ test_packages=(
   xvfb xauth openbox trayer xclip xsel xdotool x11-utils x11-xserver-utils
   gstreamer1.0-plugins-good pulseaudio
   gnome-keyring dbus-daemon dbus-x11 dunst
+  python3-openpyxl python3-xlrd
 )
 
 missing=()

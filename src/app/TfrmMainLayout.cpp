@@ -7,6 +7,8 @@
 #include "TfrmMain.h"
 
 #include "app/calendar/CalendarController.h"
+#include "app/export/ExportController.h"
+#include "app/gallery/GalleryController.h"
 #include "app/items/AddImageController.h"
 #include "app/items/ItemCommandsController.h"
 #include "app/items/OpenSaveController.h"
@@ -136,6 +138,8 @@ void TfrmMain::createControllers()
     new AddImageController(
         dialogs, *dxNavBar1, *m_preview, *copyBack,
         [this](const QImage &picture) { return StoreImageItem(m_context, picture, ItemOrigin{}); }, this);
+    new ExportController(*cxGrid1, *dxNavBar1, dialogs, *this, this);
+    new GalleryController(m_context.folders, *dxNavBar1, *m_preview, *this, *cxSplitter1, this);
     m_quick = new QuickAccessController(history, settings, m_context.icons, ports.hotKey(), ports.keys(),
                                         ports.alerts(), *cxGrid1, *m_views, *copyBack, *m_preview, this);
     connect(m_preview, &PreviewController::quickListsChanged, m_quick, &QuickAccessController::listsChanged);

@@ -46,6 +46,11 @@ public:
         emit m_ports.questionComing();
         return m_dialogs.chooseSaveFile(proposedName, defaultExtension);
     }
+    QString chooseTypedSaveFile(const QString &defaultExtension, const QString &filter) override
+    {
+        emit m_ports.questionComing();
+        return m_dialogs.chooseTypedSaveFile(defaultExtension, filter);
+    }
     QString chooseFolder() override
     {
         emit m_ports.questionComing();

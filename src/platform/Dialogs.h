@@ -20,6 +20,10 @@ public:
     // to a name typed without one; the full path, or empty on Cancel. It asks no overwrite
     // question of its own.
     virtual QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension) = 0;
+    // A save-file chooser over file types, filter as "Name|*.ext|Name|*.ext" (a name may come
+    // twice), adding the default extension (without dot) to a name typed without one and asking
+    // before a chosen file is replaced; the full path, or empty on Cancel.
+    virtual QString chooseTypedSaveFile(const QString &defaultExtension, const QString &filter) = 0;
     // A folder browser: the chosen folder, or empty on Cancel.
     virtual QString chooseFolder() = 0;
     // The desktop session ends: open boxes close as if cancelled and no new one may wait for an

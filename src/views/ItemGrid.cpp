@@ -5,6 +5,7 @@
 #include "GroupByPanel.h"
 #include "TableView.h"
 
+#include "views/model/GridColumns.h"
 #include "views/model/GridModel.h"
 #include "views/model/GroupNameList.h"
 #include "views/model/ItemTableModel.h"
@@ -98,6 +99,21 @@ QAbstractItemView *ItemGrid::activeView() const
 GridModel &ItemGrid::activeModel() const
 {
     return activeLevel() == Level::Table ? m_models->tableModel() : m_models->cardModel();
+}
+
+std::vector<const GridColumnSpec *> ItemGrid::shownColumns() const
+{
+    std::vector<const GridColumnSpec *> columns;
+    if (activeLevel() == Level::Table) {
+        for (const ColumnLayout &column : m_tableView->currentLayout().columns)
+            if (column.visible)
+                columns.push_back(FindColumn(TableViewColumns(), column.name));
+    } else {
+        for (const GridColumnSpec &row : CardViewRows())
+            if (!row.has(HiddenByDefault))
+                columns.push_back(&row);
+    }
+    return columns;
 }
 
 bool ItemGrid::hasRows() const

@@ -10,6 +10,7 @@ class CardView;
 class GridFooter;
 class GroupByPanel;
 class GroupNameList;
+struct GridColumnSpec;
 class ItemTableModel;
 class QAbstractItemView;
 class TableView;
@@ -46,6 +47,9 @@ public:
     void activateLevel(Level level);
     QAbstractItemView *activeView() const;
     GridModel &activeModel() const;
+    // The columns the active view shows, in its order; the table's grouped columns too, which
+    // hold the values of its group rows.
+    std::vector<const GridColumnSpec *> shownColumns() const;
 
     // Rows (table) or cards the active view shows at its outermost level.
     bool hasRows() const;

@@ -114,6 +114,7 @@ void PreviewController::ClearPreview()
     }
     fCurrentSelectedRow = -1;
     m_pane.clear();
+    emit previewCleared();
 }
 
 void PreviewController::FocusFirstRecord()

@@ -47,6 +47,8 @@ signals:
     void reminderToggleRequested(qint32 id);
     // A favorite changed: the quick lists are to be refreshed.
     void quickListsChanged();
+    // ClearPreview emptied the pane.
+    void previewCleared();
 
 private:
     void showFocusedItem();

@@ -13,7 +13,7 @@ public:
     QStringList shown;     // messages, errors and questions in order
     QStringList texts;     // typed into input boxes, from the front; Cancel when empty
     QStringList paths;     // chosen in file and folder choosers, from the front; Cancel when empty
-    QStringList proposals; // what each save-file chooser proposed: name and extension, "|" between
+    QStringList proposals; // what each save-file chooser proposed: name or filter and extension, "|" between
 
     void showMessage(const QString &text) override { shown << text; }
     void showError(const QString &text) override { shown << text; }
@@ -30,6 +30,11 @@ public:
     QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension) override
     {
         proposals << proposedName + u'|' + defaultExtension;
+        return paths.isEmpty() ? QString() : paths.takeFirst();
+    }
+    QString chooseTypedSaveFile(const QString &defaultExtension, const QString &filter) override
+    {
+        proposals << defaultExtension + u'|' + filter;
         return paths.isEmpty() ? QString() : paths.takeFirst();
     }
     QString chooseFolder() override { return paths.isEmpty() ? QString() : paths.takeFirst(); }

@@ -94,6 +94,24 @@ QString MessageBoxDialogs::chooseSaveFile(const QString &proposedName, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
+QString MessageBoxDialogs::chooseTypedSaveFile(const QString &defaultExtension, const QString &filter)
+{
+    if (m_sessionEnded)
+        return {};
+    QStringList nameFilters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        nameFilters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    QFileDialog dialog(QApplication::activeWindow(), kCaption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString MessageBoxDialogs::chooseFolder()
 {
     if (m_sessionEnded)

@@ -16,6 +16,7 @@ public:
     Answer askYesNoCancel(const QString &question) override;
     bool askText(const QString &prompt, QString &value) override;
     QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension) override;
+    QString chooseTypedSaveFile(const QString &defaultExtension, const QString &filter) override;
     QString chooseFolder() override;
     void closeForSessionEnd() override;
 

@@ -14,8 +14,7 @@ bool PictureView::load(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    m_image = reader.read();
-    update();
+    setImage(reader.read());
     return !m_image.isNull();
 }
 
@@ -25,16 +24,21 @@ void PictureView::setImage(const QImage &image)
     update();
 }
 
+QRect PictureView::pictureRect() const
+{
+    QSize size = m_image.size();
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    QRect shown(QPoint(), size);
+    shown.moveCenter(rect().center());
+    return shown;
+}
+
 void PictureView::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull())
         return;
-    QSize size = m_image.size();
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(), size);
-    target.moveCenter(rect().center());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_image);
+    painter.drawImage(pictureRect(), m_image);
 }

@@ -15,6 +15,8 @@ public:
     bool load(const QString &path);
     void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
+    // Where the picture is drawn now.
+    QRect pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
