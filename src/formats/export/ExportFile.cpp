@@ -11,7 +11,9 @@
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {

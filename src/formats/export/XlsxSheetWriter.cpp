@@ -11,13 +11,13 @@
 #include <xlsxwriter.h>
 
 XlsxSheetWriter::XlsxSheetWriter(const QString &path)
-    : m_path(path)
+    : m_path(path),
+      // The rows wait in a temporary file beside the target rather than in memory.
+      m_rowsFolder(QFile::encodeName(QFileInfo(path).absolutePath()))
 {
-    // The rows wait in a temporary file beside the target rather than in memory.
-    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder.data();
+    options.tmpdir = m_rowsFolder.data();
     m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!m_workbook)
         throw StorageError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(path)));

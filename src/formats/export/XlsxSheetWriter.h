@@ -2,6 +2,7 @@
 
 #include "SheetWriter.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct lxw_workbook;
@@ -25,6 +26,7 @@ private:
     void check(int error) const;
 
     QString m_path;
+    QByteArray m_rowsFolder; // libxlsxwriter keeps the pointer
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_dateFormat = nullptr;
