@@ -4,6 +4,7 @@
 // README.md.
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
+#include "InProcessBench.h"
 #include "ProcessMemory.h"
 
 #include "app/TfrmMain.h"
@@ -179,28 +180,18 @@ void run(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history."),
-                                   QStringLiteral("n"), QStringLiteral("100000"));
-    const QCommandLineOption pictures(QStringLiteral("pictures"), QStringLiteral("Pictures in the working folder."),
-                                      QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Timed runs."),
-                                         QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption items = CountOption("items", "Items in the history.", 100000);
+    const QCommandLineOption pictures = CountOption("pictures", "Pictures in the working folder.", 5000);
+    const QCommandLineOption repetitions = CountOption("repetitions", "Timed runs.", 3);
     parser.addOptions({items, pictures, repetitions});
     parser.process(app);
     Options options;
     options.items = parser.value(items).toInt();
     options.pictures = parser.value(pictures).toInt();
     options.repetitions = parser.value(repetitions).toInt();
-    try {
-        run(options);
-    } catch (const StorageError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    return 0;
+    return RunReportingStorageErrors([&options] { run(options); });
 }

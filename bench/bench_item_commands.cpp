@@ -3,6 +3,7 @@
 // unless another is chosen. How to run it: README.md.
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
+#include "InProcessBench.h"
 
 #include "app/TfrmMain.h"
 #include "app/items/ItemCommandsController.h"
@@ -157,28 +158,18 @@ void run(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history."),
-                                   QStringLiteral("n"), QStringLiteral("100000"));
-    const QCommandLineOption selected(QStringLiteral("selected"), QStringLiteral("Items selected."),
-                                      QStringLiteral("n"), QStringLiteral("10000"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Timed runs."),
-                                         QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption items = CountOption("items", "Items in the history.", 100000);
+    const QCommandLineOption selected = CountOption("selected", "Items selected.", 10000);
+    const QCommandLineOption repetitions = CountOption("repetitions", "Timed runs.", 5);
     parser.addOptions({items, selected, repetitions});
     parser.process(app);
     Options options;
     options.items = parser.value(items).toInt();
     options.selected = parser.value(selected).toInt();
     options.repetitions = parser.value(repetitions).toInt();
-    try {
-        run(options);
-    } catch (const StorageError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    return 0;
+    return RunReportingStorageErrors([&options] { run(options); });
 }

@@ -3,6 +3,7 @@
 // falling due at once. How to run it: README.md.
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
+#include "InProcessBench.h"
 
 #include "app/reminders/ReminderController.h"
 #include "core/Clock.h"
@@ -156,18 +157,13 @@ void run(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history (100000)."),
-                                   QStringLiteral("N"), QStringLiteral("100000"));
-    const QCommandLineOption reminders(QStringLiteral("reminders"), QStringLiteral("Items with a reminder (10000)."),
-                                       QStringLiteral("N"), QStringLiteral("10000"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"),
-                                         QStringLiteral("Timed runs of each figure (7)."), QStringLiteral("R"),
-                                         QStringLiteral("7"));
+    const QCommandLineOption items = CountOption("items", "Items in the history (100000).", 100000);
+    const QCommandLineOption reminders = CountOption("reminders", "Items with a reminder (10000).", 10000);
+    const QCommandLineOption repetitions = CountOption("repetitions", "Timed runs of each figure (7).", 7);
     parser.addOptions({items, reminders, repetitions});
     parser.process(app);
     Options options;
@@ -178,11 +174,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
-    try {
-        run(options);
-    } catch (const StorageError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    return 0;
+    return RunReportingStorageErrors([&options] { run(options); });
 }

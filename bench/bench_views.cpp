@@ -3,6 +3,7 @@
 // offscreen platform unless another is chosen. How to run it: README.md.
 #include "BenchTiming.h"
 #include "HistoryFixture.h"
+#include "InProcessBench.h"
 #include "ProcessMemory.h"
 
 #include "app/TfrmMain.h"
@@ -215,18 +216,14 @@ void run(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Items in the history (100000)."),
-                                   QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption items = CountOption("items", "Items in the history (100000).", 100000);
     const QCommandLineOption corpus(QStringLiteral("corpus"), QStringLiteral("mix (default) or 200b."),
                                     QStringLiteral("NAME"), QStringLiteral("mix"));
-    const QCommandLineOption repetitions(QStringLiteral("repetitions"),
-                                         QStringLiteral("Timed runs of each figure (7)."), QStringLiteral("R"),
-                                         QStringLiteral("7"));
+    const QCommandLineOption repetitions = CountOption("repetitions", "Timed runs of each figure (7).", 7);
     parser.addOptions({items, corpus, repetitions});
     parser.process(app);
     Options options;
@@ -238,11 +235,5 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.corpus = *chosen;
-    try {
-        run(options);
-    } catch (const StorageError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    return 0;
+    return RunReportingStorageErrors([&options] { run(options); });
 }
