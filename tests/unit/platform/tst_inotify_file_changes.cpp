@@ -42,6 +42,18 @@ struct Watch
             folders.excluded << home() + u'/' + folder + u'/';
         return port.start(folders) && QTest::qWaitFor([this] { return settled; }, 5000);
     }
+    // The tree as `before` leaves it watched, then the changes `script` makes; false when the
+    // watch could not be set up.
+    bool watchWhile(const QString &before, const QString &script)
+    {
+        if (!before.isEmpty())
+            run(before);
+        if (!start())
+            return false;
+        run(script);
+        settle();
+        return true;
+    }
     void run(const QString &script) const
     {
         QProcess sh;
@@ -119,11 +131,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QStringList, changes);
         Watch w;
-        if (!before.isEmpty())
-            w.run(before);
-        QVERIFY(w.start());
-        w.run(script);
-        w.settle();
+        QVERIFY(w.watchWhile(before, script));
         QCOMPARE(w.changes, changes);
     }
 
@@ -145,11 +153,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, script);
         Watch w;
-        if (!before.isEmpty())
-            w.run(before);
-        QVERIFY(w.start());
-        w.run(script);
-        w.settle();
+        QVERIFY(w.watchWhile(before, script));
         QVERIFY2(w.changes.contains(QStringLiteral("2 home/d/e/a.txt")), qPrintable(w.changes.join(u',')));
         QCOMPARE(w.changes.first(), QStringLiteral("8 home/d"));
         QVERIFY2(!w.changes.join(u',').contains(QStringLiteral("old.txt")), qPrintable(w.changes.join(u',')));
